@@ -1,0 +1,65 @@
+// ConversionContext: the process-wide state of one conversion run, shared by
+// the conversion driver and the report builder.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+#include "converter/core/ConversionLog.h"
+#include "converter/core/HandlerTable.h"
+#include "converter/core/PlatformServices.h"
+#include "designer/ReportDesigner.h"
+#include "sql/KeyedList.h"
+#include "sql/Text.h"
+
+namespace velmora {
+
+struct ConversionContext {
+  // Build variant: designer generation and the designer's ODBC driver name.
+  designer::Generation generation = designer::Generation::V11;
+  Text odbcDriverDll = u"crdb_odbc.dll";
+
+  // Platform (status window, message boxes, login form, pause); not owned.
+  PlatformServices* platform = nullptr;
+
+  std::unique_ptr<designer::DesignerApplication> designerApplication;
+  std::unique_ptr<designer::DesignerReport> currentReport;
+  Text reportName;                              // from the report block's Begin line
+  std::optional<PropertySet> reportProperties;  // cleared by ApplySelectionAndSort
+  Text currentSection = u"D";                   // short name of the latest section block
+  Text currentTable;                            // table named in messages
+  Text outputFolder;                            // folder of the report list, with separator
+
+  ConversionLog log;
+
+  // ODBC credentials entered on the login form; the password is never
+  // written to the log, shown or saved.
+  Text odbcUserId;
+  Text odbcPassword;
+  bool loginShown = false;
+
+  PropertySet defaultProperties;
+  KeyedList<PropertySet> controlQueue;
+  KeyedList<Text> columnMap;
+  KeyedList<Text> formulaMap;
+  std::int16_t formulaCounter = 1;
+
+  HandlerTable handlers;
+};
+
+// Writes one message to the log and the status label. On a failure the rest
+// is skipped and, when the failure has a description, a message box shows
+// "Error: " + number + " " + description titled "Error while logging message".
+void LogStatus(ConversionContext& ctx, const Text& message);
+
+// "  error: " + description + CR LF + "    " + operation +
+// " for Report object: " + report name + ("." + objectName when not empty).
+// Failures are ignored.
+void LogReportObjectError(ConversionContext& ctx, const Text& description, const Text& operation,
+                          const Text& objectName);
+
+// Decimal text of a signed number, as messages show error numbers.
+Text NumberText(std::int64_t value);
+
+}  // namespace velmora
