@@ -16,29 +16,15 @@ cmake --build build -j"$(nproc)" --target velmora85 velmora9 velmora11
 
 work="$here/build/example"
 rm -rf "$work"
-mkdir -p "$work/config"
-sqlite3 "$work/northwind.db" < examples/northwind.sql
-
-driver="$(dpkg -L libsqliteodbc | grep -m1 '/libsqlite3odbc\.so$')"
-cat > "$work/odbcinst.ini" <<INI
-[SQLite3]
-Description=SQLite3 ODBC Driver
-Driver=$driver
-INI
-cat > "$work/odbc.ini" <<INI
-[Northwind]
-Description=Velmora example database
-Driver=SQLite3
-Database=$work/northwind.db
-INI
-printf '[Calverin]\r\nLeaveLyt=yes\r\n' > "$work/config/Calverin.ini"
+source scripts/lib/example-data-source.sh
+make_example_data_source "$work"
+make_settings_keeping_inputs "$work/config"
 cp examples/reports.txt "$work/reports.txt"
 
 # The list names the layouts relative to examples/, where they (and the logo
 # picture) are; the log and the reports go to the folder of the list.
 cd examples
-VELMORA_UI=console XDG_CONFIG_HOME="$work/config" ODBCINI="$work/odbc.ini" ODBCSYSINI="$work" \
-  "$here/build/converter/app/velmora11" "$work/reports.txt"
+VELMORA_UI=console "$here/build/converter/app/velmora11" "$work/reports.txt"
 
 echo
 echo "== $work/ReportConversion.txt"

@@ -1,0 +1,4 @@
+# Conversion throughput: a corpus generator and the file input/output floor.
+# bench/run-converter-bench.sh drives them with the velmora11 program.
+add_executable(converter_corpus ${CMAKE_CURRENT_LIST_DIR}/converter_corpus.cpp)
+add_executable(converter_floor ${CMAKE_CURRENT_LIST_DIR}/converter_floor.cpp)

@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Conversion throughput benchmark.
+#
+#   bench/run-converter-bench.sh [N ...]     (default: 100 1000 10000)
+#
+# For each N: generates a corpus of N typical layouts (plus one subreport
+# layout), converts it with velmora11 in console mode against the example
+# database, and prints reports per second, time per report, peak memory, and
+# the floor: the time to read all inputs and write outputs of the same total
+# size. Everything is made under build/bench/.
+set -euo pipefail
+here="$(cd "$(dirname "$0")/.." && pwd)"
+cd "$here"
+counts=("$@")
+[ ${#counts[@]} -gt 0 ] || counts=(100 1000 10000)
+
+bash scripts/install-deps.sh
+command -v /usr/bin/time >/dev/null || apt-get install -y -qq time
+cmake -S . -B build >/dev/null
+cmake --build build -j"$(nproc)" --target velmora11 converter_corpus converter_floor >/dev/null
+
+source scripts/lib/example-data-source.sh
+base="$here/build/bench"
+rm -rf "$base"
+make_example_data_source "$base/db"
+make_settings_keeping_inputs "$base/config"
+
+printf '%8s %10s %12s %12s %10s %10s %8s\n' N seconds reports/s ms/report peakMB floor_s ratio
+for n in "${counts[@]}"; do
+  corpus="$base/corpus-$n"
+  mkdir -p "$corpus"
+  build/bench/converter_corpus "$corpus" "$n" "$here/examples/logo.bmp"
+  stats="$base/time-$n.txt"
+  VELMORA_UI=console /usr/bin/time -f '%e %M' -o "$stats" \
+    build/converter/app/velmora11 "$corpus/reports.txt" >/dev/null
+  read -r seconds peak_kb < "$stats"
+  errors=$(grep -c 'error' "$corpus/ReportConversion.txt" || true)
+  out_bytes=$(cat "$corpus"/*.rpt | wc -c)
+  out_files=$(ls "$corpus"/*.rpt | wc -l)
+  scratch="$base/floor-$n"
+  mkdir -p "$scratch"
+  sync
+  floor=$(build/bench/converter_floor "$corpus" "$out_bytes" "$out_files" "$scratch" 2>/dev/null)
+  awk -v n="$n" -v s="$seconds" -v kb="$peak_kb" -v f="$floor" 'BEGIN {
+    printf "%8d %10.2f %12.1f %12.3f %10.1f %10.3f %8.1f\n", n, s, (n + 1) / s, 1000 * s / (n + 1),
+      kb / 1024, f, (f > 0 ? s / f : 0) }'
+  [ "$errors" -eq 0 ] || echo "  note: the log of N=$n holds $errors error lines"
+  rm -rf "$scratch"
+done
