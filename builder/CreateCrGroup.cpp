@@ -1,0 +1,89 @@
+#include <optional>
+
+#include "builder/BuilderError.h"
+#include "builder/CreatorFrame.h"
+#include "builder/FieldLookup.h"
+#include "builder/PropertyAccess.h"
+#include "builder/SectionsAndGroups.h"
+
+namespace velmora {
+
+namespace {
+
+// Position of the suppressed report-header field that carries a grouping
+// formula.
+constexpr std::int32_t kFormulaFieldLeft = 9000;
+constexpr std::int32_t kFormulaFieldTop = 0;
+// Group conditions in the designer's numbering.
+constexpr int kConditionAnyChange = 0;
+constexpr int kConditionDateDefault = 14;
+
+int levelOf(const Text& blockName) {
+  if (blockName.empty()) return 0;
+  const char16_t last = blockName.back();
+  return last >= u'0' && last <= u'9' ? last - u'0' : 0;
+}
+
+// Date and date-time fields group on condition 0, every other field on 14.
+int conditionFor(const designer::Field& field) {
+  const std::int32_t valueType = field.PropertyByName(u"ValueType");
+  return valueType == designer::value_type::kDate || valueType == designer::value_type::kDateTime
+             ? kConditionAnyChange
+             : kConditionDateDefault;
+}
+
+// The text between the first "{" and the next "}" after it, or nothing.
+std::optional<Text> firstBracedName(const Text& text) {
+  const std::size_t open = text.find(u'{');
+  if (open == Text::npos) return std::nullopt;
+  const std::size_t close = text.find(u'}', open + 1);
+  if (close == Text::npos) return std::nullopt;
+  return text.substr(open + 1, close - open - 1);
+}
+
+// Second attempt after a failed group: the first braced database field the
+// field text names. Nothing is logged.
+void groupOnBracedField(const Text& fieldText, designer::DesignerReport* report, int level,
+                        int direction) {
+  TrySetting([&] {
+    const auto braced = firstBracedName(fieldText);
+    if (!braced) return;
+    Text table, field;
+    SplitTableField(*braced, table, field);
+    designer::DatabaseField* found = FindDatabaseField(field, table, RequireReport(report));
+    if (found == nullptr) return;
+    report->AddGroup(level, *found, conditionFor(*found), direction);
+  });
+}
+
+}  // namespace
+
+void CreateCrGroup(ConversionContext& ctx, const Text& blockName, const PropertySet& properties,
+                   designer::DesignerReport* report) {
+  const int level = levelOf(blockName);
+  Text fieldText = GetProperty(ctx, properties, u"Field");
+  const int direction = TextIs(ctx, properties, u"Order", u"Descending") ? designer::kDescending
+                                                                          : designer::kAscending;
+  try {
+    designer::DesignerReport& target = RequireReport(report);
+    designer::Field* field = FindField(ctx, fieldText, target);
+    if (field == nullptr) {
+      throw BuilderError(builder_errnum::kUnknownField, u"unknown field: " + fieldText);
+    }
+    const int condition = conditionFor(*field);
+    if (field->PropertyByName(u"Kind") == designer::field_kind::kFormula) {
+      // The designer evaluates a formula only when the report shows it.
+      target.Sections()
+          .Item(u"RH")
+          .AddFieldObject(*field, kFormulaFieldLeft, kFormulaFieldTop)
+          .SetSuppress(true);
+    }
+    target.AddGroup(level, *field, condition, direction);
+  } catch (const std::exception& failure) {
+    LogReportObjectError(ctx, FailureDescription(failure),
+                         u"CreateCrGroup( Field=" + fieldText + u" )", blockName);
+    groupOnBracedField(fieldText, report, level, direction);
+  }
+}
+
+}  // namespace velmora

@@ -1,0 +1,84 @@
+// Subreports (CreateCrSubReport) and page breaks (CreateCrPageBreak).
+#include "builder/AppearanceSteps.h"
+#include "builder/BuilderError.h"
+#include "builder/ControlCreators.h"
+#include "builder/CreatorFrame.h"
+#include "builder/FieldLookup.h"
+#include "builder/PropertyAccess.h"
+#include "sql/TextScan.h"
+
+namespace velmora {
+
+namespace {
+
+struct SourceObject {
+  Text kind;  // empty for a bare name
+  Text name;
+};
+
+// "Report.rptLines" -> kind Report, name rptLines. A text without a "." after
+// its first character is a bare name.
+SourceObject splitSourceObject(const Text& text) {
+  const std::size_t dot = text.find(u'.', 1);
+  if (text.empty() || dot == Text::npos) return SourceObject{Text(), text};
+  return SourceObject{text.substr(0, dot), text.substr(dot + 1)};
+}
+
+// Links the main report's LinkMasterFields (a database field) to the
+// subreport's LinkChildFields. Any step that fails leaves the link unmade.
+void linkSubreport(ConversionContext& ctx, const PropertySet& properties,
+                   designer::DesignerReport& report, designer::SubreportObject& subreport) {
+  TrySetting([&] {
+    Text master = GetProperty(ctx, properties, u"LinkMasterFields");
+    const Text child = GetProperty(ctx, properties, u"LinkChildFields");
+    if (master.empty() || child.empty()) return;  // an unlinked subreport
+    designer::DesignerReport& embedded = report.OpenSubreport(subreport.SubreportName());
+    auto* mainField = dynamic_cast<designer::DatabaseField*>(FindField(ctx, master, report));
+    if (mainField == nullptr) return;
+    Text childTable;
+    designer::DatabaseField* childField = FindDatabaseField(child, childTable, embedded);
+    if (childField == nullptr) return;
+    subreport.Links().Add(*mainField, *childField);
+  });
+}
+
+}  // namespace
+
+void CreateCrSubReport(ConversionContext& ctx, const PropertySet& properties,
+                       designer::DesignerReport* report, designer::DesignerSection* section) {
+  designer::SubreportObject* subreport = nullptr;
+  Position read;
+  try {
+    read = GetPosition(ctx, properties);
+    const SourceObject source = splitSourceObject(GetProperty(ctx, properties, u"SourceObject"));
+    if (!source.kind.empty() && !equalsIgnoreCase(source.kind, u"Report")) {
+      LogStatus(ctx, u"  warning: subobject of type '" + source.kind +
+                         u"' not supported in report " + ctx.reportName);
+      return;
+    }
+    if (source.name.empty()) {
+      throw BuilderError(builder_errnum::kFileNotFound,
+                         u"File not found: the subreport names no report");
+    }
+    // The embedded report was saved under its safe name in the output folder.
+    const Text file = ctx.outputFolder + MakeSafeName(source.name) + u".rpt";
+    subreport = &RequireSection(section).AddSubreportObject(file, read.left, read.top);
+  } catch (const std::exception& failure) {
+    LogCreationFailure(ctx, failure, u"CreateCrSubReport", properties);
+    return;
+  }
+  ApplyName(ctx, properties, *subreport);
+  ApplySuppression(ctx, properties, *subreport);
+  TrySetting([&] { subreport->SetWidth(read.width); });
+  TrySetting([&] { subreport->SetHeight(read.height); });
+  ApplyBorder(ctx, properties, *subreport, read, SizeCorrection::kNone);
+  ApplyEffect(ctx, properties, *subreport, read, SizeCorrection::kApply);
+  TrySetting([&] { subreport->SetCanGrow(ReadTruthValue(ctx, properties, u"CanGrow")); });
+  if (report != nullptr) linkSubreport(ctx, properties, *report, *subreport);
+}
+
+void CreateCrPageBreak(ConversionContext& /*ctx*/, const PropertySet& /*properties*/,
+                       designer::DesignerReport* /*report*/,
+                       designer::DesignerSection* /*section*/) {}
+
+}  // namespace velmora
