@@ -1,0 +1,134 @@
+// Name resolution against a report: tables, SQL expression fields, database
+// fields and the reference texts that formulas and links use.
+#include "builder/FieldLookup.h"
+
+#include "builder/FormulaTranslation.h"
+#include "sql/OperationError.h"
+#include "sql/TextScan.h"
+
+namespace velmora {
+
+namespace {
+
+bool StartsWithSqlExpressionMark(TextView entry) { return entry.starts_with(u"{%"); }
+
+}  // namespace
+
+void SplitTableField(TextView text, Text& table, Text& field) {
+  std::int16_t position = 1;
+  const Text first = trimSpaces(NextToken(text, position, u"."));
+  const Text second = trimSpaces(NextToken(text, position, u"."));
+  if (!second.empty()) {
+    table = StripBrackets(first);
+    field = StripBrackets(second);
+  } else {
+    table.clear();
+    field = StripBrackets(first);
+  }
+}
+
+std::int16_t MapJoinOperator(TextView op) {
+  using namespace designer::join_type;
+  struct Row {
+    TextView text;
+    std::int16_t type;
+  };
+  static constexpr Row kRows[] = {
+      {u">", kGreater},        {u">=", kGreaterOrEqual}, {u"<", kLess},
+      {u"<=", kLessOrEqual},   {u"<>", kNotEqual},       {u"= (+)", kLeftOuter},
+      {u"=+", kLeftOuter},     {u"(+) =", kRightOuter},  {u"+=", kRightOuter},
+  };
+  for (const Row& row : kRows) {
+    if (equalsIgnoreCase(op, row.text)) return row.type;
+  }
+  return kEqual;
+}
+
+designer::DatabaseTable* FindTable(TextView tableName, designer::DesignerReport& report) {
+  designer::TableList& tables = report.Database().Tables();
+  const std::size_t count = tables.Count();
+  for (std::size_t i = 0; i < count; ++i) {
+    designer::DatabaseTable& table = tables.At(i);
+    if (equalsIgnoreCase(table.Name(), tableName)) return &table;
+  }
+  return nullptr;
+}
+
+designer::SqlExpressionField* FindSqlExpression(TextView alias, designer::DesignerReport& report) {
+  designer::SqlExpressionList& expressions = report.SqlExpressions();
+  const std::size_t count = expressions.Count();
+  for (std::size_t i = 0; i < count; ++i) {
+    designer::SqlExpressionField& expression = expressions.At(i);
+    if (equalsIgnoreCase(expression.Name(), alias)) return &expression;
+  }
+  return nullptr;
+}
+
+designer::DatabaseField* FindDatabaseField(TextView fieldName, Text& table,
+                                           designer::DesignerReport& report) {
+  std::size_t tableCount = 0;
+  designer::TableList* tables = nullptr;
+  try {
+    tables = &report.Database().Tables();
+    tableCount = tables->Count();
+  } catch (const std::exception&) {
+    return nullptr;
+  }
+  for (std::size_t i = 0; i < tableCount; ++i) {
+    try {
+      designer::DatabaseTable& candidate = tables->At(i);
+      const Text candidateName = candidate.Name();
+      if (!table.empty() && !equalsIgnoreCase(candidateName, table)) continue;
+      const std::size_t fieldCount = candidate.FieldCount();
+      for (std::size_t f = 0; f < fieldCount; ++f) {
+        designer::DatabaseField& field = candidate.FieldAt(f);
+        if (equalsIgnoreCase(field.Name(), fieldName)) {
+          table = candidateName;
+          return &field;
+        }
+      }
+    } catch (const std::exception&) {
+      // A table whose fields cannot be read is passed over.
+    }
+  }
+  return nullptr;
+}
+
+designer::Field* FindField(ConversionContext& ctx, Text& text, designer::DesignerReport& report) {
+  if (text.starts_with(u'=')) return ProcessCrFormula(ctx, text, report);
+
+  Text table;
+  Text field;
+  SplitTableField(text, table, field);
+  if (table.empty()) {
+    if (const Text* entry = ctx.columnMap.find(field)) {
+      if (StartsWithSqlExpressionMark(*entry)) return FindSqlExpression(field, report);
+      SplitTableField(*entry, table, field);
+    }
+  }
+  return FindDatabaseField(field, table, report);
+}
+
+Text FieldReference(ConversionContext& ctx, const Text& name, Text& table) {
+  Text field = name;
+  const Text* entry = nullptr;
+  if (table.empty()) {
+    entry = ctx.columnMap.find(name);
+    if (entry != nullptr) {
+      if (StartsWithSqlExpressionMark(*entry)) return *entry;
+      SplitTableField(*entry, table, field);
+    }
+  }
+
+  if (ctx.currentReport) {
+    if (designer::DatabaseField* found = FindDatabaseField(field, table, *ctx.currentReport)) {
+      return found->ReferenceText();
+    }
+  }
+
+  if (!table.empty()) return u"{" + MakeSafeName(table) + u"." + field + u"}";
+  if (entry != nullptr) return u"{" + *entry + u"}";
+  return u"{" + name + u"}";
+}
+
+}  // namespace velmora

@@ -1,0 +1,208 @@
+// Access expressions to designer formulas, and the per-report formula fields
+// made from control sources.
+#include "builder/FormulaTranslation.h"
+
+#include <limits>
+
+#include "builder/FieldLookup.h"
+#include "builder/PropertyAccess.h"
+#include "sql/TextScan.h"
+
+namespace velmora {
+
+namespace {
+
+// Upper bound on bracket replacements in one expression; every replacement
+// removes a bracket pair, so a real expression never comes near it.
+constexpr int kMaxNameReplacements = 4096;
+
+Text NextFormulaName(ConversionContext& ctx) {
+  Text name = u"Formula" + NumberText(ctx.formulaCounter);
+  if (ctx.formulaCounter < std::numeric_limits<std::int16_t>::max()) ++ctx.formulaCounter;
+  return name;
+}
+
+designer::FormulaField* FindFormulaNamed(designer::DesignerReport& report, TextView name) {
+  designer::FormulaList& formulas = report.Formulas();
+  const std::size_t count = formulas.Count();
+  for (std::size_t i = 0; i < count; ++i) {
+    designer::FormulaField& formula = formulas.At(i);
+    if (equalsIgnoreCase(formula.Name(), name)) return &formula;
+  }
+  return nullptr;
+}
+
+// Stage 1: page numbers and the current date and time. A rewrite that
+// fails is passed over.
+void RewriteFixedNames(Text& expression) {
+  static constexpr TextView kRewrites[][2] = {
+      {u"[Page]", u"ToText(PageNumber,0)"},
+      {u"[Pages]", u"ToText(TotalPageCount,0)"},
+      {u"Date()", u"CurrentDate"},
+      {u"Time()", u"CurrentTime"},
+  };
+  for (const auto& rewrite : kRewrites) {
+    try {
+      expression = ReplaceText(expression, rewrite[0], rewrite[1]);
+    } catch (const std::exception&) {
+    }
+  }
+}
+
+// The replacement for a bracketed name: the formula of a control made
+// earlier with that name, else the field's reference text.
+Text ResolveBracketedName(ConversionContext& ctx, const Text& name, Text& table) {
+  if (table.empty()) {
+    if (const PropertySet* control = ctx.controlQueue.find(name)) {
+      const Text controlSource = GetProperty(ctx, *control, u"ControlSource");
+      if (const Text* formulaName = ctx.formulaMap.find(controlSource)) {
+        return u"{@" + *formulaName + u"}";
+      }
+    }
+  }
+  return FieldReference(ctx, name, table);
+}
+
+bool IsAt(TextView text, std::int16_t position, char16_t c) {
+  return position >= 1 && static_cast<std::size_t>(position) <= text.size() &&
+         text[static_cast<std::size_t>(position) - 1] == c;
+}
+
+// Stage 2: every [name] becomes a formula or field reference. A name
+// qualified by a bracketed table ([Orders].[Amount] or [Orders].Amount) is
+// resolved in that table and replaced together with its qualifier.
+// On a failure the names replaced so far stay replaced.
+void ResolveBracketedNames(ConversionContext& ctx, Text& expression) {
+  std::int16_t p = 1;
+  int replacements = 0;
+  while (p > 0 && replacements < kMaxNameReplacements) {
+    Text name = NextEnclosed(expression, p, u"[", u"]");
+    if (p < 0) break;
+    if (name.empty()) continue;
+
+    Text qualifier;
+    Text written = u"[" + name + u"]";
+    if (IsAt(expression, p, u'.')) {
+      ++p;
+      Text qualified;
+      if (IsAt(expression, p, u'[')) {
+        qualified = NextEnclosed(expression, p, u"[", u"]");
+        if (qualified.empty()) continue;
+        written += u".[" + qualified + u"]";
+      } else {
+        const std::size_t from = static_cast<std::size_t>(p) - 1;
+        std::size_t end = expression.find(u' ', from);
+        if (end == Text::npos) end = expression.size();
+        qualified = expression.substr(from, end - from);
+        p = end < expression.size() ? static_cast<std::int16_t>(end + 1) : -1;
+        if (qualified.empty()) continue;
+        written += u"." + qualified;
+      }
+      qualifier = name;
+      name = qualified;
+    }
+
+    Text table = qualifier;
+    const Text replacement = ResolveBracketedName(ctx, name, table);
+    if (findIgnoreCase(expression, written) == Text::npos) continue;
+    expression = ReplaceText(expression, written, replacement);
+    ++replacements;
+    p = 1;
+  }
+}
+
+// Position (0-based) of the ")" closing the "(" at open, or npos.
+std::size_t MatchingParenthesis(TextView text, std::size_t open) {
+  int depth = 0;
+  for (std::size_t i = open; i < text.size(); ++i) {
+    if (text[i] == u'(') ++depth;
+    if (text[i] == u')' && --depth == 0) return i;
+  }
+  return Text::npos;
+}
+
+std::size_t FindFormatCall(TextView expression) {
+  std::size_t i = findIgnoreCase(expression, u"Format(");
+  if (i == Text::npos) i = findIgnoreCase(expression, u"Format ");
+  return i;
+}
+
+// Stage 3: Format(value, format) keeps only the value; the designer formats
+// fields through their own settings. On a failure the calls removed so far
+// stay removed.
+void RemoveFormatCalls(Text& expression) {
+  std::size_t i = findIgnoreCase(expression, u"Format");
+  while (i != Text::npos) {
+    const std::size_t comma = expression.find(u',', i);
+    if (comma != Text::npos) {
+      std::size_t close = expression.find(u')', comma);
+      if (close == Text::npos) close = expression.size() - 1;
+      const Text argument = expression.substr(comma, close - comma + 1);
+      expression = ReplaceText(expression, argument, u"");
+    }
+    const std::size_t call = findIgnoreCase(expression, u"Format(");
+    if (call != Text::npos) {
+      if (comma == Text::npos) {
+        // A call with one argument: drop its closing parenthesis too.
+        const std::size_t close = MatchingParenthesis(expression, call + 6);
+        if (close != Text::npos) expression.erase(close, 1);
+      }
+      expression.erase(call, 7);
+    } else {
+      const std::size_t spaced = findIgnoreCase(expression, u"Format ");
+      if (spaced != Text::npos) expression.erase(spaced, 7);
+    }
+    i = FindFormatCall(expression);
+  }
+}
+
+}  // namespace
+
+designer::FormulaField* ProcessCrFormula(ConversionContext& ctx, Text& text,
+                                         designer::DesignerReport& report) {
+  text = trimSpaces(text);
+  const Text key = text;
+
+  if (const Text* existing = ctx.formulaMap.find(key)) {
+    try {
+      if (designer::FormulaField* formula = FindFormulaNamed(report, *existing)) return formula;
+    } catch (const std::exception&) {
+      // The list cannot be read: make the formula afresh.
+    }
+  }
+
+  Text translated = text;
+  if (text.starts_with(u'=')) {
+    try {
+      translated = TranslateExpression(ctx, TextView(text).substr(1));
+    } catch (const std::exception&) {
+      translated = text.substr(1);
+    }
+  }
+  text = u"formula=" + translated;
+
+  const Text name = NextFormulaName(ctx);
+  if (!ctx.formulaMap.contains(key)) ctx.formulaMap.add(key, name);
+
+  try {
+    return &report.Formulas().Add(name, text);
+  } catch (const std::exception&) {
+    return nullptr;
+  }
+}
+
+Text TranslateExpression(ConversionContext& ctx, TextView expression) {
+  Text result(expression);
+  RewriteFixedNames(result);
+  try {
+    ResolveBracketedNames(ctx, result);
+  } catch (const std::exception&) {
+  }
+  try {
+    RemoveFormatCalls(result);
+  } catch (const std::exception&) {
+  }
+  return result;
+}
+
+}  // namespace velmora

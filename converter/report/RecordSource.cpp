@@ -1,0 +1,71 @@
+#include "converter/report/RecordSource.h"
+
+#include "converter/report/FailureSteps.h"
+#include "sql/JoinTranslation.h"
+#include "sql/SqlClause.h"
+#include "sql/TextScan.h"
+
+namespace velmora {
+
+namespace {
+
+// Splits text at every "," and adds each non-empty part as a table name.
+void AddTableNamesSeparatedByCommas(TextView text, KeyedList<Text>& tables) {
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    std::size_t comma = text.find(u',', start);
+    if (comma == TextView::npos) comma = text.size();
+    const TextView part = text.substr(start, comma - start);
+    if (!trimSpaces(part).empty()) {
+      RunSkippingFailure([&] { AddTableName(tables, part); });
+    }
+    start = comma + 1;
+  }
+}
+
+}  // namespace
+
+void AddFromTables(TextView statement, KeyedList<Text>& tables) {
+  Text keyword = u"from";
+  Text fromClause;
+  if (!RunSkippingFailure([&] { fromClause = GetSqlClause(keyword, statement, false); })) return;
+  AddTableNamesSeparatedByCommas(fromClause, tables);
+}
+
+RecordSourcePlan AnalyseRecordSource(ConversionContext& ctx, TextView recordSource) {
+  RecordSourcePlan plan;
+  RunSkippingFailure([&] { plan.statement = trimSpaces(ReplaceText(recordSource, u";", u"")); });
+  plan.singleTable = plan.statement;
+
+  const Text& statement = plan.statement;
+  if (startsWithIgnoreCase(statement, u"select")) {
+    const std::size_t join = findIgnoreCase(statement, u" join ");
+    if (join != Text::npos && join >= 1) {
+      RunSkippingFailure([&] {
+        TranslateJoins(statement, plan.tables, plan.links,
+                       [&ctx](const Text& message) { LogStatus(ctx, message); });
+      });
+    } else {
+      AddFromTables(statement, plan.tables);
+    }
+    plan.singleTable.clear();
+  } else {
+    const std::size_t comma = statement.find(u',');
+    if (comma != Text::npos && comma >= 1) {
+      AddTableNamesSeparatedByCommas(statement, plan.tables);
+      plan.singleTable.clear();
+    }
+  }
+
+  RunSkippingFailure([&] { plan.statement = ConvertBracketedNames(plan.statement); });
+  RunSkippingFailure([&] { plan.singleTable = StripBrackets(plan.singleTable); });
+  return plan;
+}
+
+Text DataSourceName(TextView dataSource) {
+  Text dsn = trimSpaces(dataSource);
+  if (startsWithIgnoreCase(dsn, u"ODBC:")) dsn.erase(0, 5);
+  return dsn;
+}
+
+}  // namespace velmora

@@ -1,0 +1,90 @@
+#include "converter/report/ReportCreation.h"
+
+#include "builder/PropertyAccess.h"
+#include "converter/report/FailureSteps.h"
+#include "converter/report/RecordSource.h"
+#include "converter/report/ReportSaving.h"
+#include "converter/report/TableAttachment.h"
+#include "sql/NumberText.h"
+
+namespace velmora {
+
+namespace {
+
+Text PropertyOrEmpty(const PropertySet& properties, TextView name) {
+  const Text* value = properties.find(name);
+  return value == nullptr ? Text() : *value;
+}
+
+// Sets one margin from its property; a missing or non-numeric value leaves
+// the designer's margin as it is.
+void SetMargin(const PropertySet& properties, TextView name,
+               void (designer::DesignerReport::*setter)(std::int32_t),
+               designer::DesignerReport* report) {
+  const Text* value = properties.find(name);
+  if (value == nullptr || report == nullptr) return;
+  if (const std::optional<std::int32_t> twips = ToWholeNumber(*value)) (report->*setter)(*twips);
+}
+
+designer::DesignerReport& ReportOrFail(ConversionContext& ctx) {
+  if (!ctx.currentReport) {
+    throw OperationError(91, u"Velmora", u"Object variable or With block variable not set");
+  }
+  return *ctx.currentReport;
+}
+
+}  // namespace
+
+int PaperOrientationCode(TextView value) {
+  if (equalsIgnoreCase(value, u"Portrait")) return 1;
+  if (equalsIgnoreCase(value, u"Landscape")) return 2;
+  return 0;
+}
+
+void CreateCrReport(ConversionContext& ctx, const Text& reportName, const PropertySet& properties) {
+  SaveCrReport(ctx);
+
+  std::unique_ptr<designer::DesignerReport> report;
+  RunSkippingFailure([&] {
+    if (!ctx.designerApplication) {
+      throw OperationError(91, u"Velmora", u"Object variable or With block variable not set");
+    }
+    report = ctx.designerApplication->NewReport();
+  });
+  LogStatus(ctx, u"Creating Report " + reportName + u"...");
+
+  ctx.currentReport = std::move(report);
+  ctx.reportName = reportName;
+  ctx.reportProperties = properties;
+
+  ctx.currentTable.clear();
+  ctx.columnMap.clear();
+  const RecordSourcePlan plan = AnalyseRecordSource(ctx, PropertyOrEmpty(properties, u"RecordSource"));
+  ctx.currentTable = plan.singleTable;
+
+  RunSkippingFailure([&] {
+    designer::DesignerReport& current = ReportOrFail(ctx);
+    const Text orientation = GetProperty(ctx, properties, u"PaperOrientation");
+    current.SetPaperOrientation(0);
+    const int code = PaperOrientationCode(orientation);
+    if (code != 0) current.SetPaperOrientation(code);
+  });
+
+  using R = designer::DesignerReport;
+  RunSkippingFailure([&] { SetMargin(properties, u"LeftMargin", &R::SetLeftMargin, ctx.currentReport.get()); });
+  RunSkippingFailure([&] { SetMargin(properties, u"TopMargin", &R::SetTopMargin, ctx.currentReport.get()); });
+  RunSkippingFailure([&] { SetMargin(properties, u"RightMargin", &R::SetRightMargin, ctx.currentReport.get()); });
+  RunSkippingFailure([&] { SetMargin(properties, u"BottomMargin", &R::SetBottomMargin, ctx.currentReport.get()); });
+
+  ctx.formulaCounter = 1;
+  ctx.formulaMap.clear();
+  ctx.controlQueue.clear();
+
+  RunSkippingFailure([&] { ReportOrFail(ctx).SetReportTitle(reportName); });
+  RunSkippingFailure([&] { ReportOrFail(ctx).SetFormulaSyntax(1); });
+
+  const Text dsn = DataSourceName(PropertyOrEmpty(properties, u"DataSource"));
+  AttachAndLinkTables(ctx, plan, dsn);
+}
+
+}  // namespace velmora

@@ -1,0 +1,19 @@
+// Saving the current report as a report file in the output folder.
+#pragma once
+
+#include "converter/core/ConversionContext.h"
+#include "sql/Text.h"
+
+namespace velmora {
+
+// The file a report is saved to: outputFolder + MakeSafeName(reportName) +
+// ".rpt".
+Text ReportFilePath(const Text& outputFolder, const Text& reportName);
+
+// Saves ctx.currentReport (when there is one) in the current report file
+// format and clears it. A failed save is logged as
+// "error: saving report <name>: <description>(<source>:<number>)" and the
+// report stays current, so the next report block saves it again.
+void SaveCrReport(ConversionContext& ctx);
+
+}  // namespace velmora
