@@ -12,6 +12,10 @@
 
 namespace velmora {
 
+// Longest text ExtractClause accepts: every position it returns, up to two
+// characters behind the end of the text, must fit a 16-bit signed position.
+constexpr std::size_t kMaxClauseTextLength = 32765;
+
 // Keyword word -> keyword it stands for: select, from, where, group_by,
 // having, order_by. Created and filled on first use; never changed after.
 const KeyedList<Text>& ClauseKeywords();
