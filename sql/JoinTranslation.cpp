@@ -39,10 +39,13 @@ void addConditions(KeyedList<Text>& links, TextView onText) {
 }
 
 // "LEFT OUTER JOIN" and "RIGHT OUTER JOIN" are the long forms of LEFT JOIN
-// and RIGHT JOIN; shortened first so the outer join keeps its side.
+// and RIGHT JOIN; shortened first so the outer join keeps its side. A bare
+// "OUTER JOIN" is read as JOIN, so it becomes that word here too and the
+// text left of the join keyword holds no stray "OUTER".
 Text shortenOuterJoins(TextView from) {
   Text out = ReplaceText(from, u"left outer join", u"Left Join");
-  return ReplaceText(out, u"right outer join", u"Right Join");
+  out = ReplaceText(out, u"right outer join", u"Right Join");
+  return ReplaceText(out, u"outer join", u"Join");
 }
 
 // Adds each comma-separated table reference (an alias after a name stays

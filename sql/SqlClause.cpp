@@ -163,9 +163,11 @@ Text ExtractClause(Text& keyword, TextView text, const KeyedList<Text>& keywords
     clause = lead < clause.size() ? clause.substr(lead) : assembled;
   }
 
-  // One character behind the clause and the separator that follows it.
-  // originalEnd <= kMaxClauseTextLength, so the sum fits 16 bits.
-  position = static_cast<std::int16_t>(originalEnd + 2);
+  // Next cut starts behind the separator that follows the clause (a space or
+  // a line break), or two characters behind the end of the text.
+  // Both are at most kMaxClauseTextLength + 2, so they fit 16 bits.
+  const std::size_t next = clauseEnd < w.size() ? work.end[clauseEnd] + 1 : originalEnd + 2;
+  position = static_cast<std::int16_t>(next);
 
   if (withKeyword) return keyword + u" " + clause;
   return clause;
