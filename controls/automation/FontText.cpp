@@ -1,0 +1,124 @@
+#include "controls/automation/FontText.h"
+
+#include <QStringList>
+#include <cmath>
+
+#include "controls/automation/AutomationError.h"
+
+namespace velmora {
+
+namespace {
+
+QString escapeName(const QString& name) {
+  QString out;
+  for (QChar c : name) {
+    if (c == u'%') out += QLatin1String("%25");
+    else if (c == u';') out += QLatin1String("%3B");
+    else if (c == u'=') out += QLatin1String("%3D");
+    else out += c;
+  }
+  return out;
+}
+
+QString unescapeName(const QString& text) {
+  QString out;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (text[i] == u'%' && i + 2 < text.size()) {
+      bool ok = false;
+      const int code = text.mid(i + 1, 2).toInt(&ok, 16);
+      if (ok) {
+        out += QChar(code);
+        i += 2;
+        continue;
+      }
+    }
+    out += text[i];
+  }
+  return out;
+}
+
+// Four decimals at most, without trailing zeros: 8.25, 10, 7.1234.
+QString sizeText(double points) {
+  QString s = QString::number(points, 'f', 4);
+  while (s.endsWith(u'0')) s.chop(1);
+  if (s.endsWith(u'.')) s.chop(1);
+  return s;
+}
+
+[[noreturn]] void badFont(const QString& text) {
+  throw AutomationError(automation_errnum::kInvalidPropertyValue,
+                        QStringLiteral("Invalid font: \"%1\"").arg(text));
+}
+
+bool readFlag(const QString& value, const QString& whole) {
+  if (value == QLatin1String("0")) return false;
+  if (value == QLatin1String("1")) return true;
+  badFont(whole);
+}
+
+}  // namespace
+
+double fontPointSize(const QFont& font) {
+  double points = font.pointSizeF();
+  if (points <= 0 && font.pixelSize() > 0) points = font.pixelSize() * 72.0 / 96.0;
+  if (points <= 0) points = 0;
+  return std::round(points * 10000.0) / 10000.0;
+}
+
+QString fontToText(const QFont& font) {
+  return QStringLiteral("name=%1;size=%2;weight=%3;italic=%4;underline=%5;strikethrough=%6")
+      .arg(escapeName(font.family()))
+      .arg(sizeText(fontPointSize(font)))
+      .arg(font.weight())
+      .arg(font.italic() ? 1 : 0)
+      .arg(font.underline() ? 1 : 0)
+      .arg(font.strikeOut() ? 1 : 0);
+}
+
+QFont fontFromText(const QString& text) {
+  QString name;
+  bool haveName = false;
+  double size = 0;
+  bool haveSize = false;
+  int weight = 400;
+  bool italic = false, underline = false, strike = false;
+  for (const QString& part : text.split(u';')) {
+    const qsizetype eq = part.indexOf(u'=');
+    if (eq < 0) {
+      if (part.trimmed().isEmpty()) continue;
+      badFont(text);
+    }
+    const QString key = part.left(eq).trimmed().toLower();
+    const QString value = part.mid(eq + 1);
+    if (key == QLatin1String("name")) {
+      name = unescapeName(value);
+      haveName = !name.isEmpty();
+    } else if (key == QLatin1String("size")) {
+      bool ok = false;
+      size = value.trimmed().toDouble(&ok);
+      if (!ok || !(size > 0) || size > 32767) badFont(text);
+      haveSize = true;
+    } else if (key == QLatin1String("weight")) {
+      bool ok = false;
+      weight = value.trimmed().toInt(&ok);
+      if (!ok || weight < 0 || weight > 1000) badFont(text);
+      if (weight == 0) weight = 400;  // "any weight" reads as normal
+    } else if (key == QLatin1String("italic")) {
+      italic = readFlag(value.trimmed(), text);
+    } else if (key == QLatin1String("underline")) {
+      underline = readFlag(value.trimmed(), text);
+    } else if (key == QLatin1String("strikethrough")) {
+      strike = readFlag(value.trimmed(), text);
+    }
+  }
+  if (!haveName || !haveSize) badFont(text);
+  QFont font(name);
+  font.setPointSizeF(std::round(size * 10000.0) / 10000.0);
+  font.setWeight(static_cast<QFont::Weight>(weight));
+  font.setItalic(italic);
+  font.setUnderline(underline);
+  font.setStrikeOut(strike);
+  return font;
+}
+
+}  // namespace velmora
