@@ -1,0 +1,16 @@
+// Replacing a file atomically: the bytes go to a temporary file in the same
+// folder, which is then renamed over the target.
+#pragma once
+
+#include <filesystem>
+#include <string_view>
+
+namespace velmora::designer::inhouse {
+
+// Writes bytes to path. A new file gets the usual permissions (0666 less the
+// umask); a replaced file keeps its permissions. On failure the target is
+// left as it was, the temporary file is removed, and std::system_error is
+// thrown.
+void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes);
+
+}  // namespace velmora::designer::inhouse

@@ -1,0 +1,22 @@
+// Checking that bytes form a usable image, with stb_image as the decoder.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace velmora::designer::inhouse {
+
+struct ImageInfo {
+  std::string format;  // "png", "jpeg", "gif" or "bmp"
+  int widthPixels = 0;
+  int heightPixels = 0;
+};
+
+// Decodes the bytes completely and returns their format and pixel size.
+// Accepts PNG, JPEG, GIF and BMP, told apart by their signatures (a file
+// without one of these signatures is refused, so formats without any
+// signature cannot be mistaken for an image). Throws DesignerError kBadImage
+// with what the decoder reported; what names the image in the message.
+ImageInfo ProbeImage(std::string_view bytes, std::u16string_view what);
+
+}  // namespace velmora::designer::inhouse

@@ -1,0 +1,104 @@
+#include "designer/inhouse/Objects.h"
+
+#include <cmath>
+
+#include "designer/inhouse/Checks.h"
+#include "designer/inhouse/Report.h"
+
+namespace velmora::designer::inhouse {
+
+template <class Interface>
+void ObjectBase<Interface>::SetName(const Text& name) {
+  requireName(name, u"A report object");
+  if (report_->ObjectNameTaken(name, this))
+    throw DesignerError(designer_errnum::kDuplicateName,
+                        u"Another object of the report is already named " + name);
+  common_.name = name;
+}
+
+template <class Interface>
+void ObjectBase<Interface>::SetWidth(std::int32_t v) {
+  requireNonNegative(v, u"An object's width");
+  common_.width = v;
+}
+
+template <class Interface>
+void ObjectBase<Interface>::SetHeight(std::int32_t v) {
+  requireNonNegative(v, u"An object's height");
+  common_.height = v;
+}
+
+template <class Interface>
+void ObjectBase<Interface>::setSide(BorderSide side, int style) {
+  requireRange(style, 0, 4, u"A border line style");
+  common_.lineStyles[side] = style;
+}
+
+template <class Interface>
+void TextBearingBase<Interface>::SetHorAlignment(int alignment) {
+  requireRange(alignment, 0, 4, u"A horizontal alignment");
+  text_.horAlignment = alignment;
+}
+
+template <class Interface>
+void LineBase<Interface>::SetLineStyle(int style) {
+  requireRange(style, 0, 4, u"A line style");
+  line_.lineStyle = style;
+}
+
+template <class Interface>
+void LineBase<Interface>::SetLineThickness(std::int32_t twips) {
+  requireNonNegative(twips, u"A line thickness");
+  line_.thickness = twips;
+}
+
+template class ObjectBase<FieldObject>;
+template class ObjectBase<TextObject>;
+template class ObjectBase<LineObject>;
+template class ObjectBase<BoxObject>;
+template class ObjectBase<PictureObject>;
+template class ObjectBase<SubreportObject>;
+template class TextBearingBase<FieldObject>;
+template class TextBearingBase<TextObject>;
+template class LineBase<LineObject>;
+template class LineBase<BoxObject>;
+
+namespace {
+void requireScaling(double factor) {
+  if (!std::isfinite(factor) || factor < 0)
+    throw DesignerError(designer_errnum::kInvalidArgument,
+                        u"A picture scaling must be a number of 0 or more");
+}
+}  // namespace
+
+void InHousePictureObject::SetXScaling(double factor) {
+  requireScaling(factor);
+  picture_.xScaling = factor;
+}
+
+void InHousePictureObject::SetYScaling(double factor) {
+  requireScaling(factor);
+  picture_.yScaling = factor;
+}
+
+InHouseSubreportObject::InHouseSubreportObject(InHouseReport& report, CommonSettings common, Text subreportName,
+                                               std::unique_ptr<InHouseReport> embedded)
+    : ObjectBase(report, std::move(common)), subreportName_(std::move(subreportName)),
+      embedded_(std::move(embedded)), links_(*this) {}
+
+InHouseSubreportObject::~InHouseSubreportObject() = default;
+
+void InHouseSubreportLinkList::Add(DatabaseField& mainField, DatabaseField& subreportField) {
+  auto* main = dynamic_cast<InHouseDatabaseField*>(&mainField);
+  if (!main || &main->OwnerTable().Owner() != &object_->MainReport())
+    throw DesignerError(designer_errnum::kInvalidArgument,
+                        u"Subreport link: " + mainField.ReferenceText() + u" is not a field of the main report");
+  auto* sub = dynamic_cast<InHouseDatabaseField*>(&subreportField);
+  if (!sub || &sub->OwnerTable().Owner() != &object_->Embedded())
+    throw DesignerError(designer_errnum::kInvalidArgument, u"Subreport link: " + subreportField.ReferenceText() +
+                                                               u" is not a field of subreport " +
+                                                               object_->SubreportName());
+  links_.push_back({main, sub});
+}
+
+}  // namespace velmora::designer::inhouse

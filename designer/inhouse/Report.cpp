@@ -1,0 +1,99 @@
+#include "designer/inhouse/Report.h"
+
+#include "designer/inhouse/Checks.h"
+#include "designer/inhouse/ReportFile.h"
+
+namespace velmora::designer::inhouse {
+
+InHouseReport::InHouseReport(Generation generation)
+    : generation_(generation), database_(*this), formulas_(*this), sqlExpressions_(*this), sortFields_(*this) {
+  for (const char16_t* name : {u"RH", u"PH", u"D", u"PF", u"RF"})
+    sections_.Insert(sections_.Count(), std::make_unique<InHouseSection>(*this, name, kDefaultSectionHeight));
+}
+
+InHouseReport::~InHouseReport() = default;
+
+void InHouseReport::SetPaperOrientation(int orientation) {
+  requireRange(orientation, 0, 2, u"The paper orientation");
+  settings_.paperOrientation = orientation;
+}
+
+void InHouseReport::SetLeftMargin(std::int32_t twips) {
+  requireNonNegative(twips, u"The left margin");
+  settings_.leftMargin = twips;
+}
+
+void InHouseReport::SetTopMargin(std::int32_t twips) {
+  requireNonNegative(twips, u"The top margin");
+  settings_.topMargin = twips;
+}
+
+void InHouseReport::SetRightMargin(std::int32_t twips) {
+  requireNonNegative(twips, u"The right margin");
+  settings_.rightMargin = twips;
+}
+
+void InHouseReport::SetBottomMargin(std::int32_t twips) {
+  requireNonNegative(twips, u"The bottom margin");
+  settings_.bottomMargin = twips;
+}
+
+void InHouseReport::SetFormulaSyntax(int syntax) {
+  requireRange(syntax, 0, 1, u"The formula syntax");
+  settings_.formulaSyntax = syntax;
+}
+
+void InHouseReport::AddGroup(int level, Field& field, int condition, int direction) {
+  RequireFieldOf(*this, field, u"Group");
+  requireNonNegative(level, u"A group level");
+  requireNonNegative(condition, u"A group condition");
+  requireRange(direction, kAscending, kDescending, u"A group direction");
+  const std::size_t n = groups_.size() + 1;
+  const Text suffix = n == 1 ? Text() : numberText(static_cast<long long>(n));
+  std::size_t details = sections_.IndexOf(u"D");
+  sections_.Insert(details, std::make_unique<InHouseSection>(*this, u"GH" + suffix, kDefaultSectionHeight));
+  details = sections_.IndexOf(u"D");
+  sections_.Insert(details + 1, std::make_unique<InHouseSection>(*this, u"GF" + suffix, kDefaultSectionHeight));
+  groups_.push_back({level, &field, condition, direction});
+}
+
+DesignerReport& InHouseReport::OpenSubreport(const Text& name) {
+  for (std::size_t s = 0; s < sections_.Count(); ++s) {
+    InHouseSection& section = sections_.Section(s);
+    for (std::size_t o = 0; o < section.ObjectCount(); ++o) {
+      auto* sub = dynamic_cast<InHouseSubreportObject*>(&section.Object(o));
+      if (sub && equalsIgnoreCase(sub->SubreportName(), name)) return sub->Embedded();
+    }
+  }
+  throw DesignerError(designer_errnum::kNoSuchSubreport, u"The report has no subreport named " + name);
+}
+
+void InHouseReport::Save(const Text& path, int option) {
+  if (option != kSaveOptionCurrentFormat)
+    throw DesignerError(designer_errnum::kInvalidArgument,
+                        u"Unknown save option " + numberText(option) + u" (the report file format is " +
+                            numberText(kSaveOptionCurrentFormat) + u")");
+  requireName(path, u"A report file");
+  SaveReportFile(*this, path);
+}
+
+bool InHouseReport::ObjectNameTaken(TextView name, const InHouseObject* except) const {
+  for (std::size_t s = 0; s < sections_.Count(); ++s) {
+    const InHouseSection& section = sections_.Section(s);
+    for (std::size_t o = 0; o < section.ObjectCount(); ++o) {
+      const InHouseObject& object = section.Object(o);
+      if (&object != except && equalsIgnoreCase(object.Common().name, name)) return true;
+    }
+  }
+  return false;
+}
+
+Text InHouseReport::NextObjectName(TextView kind) {
+  int& counter = nameCounters_[Text(kind)];
+  for (;;) {
+    Text name = Text(kind) + numberText(++counter);
+    if (!ObjectNameTaken(name, nullptr)) return name;
+  }
+}
+
+}  // namespace velmora::designer::inhouse

@@ -1,0 +1,95 @@
+// The in-house designer's report document.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "designer/ReportDesigner.h"
+#include "designer/inhouse/Database.h"
+#include "designer/inhouse/FieldLists.h"
+#include "designer/inhouse/Sections.h"
+
+namespace velmora::designer::inhouse {
+
+// Default margins of a new report, in twips (a quarter of an inch).
+constexpr std::int32_t kDefaultMargin = 360;
+// Height of a new section, in twips.
+constexpr std::int32_t kDefaultSectionHeight = 240;
+
+struct ReportSettings {
+  int paperOrientation = 0;
+  std::int32_t leftMargin = kDefaultMargin, topMargin = kDefaultMargin;
+  std::int32_t rightMargin = kDefaultMargin, bottomMargin = kDefaultMargin;
+  Text title;
+  int formulaSyntax = 0;
+  Text selectionFormula;
+};
+
+struct Group {
+  int level = 0;
+  Field* field = nullptr;
+  int condition = 0;
+  int direction = kAscending;
+};
+
+class InHouseReport final : public DesignerReport {
+ public:
+  // A new report with the sections RH, PH, D, PF, RF.
+  explicit InHouseReport(Generation generation);
+  ~InHouseReport() override;
+
+  void SetPaperOrientation(int orientation) override;
+  void SetLeftMargin(std::int32_t twips) override;
+  void SetTopMargin(std::int32_t twips) override;
+  void SetRightMargin(std::int32_t twips) override;
+  void SetBottomMargin(std::int32_t twips) override;
+  void SetReportTitle(const Text& title) override { settings_.title = title; }
+  Text ReportTitle() const override { return settings_.title; }
+  void SetFormulaSyntax(int syntax) override;
+  void SetRecordSelectionFormula(const Text& formula) override { settings_.selectionFormula = formula; }
+
+  SectionList& Sections() override { return sections_; }
+  DesignerDatabase& Database() override { return database_; }
+  FormulaList& Formulas() override { return formulas_; }
+  SqlExpressionList& SqlExpressions() override { return sqlExpressions_; }
+  SortFieldList& SortFields() override { return sortFields_; }
+
+  // Refuses a field of another report, a negative level or condition and a
+  // direction other than 0 or 1. The nth group added gets the sections GHn
+  // and GFn (GH and GF for the first) next to the details section.
+  void AddGroup(int level, Field& field, int condition, int direction) override;
+  DesignerReport& OpenSubreport(const Text& name) override;
+  // Only kSaveOptionCurrentFormat is accepted.
+  void Save(const Text& path, int option) override;
+
+  Generation DesignerGeneration() const { return generation_; }
+  void SetGeneration(Generation generation) { generation_ = generation; }
+  const ReportSettings& Settings() const { return settings_; }
+  InHouseSectionList& SectionListImpl() { return sections_; }
+  const InHouseSectionList& SectionListImpl() const { return sections_; }
+  InHouseDatabase& DatabaseImpl() { return database_; }
+  const InHouseDatabase& DatabaseImpl() const { return database_; }
+  const InHouseFormulaList& FormulaListImpl() const { return formulas_; }
+  const InHouseSqlExpressionList& SqlExpressionListImpl() const { return sqlExpressions_; }
+  const InHouseSortFieldList& SortFieldListImpl() const { return sortFields_; }
+  const std::vector<Group>& Groups() const { return groups_; }
+
+  // True when an object other than except carries name (ignoring case).
+  bool ObjectNameTaken(TextView name, const InHouseObject* except) const;
+  // A fresh default object name: kind followed by the lowest free number.
+  Text NextObjectName(TextView kind);
+
+ private:
+  Generation generation_;
+  ReportSettings settings_;
+  InHouseSectionList sections_;
+  InHouseDatabase database_;
+  InHouseFormulaList formulas_;
+  InHouseSqlExpressionList sqlExpressions_;
+  InHouseSortFieldList sortFields_;
+  std::vector<Group> groups_;
+  std::map<Text, int> nameCounters_;
+};
+
+}  // namespace velmora::designer::inhouse

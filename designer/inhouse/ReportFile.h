@@ -1,0 +1,42 @@
+// The in-house designer's report file (.rpt): JSON, described in
+// docs/rpt-format.md. One file holds a whole report, embedded subreports and
+// pictures included.
+#pragma once
+
+#include <memory>
+
+#include <nlohmann/json.hpp>
+
+#include "designer/ReportDesigner.h"
+
+namespace velmora::designer::inhouse {
+
+class InHouseReport;
+
+// Name and version written at the top of every report file.
+inline constexpr const char* kFormatName = "Velmora Report";
+inline constexpr int kFormatVersion = 1;
+
+// The whole file: format name, version and the report.
+nlohmann::ordered_json ReportFileToJson(const InHouseReport& report);
+// The report object alone (also the form of an embedded subreport).
+nlohmann::ordered_json ReportToJson(const InHouseReport& report);
+
+// Writes the report to path, replacing an existing file atomically. Throws
+// DesignerError kSaveFailed.
+void SaveReportFile(const InHouseReport& report, const Text& path);
+
+// Reads a report file. Throws DesignerError kFileNotFound, or kBadReportFile
+// for anything that is not a complete, consistent report file.
+std::unique_ptr<InHouseReport> LoadReportFile(const Text& path);
+
+// Builds a report from the whole file's JSON. Throws kBadReportFile.
+std::unique_ptr<InHouseReport> ReportFileFromJson(const nlohmann::ordered_json& file);
+
+// The name of the report a file holds: its base name without ".rpt".
+Text SubreportNameOf(const Text& path);
+
+// "8.5", "9" or "11".
+Text GenerationText(Generation generation);
+
+}  // namespace velmora::designer::inhouse
