@@ -1,0 +1,16 @@
+// Focus validation on Qt: a control validates its input when the focus
+// leaves it for a widget that causes validation. A widget causes validation
+// unless it, or the nearest ancestor that says, carries the dynamic property
+// "CausesValidation" set to false (widgets cause validation by default).
+#pragma once
+
+class QWidget;
+
+namespace velmora {
+
+inline constexpr char kCausesValidationProperty[] = "CausesValidation";
+
+bool CausesValidation(const QWidget* widget);
+void SetCausesValidation(QWidget* widget, bool causes);
+
+}  // namespace velmora
