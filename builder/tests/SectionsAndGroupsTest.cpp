@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include "builder/SectionsAndGroups.h"
+#include "builder/tests/BuilderTestSupport.h"
+
+namespace velmora {
+namespace {
+
+using testing::BuilderFixture;
+using testing::FakeFieldObject;
+using testing::FakeReport;
+using testing::Props;
+
+TEST(MapSectionNameTest, AccessNamesToShortNames) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"ReportDetail", "D"},       {"reportheader", "RH"},       {"ReportFooter", "RF"},
+      {"PageHeader", "PH"},        {"PAGEFOOTER", "PF"},         {"GroupLevelHeader1", "GH"},
+      {"GroupLevelFooter1", "GF"}, {"GroupLevelHeader2", "GH2"}, {"grouplevelfooter3", "GF3"},
+      {"GroupLevelHeader5", "GH5"}, {"GroupLevelFooter5", "GF5"},
+      {"GroupLevelHeader6", "GroupLevelHeader6"}, {"Summary", "Summary"}, {"GH2", "GH2"},
+      {"D", "D"},
+  };
+  for (const auto& [name, expected] : cases) EXPECT_EQ(MapSectionName(T(name)), T(expected));
+}
+
+class SectionsTest : public BuilderFixture, public ::testing::Test {};
+
+TEST_F(SectionsTest, SectionSettings) {
+  ProcessCrSection(ctx, u"PageHeader",
+                   Props({{"Visible", "0"}, {"Height", "0"}, {"KeepTogether", "-1"},
+                          {"ForceNewPage", "both"}}),
+                   report);
+  auto& ph = report->Section("PH");
+  EXPECT_EQ(ctx.currentSection, u"PH");
+  EXPECT_EQ(ph.suppress, true);
+  EXPECT_EQ(ph.height, 0);
+  EXPECT_EQ(ph.backColor, 16777215);  // the default white
+  EXPECT_EQ(ph.keepTogether, true);
+  EXPECT_EQ(ph.newPageBefore, true);
+  EXPECT_EQ(ph.newPageAfter, true);
+}
+
+TEST_F(SectionsTest, ForceNewPageValues) {
+  struct Case {
+    const char* value;
+    std::optional<bool> before, after;
+  } cases[] = {{"Before", true, std::nullopt},
+               {"after", std::nullopt, true},
+               {"3", std::nullopt, std::nullopt},
+               {"", std::nullopt, std::nullopt}};
+  for (const Case& c : cases) {
+    FakeReport fresh;
+    ProcessCrSection(ctx, u"ReportDetail", Props({{"ForceNewPage", c.value}}), &fresh);
+    EXPECT_EQ(fresh.Section("D").newPageBefore, c.before) << c.value;
+    EXPECT_EQ(fresh.Section("D").newPageAfter, c.after) << c.value;
+    EXPECT_FALSE(fresh.Section("D").height.has_value());
+    EXPECT_FALSE(fresh.Section("D").keepTogether.has_value());
+  }
+}
+
+TEST_F(SectionsTest, MissingSectionStillBecomesCurrentAndEachSettingIsOnItsOwn) {
+  ProcessCrSection(ctx, u"GroupLevelHeader3", Props({{"Height", "500"}}), report);
+  EXPECT_EQ(ctx.currentSection, u"GH3");
+  ProcessCrSection(ctx, u"ReportFooter", Props({{"Height", "-5"}, {"Visible", "x"}}), nullptr);
+  EXPECT_EQ(ctx.currentSection, u"RF");
+  ProcessCrSection(ctx, u"ReportFooter", Props({{"Height", "-5"}, {"Visible", "x"}}), report);
+  EXPECT_FALSE(report->Section("RF").height.has_value());
+  EXPECT_FALSE(report->Section("RF").suppress.has_value());
+  EXPECT_EQ(report->Section("RF").backColor, 16777215);
+  EXPECT_EQ(Log(), "");
+}
+
+class GroupsTest : public BuilderFixture, public ::testing::Test {};
+
+TEST_F(GroupsTest, LevelDirectionAndConditionFromTheField) {
+  struct Case {
+    const char* block;
+    const char* field;
+    const char* order;
+    FakeReport::Group expected;
+  } cases[] = {
+      {"GroupLevel2", "OrderDate", "descending", {2, u"{Orders.OrderDate}", 0, 1}},
+      {"GroupLevel1", "ShipDate", "", {1, u"{Orders.ShipDate}", 0, 0}},
+      {"Grouping", "Orders.CustomerID", "Ascending", {0, u"{Orders.CustomerID}", 14, 0}},
+  };
+  for (const Case& c : cases) {
+    CreateCrGroup(ctx, T(c.block), Props({{"Field", c.field}, {"Order", c.order}}), report);
+  }
+  ASSERT_EQ(report->groups.size(), 3u);
+  for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(report->groups[i], cases[i].expected);
+  EXPECT_EQ(report->Section("RH").ObjectCount(), 0u);
+  EXPECT_EQ(Log(), "");
+}
+
+TEST_F(GroupsTest, ExpressionGroupPlacesItsSuppressedFormulaInTheReportHeader) {
+  CreateCrGroup(ctx, u"GroupLevel1", Props({{"Field", "=Year([OrderDate])"}}), report);
+  ASSERT_EQ(report->groups.size(), 1u);
+  EXPECT_EQ(report->groups[0], (FakeReport::Group{1, u"{@Formula1}", 14, 0}));
+  EXPECT_EQ(report->formulas.formulas[0]->FormulaText(), u"formula=Year({Orders.OrderDate})");
+  auto& rh = report->Section("RH");
+  ASSERT_EQ(rh.ObjectCount(), 1u);
+  auto& carrier = rh.Object<FakeFieldObject>(0);
+  EXPECT_EQ(carrier.field.Name(), u"Formula1");
+  EXPECT_EQ((std::array{carrier.left, carrier.top}), (std::array{9000, 0}));
+  EXPECT_EQ(carrier.suppress, true);
+}
+
+TEST_F(GroupsTest, UnknownFieldLogsOnceAndFallsBackToTheFirstBracedField) {
+  CreateCrGroup(ctx, u"GroupLevel1", Props({{"Field", "{Orders.ShipDate}"}}), report);
+  ASSERT_EQ(report->groups.size(), 1u);
+  EXPECT_EQ(report->groups[0], (FakeReport::Group{1, u"{Orders.ShipDate}", 0, 0}));
+  EXPECT_EQ(Log(),
+            "  error: unknown field: {Orders.ShipDate}\r\n"
+            "    CreateCrGroup( Field={Orders.ShipDate} ) for Report object: "
+            "rptOrders.GroupLevel1\r\n");
+}
+
+TEST_F(GroupsTest, RefusedFormulaFallsBackToTheFieldItsTextNames) {
+  report->formulas.refuse = true;
+  CreateCrGroup(ctx, u"GroupLevel2", Props({{"Field", "=Year([ShipDate])"}, {"Order", "Descending"}}),
+                report);
+  ASSERT_EQ(report->groups.size(), 1u);
+  EXPECT_EQ(report->groups[0], (FakeReport::Group{2, u"{Orders.ShipDate}", 0, 1}));
+  EXPECT_EQ(Log(),
+            "  error: unknown field: formula=Year({Orders.ShipDate})\r\n"
+            "    CreateCrGroup( Field=formula=Year({Orders.ShipDate}) ) for Report object: "
+            "rptOrders.GroupLevel2\r\n");
+}
+
+TEST_F(GroupsTest, RefusedGroupLogsTheDesignersDescriptionAndTheRetryFailsSilently) {
+  report->refuseGroups = true;
+  CreateCrGroup(ctx, u"GroupLevel1", Props({{"Field", "CustomerID"}}), report);
+  CreateCrGroup(ctx, u"GroupLevel1", Props({{"Field", "NoBraces"}}), nullptr);
+  EXPECT_TRUE(report->groups.empty());
+  EXPECT_EQ(Log(),
+            "  error: Group refused\r\n"
+            "    CreateCrGroup( Field=CustomerID ) for Report object: rptOrders.GroupLevel1\r\n"
+            "  error: Object required: no report is being created\r\n"
+            "    CreateCrGroup( Field=NoBraces ) for Report object: rptOrders.GroupLevel1\r\n");
+}
+
+}  // namespace
+}  // namespace velmora

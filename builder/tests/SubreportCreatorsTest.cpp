@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include "builder/ControlCreators.h"
+#include "builder/tests/BuilderTestSupport.h"
+
+namespace velmora {
+namespace {
+
+using testing::BuilderFixture;
+using testing::FakeReport;
+using testing::FakeSubreportObject;
+using testing::Props;
+
+class SubreportCreatorsTest : public BuilderFixture, public ::testing::Test {
+ protected:
+  SubreportCreatorsTest() {
+    dir.write("rptLines.rpt", "{}");
+    auto lines = std::make_unique<FakeReport>();
+    lines->database.AddTable("Order Details")
+        .Field("OrderID", designer::value_type::kInt32s)
+        .Field("CustomerID", designer::value_type::kString);
+    report->subreports[u"rptLines"] = std::move(lines);
+  }
+  testing::FakeSection& Detail() { return report->Section("D"); }
+  void Subreport(const PropertySet& block) { CreateCrSubReport(ctx, block, report, &Detail()); }
+};
+
+TEST_F(SubreportCreatorsTest, ReportKindOrBareNameEmbedsTheSavedReport) {
+  for (const char* source : {"Report.rptLines", "rptLines", "report.rptLines"}) {
+    Subreport(Props({{"Name", "sub_Lines"}, {"SourceObject", source}, {"Left", "100"},
+                     {"Top", "200"}}));
+  }
+  ASSERT_EQ(Detail().ObjectCount(), 3u);
+  for (std::size_t i = 0; i < 3; ++i) {
+    auto& sub = Detail().Object<FakeSubreportObject>(i);
+    EXPECT_EQ(sub.file, ctx.outputFolder + u"rptLines.rpt");
+    EXPECT_EQ((std::array{sub.left, sub.top}), (std::array{100, 200}));
+  }
+  EXPECT_EQ(Detail().Object<FakeSubreportObject>(0).name, u"subLines");
+  EXPECT_EQ(Log(), "");
+}
+
+TEST_F(SubreportCreatorsTest, SourceNameIsMadeSafeForThePath) {
+  dir.write("rpt_Order_Lines.rpt", "{}");
+  Subreport(Props({{"Name", "subX"}, {"SourceObject", "Report.rpt Order Lines"}}));
+  ASSERT_EQ(Detail().ObjectCount(), 1u);
+  EXPECT_EQ(Detail().Object<FakeSubreportObject>(0).file,
+            ctx.outputFolder + u"rpt_Order_Lines.rpt");
+}
+
+TEST_F(SubreportCreatorsTest, FormKindWarnsAndMissingFileLogsTheError) {
+  Subreport(Props({{"Name", "subForm"}, {"SourceObject", "Form.frmX"}}));
+  Subreport(Props({{"Name", "sub_Later"}, {"SourceObject", "Report.rptLater"}}));
+  EXPECT_EQ(Detail().ObjectCount(), 0u);
+  EXPECT_EQ(Log(),
+            "  warning: subobject of type 'Form' not supported in report rptOrders\r\n"
+            "  error: File not found: " + toUtf8(ctx.outputFolder) + "rptLater.rpt\r\n"
+            "    CreateCrSubReport for Report object: rptOrders.sub_Later\r\n");
+}
+
+TEST_F(SubreportCreatorsTest, EffectShrinksByEightyBorderDoesNot) {
+  struct Case {
+    const char* border;
+    const char* effect;
+    std::int32_t width, height;
+    bool shadow;
+  } cases[] = {{"0", "1", 3920, 1920, true}, {"1", "0", 4000, 2000, false}};
+  for (const Case& c : cases) {
+    Subreport(Props({{"Name", "subLines"}, {"SourceObject", "rptLines"}, {"Width", "4000"},
+                     {"Height", "2000"}, {"BorderStyle", c.border}, {"SpecialEffect", c.effect},
+                     {"CanGrow", "True"}}));
+    auto& sub = Detail().Object<FakeSubreportObject>(Detail().ObjectCount() - 1);
+    EXPECT_EQ((std::array{sub.width, sub.height}), (std::array{c.width, c.height}));
+    EXPECT_EQ(sub.dropShadow.value_or(false), c.shadow);
+    EXPECT_EQ(sub.canGrow, true);
+  }
+  EXPECT_FALSE(Detail().Object<FakeSubreportObject>(0).backColor.has_value());
+}
+
+TEST_F(SubreportCreatorsTest, LinksPlainDatabaseFieldsOnly) {
+  struct Case {
+    const char* master;
+    const char* child;
+    std::size_t links;
+  } cases[] = {
+      {"CustomerID", "CustomerID", 1},
+      {"CustomerID;OrderID", "CustomerID;OrderID", 0},
+      {"NoSuchField", "CustomerID", 0},
+      {"CustomerID", "NoSuchField", 0},
+      {"=[OrderID]", "OrderID", 0},  // a formula is no database field
+      {"", "", 0},
+  };
+  for (const Case& c : cases) {
+    Subreport(Props({{"Name", "subLines"}, {"SourceObject", "rptLines"},
+                     {"LinkMasterFields", c.master}, {"LinkChildFields", c.child}}));
+    auto& sub = Detail().Object<FakeSubreportObject>(Detail().ObjectCount() - 1);
+    EXPECT_EQ(sub.links.links.size(), c.links) << c.master;
+  }
+  auto& linked = Detail().Object<FakeSubreportObject>(0);
+  ASSERT_EQ(linked.links.links.size(), 1u);
+  EXPECT_EQ(linked.links.links[0],
+            (std::pair<Text, Text>(u"{Orders.CustomerID}", u"{Order Details.CustomerID}")));
+  EXPECT_EQ(Log(), "");
+}
+
+TEST_F(SubreportCreatorsTest, PageBreakCreatesNothing) {
+  CreateCrPageBreak(ctx, Props({{"Name", "pb1"}, {"Left", "0"}}), report, &Detail());
+  CreateCrPageBreak(ctx, Props({}), nullptr, nullptr);
+  EXPECT_EQ(Detail().ObjectCount(), 0u);
+  EXPECT_EQ(Log(), "");
+}
+
+}  // namespace
+}  // namespace velmora
