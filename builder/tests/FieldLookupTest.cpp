@@ -1,0 +1,191 @@
+// Name resolution: table/field splitting, join operators, table, field and
+// SQL expression lookups and reference texts.
+#include "builder/FieldLookup.h"
+
+#include <gtest/gtest.h>
+
+#include "converter/report/tests/ReportTestSupport.h"
+
+namespace velmora {
+namespace {
+
+using reportdouble::LookupContext;
+
+struct SplitCase {
+  const char* text;
+  const char* table;
+  const char* field;
+};
+
+class SplitTableFieldTest : public ::testing::TestWithParam<SplitCase> {};
+
+TEST_P(SplitTableFieldTest, SplitsAtTheFirstDotOutsideQuotes) {
+  const SplitCase& c = GetParam();
+  Text table = u"unchanged?";
+  Text field;
+  SplitTableField(T(c.text), table, field);
+  EXPECT_EQ(toUtf8(table), c.table);
+  EXPECT_EQ(toUtf8(field), c.field);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, SplitTableFieldTest,
+    ::testing::Values(SplitCase{"Orders.Amount", "Orders", "Amount"},
+                      SplitCase{"Amount", "", "Amount"},
+                      SplitCase{" Orders . Amount ", "Orders", "Amount"},
+                      SplitCase{"[Order Details].[Unit Price]", "Order Details", "Unit Price"},
+                      SplitCase{"[Unit Price]", "", "Unit Price"},
+                      SplitCase{".Amount", "", "Amount"},
+                      SplitCase{"db.Orders.Amount", "db", "Orders"},
+                      SplitCase{"\"a.b\".c", "\"a.b\"", "c"},
+                      SplitCase{"", "", ""}));
+
+struct JoinCase {
+  const char* op;
+  int type;
+};
+
+class MapJoinOperatorTest : public ::testing::TestWithParam<JoinCase> {};
+
+TEST_P(MapJoinOperatorTest, GivesTheLinkJoinType) {
+  EXPECT_EQ(MapJoinOperator(T(GetParam().op)), GetParam().type) << GetParam().op;
+}
+
+INSTANTIATE_TEST_SUITE_P(Operators, MapJoinOperatorTest,
+                         ::testing::Values(JoinCase{"=", 4}, JoinCase{"=+", 5}, JoinCase{"+=", 6},
+                                           JoinCase{"= (+)", 5}, JoinCase{"(+) =", 6},
+                                           JoinCase{">", 8}, JoinCase{">=", 10}, JoinCase{"<", 9},
+                                           JoinCase{"<=", 11}, JoinCase{"<>", 12},
+                                           JoinCase{"", 4}, JoinCase{"like", 4},
+                                           JoinCase{"= (+ )", 4}));
+
+TEST(FindTableTest, FindsByNameOrAliasIgnoringCase) {
+  LookupContext lookup({u"Customers AS C", u"Orders"});
+  auto& report = lookup.Report();
+  ASSERT_NE(FindTable(u"c", report), nullptr);
+  EXPECT_EQ(FindTable(u"c", report)->Location(), u"Customers");
+  EXPECT_EQ(FindTable(u"ORDERS", report)->Name(), u"Orders");
+  EXPECT_EQ(FindTable(u"Customers", report), nullptr);  // known by its alias only
+  EXPECT_EQ(FindTable(u"Products", report), nullptr);
+}
+
+struct DatabaseFieldCase {
+  const char* field;
+  const char* tableIn;
+  const char* tableOut;     // table name after the call
+  const char* reference;   // "" when not found
+};
+
+class FindDatabaseFieldTest : public ::testing::TestWithParam<DatabaseFieldCase> {};
+
+// Orders is attached before Customers; both have a field Name.
+TEST_P(FindDatabaseFieldTest, SearchesTheNamedTableOrAllInOrder) {
+  const DatabaseFieldCase& c = GetParam();
+  LookupContext lookup({u"Orders", u"Customers"});
+  Text table = T(c.tableIn);
+  designer::DatabaseField* found = FindDatabaseField(T(c.field), table, lookup.Report());
+  EXPECT_EQ(toUtf8(table), c.tableOut);
+  EXPECT_EQ(found ? toUtf8(found->ReferenceText()) : "", c.reference);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lookups, FindDatabaseFieldTest,
+    ::testing::Values(DatabaseFieldCase{"Name", "Customers", "Customers", "{Customers.Name}"},
+                      DatabaseFieldCase{"Name", "", "Orders", "{Orders.Name}"},
+                      DatabaseFieldCase{"name", "customers", "Customers", "{Customers.Name}"},
+                      DatabaseFieldCase{"City", "", "Customers", "{Customers.City}"},
+                      DatabaseFieldCase{"City", "Orders", "Orders", ""},
+                      DatabaseFieldCase{"Nothing", "", "", ""},
+                      DatabaseFieldCase{"Name", "Products", "Products", ""}));
+
+TEST(FindDatabaseFieldTest, PassesOverATableWhoseFieldsCannotBeRead) {
+  LookupContext lookup({u"Orders", u"Customers"});
+  lookup.Report().database.tables.Double(0).unreadable = true;
+  Text table;
+  designer::DatabaseField* found = FindDatabaseField(u"Name", table, lookup.Report());
+  ASSERT_NE(found, nullptr);
+  EXPECT_EQ(table, u"Customers");
+}
+
+TEST(FindSqlExpressionTest, FindsByAliasIgnoringCase) {
+  LookupContext lookup;
+  lookup.Report().SqlExpressions().Add(u"Total", u"Sum(Amount)");
+  ASSERT_NE(FindSqlExpression(u"TOTAL", lookup.Report()), nullptr);
+  EXPECT_EQ(FindSqlExpression(u"TOTAL", lookup.Report())->ExpressionText(), u"Sum(Amount)");
+  EXPECT_EQ(FindSqlExpression(u"Other", lookup.Report()), nullptr);
+}
+
+struct FindFieldCase {
+  const char* text;
+  const char* reference;  // "" when nothing is found
+};
+
+class FindFieldTest : public ::testing::TestWithParam<FindFieldCase> {};
+
+TEST_P(FindFieldTest, ResolvesThroughTheColumnMap) {
+  LookupContext lookup({u"Orders", u"Customers"});
+  lookup.Report().SqlExpressions().Add(u"Total", u"Sum(Amount)");
+  lookup.ctx.columnMap.add(u"Total", u"{%Total}");
+  lookup.ctx.columnMap.add(u"Town", u"Customers.City");
+  lookup.ctx.columnMap.add(u"Who", u".CompanyName");
+  Text text = T(GetParam().text);
+  designer::Field* found = FindField(lookup.ctx, text, lookup.Report());
+  EXPECT_EQ(found ? toUtf8(found->ReferenceText()) : "", GetParam().reference);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, FindFieldTest,
+                         ::testing::Values(FindFieldCase{"Amount", "{Orders.Amount}"},
+                                           FindFieldCase{"Customers.Name", "{Customers.Name}"},
+                                           FindFieldCase{"[Customers].[Name]", "{Customers.Name}"},
+                                           FindFieldCase{"total", "{%Total}"},
+                                           FindFieldCase{"Town", "{Customers.City}"},
+                                           FindFieldCase{"Who", "{Customers.CompanyName}"},
+                                           FindFieldCase{"Missing", ""},
+                                           FindFieldCase{"Orders.City", ""}));
+
+TEST(FindFieldTest, AnExpressionBecomesAFormulaAndTheTextIsRewritten) {
+  LookupContext lookup;
+  Text text = u"=[Amount]*2  ";
+  designer::Field* found = FindField(lookup.ctx, text, lookup.Report());
+  ASSERT_NE(found, nullptr);
+  EXPECT_EQ(found->ReferenceText(), u"{@Formula1}");
+  EXPECT_EQ(text, u"formula={Orders.Amount}*2");
+}
+
+struct ReferenceCase {
+  const char* name;
+  const char* table;
+  const char* reference;
+};
+
+class FieldReferenceTest : public ::testing::TestWithParam<ReferenceCase> {};
+
+TEST_P(FieldReferenceTest, GivesTheDesignerTextOrABraceForm) {
+  LookupContext lookup({u"Orders", u"Customers"});
+  lookup.ctx.columnMap.add(u"Total", u"{%Total}");
+  lookup.ctx.columnMap.add(u"Town", u"Customers.City");
+  lookup.ctx.columnMap.add(u"Gone", u"Archive.Old");
+  lookup.ctx.columnMap.add(u"Loose", u".Nowhere");
+  Text table = T(GetParam().table);
+  EXPECT_EQ(toUtf8(FieldReference(lookup.ctx, T(GetParam().name), table)), GetParam().reference);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, FieldReferenceTest,
+    ::testing::Values(ReferenceCase{"Amount", "", "{Orders.Amount}"},
+                      ReferenceCase{"Name", "Customers", "{Customers.Name}"},
+                      ReferenceCase{"Total", "", "{%Total}"},
+                      ReferenceCase{"Town", "", "{Customers.City}"},
+                      ReferenceCase{"Gone", "", "{Archive.Old}"},
+                      ReferenceCase{"Loose", "", "{.Nowhere}"},
+                      ReferenceCase{"Foo", "", "{Foo}"},
+                      ReferenceCase{"Price", "Order Details", "{Order_Details.Price}"}));
+
+TEST(FieldReferenceTest, WithoutAReportGivesTheBraceForm) {
+  ConversionContext ctx;
+  Text table;
+  EXPECT_EQ(FieldReference(ctx, u"Amount", table), u"{Amount}");
+}
+
+}  // namespace
+}  // namespace velmora

@@ -1,0 +1,134 @@
+// Access expressions to formulas, and the formula fields made per report.
+#include "builder/FormulaTranslation.h"
+
+#include <gtest/gtest.h>
+
+#include "converter/report/tests/ReportTestSupport.h"
+
+namespace velmora {
+namespace {
+
+using reportdouble::LookupContext;
+
+struct TranslationCase {
+  const char* controlSource;
+  const char* formulaText;
+};
+
+// Orders and Customers are attached; ColumnMap knows the SQL expression
+// Total and the plain column Town; no controls are queued.
+class TranslateExpressionTest : public ::testing::TestWithParam<TranslationCase> {};
+
+TEST_P(TranslateExpressionTest, GivesTheFormulaText) {
+  LookupContext lookup({u"Orders", u"Customers"});
+  lookup.ctx.columnMap.add(u"Total", u"{%Total}");
+  lookup.ctx.columnMap.add(u"Town", u"Customers.City");
+  Text text = T(GetParam().controlSource);
+  ProcessCrFormula(lookup.ctx, text, lookup.Report());
+  EXPECT_EQ(toUtf8(text), GetParam().formulaText);
+  ASSERT_EQ(lookup.Report().Formulas().Count(), 1u);
+  EXPECT_EQ(toUtf8(lookup.Report().Formulas().At(0).FormulaText()), GetParam().formulaText);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Expressions, TranslateExpressionTest,
+    ::testing::Values(
+        TranslationCase{R"(="Page " & [Page] & " of " & [Pages])",
+                        R"(formula="Page " & ToText(PageNumber,0) & " of " & ToText(TotalPageCount,0))"},
+        TranslationCase{R"(=Format(Date(),"dd/mm/yyyy"))", "formula=CurrentDate"},
+        TranslationCase{R"(=format(date(),"Long Date"))", "formula=CurrentDate"},
+        TranslationCase{"=Time()", "formula=CurrentTime"},
+        TranslationCase{"=[Quantity]*[Price]", "formula={Orders.Quantity}*{Orders.Price}"},
+        TranslationCase{"=[quantity]+[QUANTITY]", "formula={Orders.Quantity}+{Orders.Quantity}"},
+        TranslationCase{"=[Foo]", "formula={Foo}"},
+        TranslationCase{"=[Total]/2", "formula={%Total}/2"},
+        TranslationCase{"=[Town] & \"!\"", "formula={Customers.City} & \"!\""},
+        TranslationCase{"=[Customers].[Name]", "formula={Customers.Name}"},
+        TranslationCase{"=[Customers].Name & 'x'", "formula={Customers.Name} & 'x'"},
+        TranslationCase{"=Format([Amount])", "formula={Orders.Amount}"},
+        TranslationCase{"=Format([Amount],\"0.00\") & Format([Price],\"0\")",
+                        "formula={Orders.Amount} & {Orders.Price}"},
+        TranslationCase{"=[] & [Amount]", "formula=[] & {Orders.Amount}"},
+        TranslationCase{"=[Amount] & [open", "formula={Orders.Amount} & [open"},
+        TranslationCase{"  =  [Amount]  ", "formula=  {Orders.Amount}"}));
+
+TEST(TranslateExpressionTest, RefersToTheFormulaOfAControlMadeEarlier) {
+  LookupContext lookup;
+  PropertySet txtNet;
+  txtNet.add(u"ControlSource", u"=[Amount]-[Discount]");
+  lookup.ctx.controlQueue.add(u"txtNet", txtNet);
+
+  Text net = u"=[Amount]-[Discount]";
+  ProcessCrFormula(lookup.ctx, net, lookup.Report());
+  EXPECT_EQ(net, u"formula={Orders.Amount}-{Orders.Discount}");
+
+  Text gross = u"=[txtNet]*1.2";
+  designer::FormulaField* formula = ProcessCrFormula(lookup.ctx, gross, lookup.Report());
+  ASSERT_NE(formula, nullptr);
+  EXPECT_EQ(gross, u"formula={@Formula1}*1.2");
+  EXPECT_EQ(formula->Name(), u"Formula2");
+}
+
+TEST(TranslateExpressionTest, AControlNotYetMadeIsReadAsAField) {
+  LookupContext lookup;
+  PropertySet txtLater;
+  txtLater.add(u"ControlSource", u"=[Amount]*3");
+  lookup.ctx.controlQueue.add(u"txtLater", txtLater);
+  EXPECT_EQ(TranslateExpression(lookup.ctx, u"[txtLater]+1"), u"{txtLater}+1");
+}
+
+TEST(ProcessCrFormulaTest, ReusesTheFormulaOfTheSameTextAndNumbersNewOnes) {
+  LookupContext lookup;
+  Text first = u"=[Amount]*2";
+  designer::FormulaField* one = ProcessCrFormula(lookup.ctx, first, lookup.Report());
+  Text again = u"  =[AMOUNT]*2";  // same text ignoring case and blanks
+  designer::FormulaField* reused = ProcessCrFormula(lookup.ctx, again, lookup.Report());
+  Text other = u"=[Amount]*3";
+  designer::FormulaField* next = ProcessCrFormula(lookup.ctx, other, lookup.Report());
+
+  ASSERT_NE(one, nullptr);
+  EXPECT_EQ(one->Name(), u"Formula1");
+  EXPECT_EQ(reused, one);
+  EXPECT_EQ(again, u"=[AMOUNT]*2");  // reused: only trimmed
+  ASSERT_NE(next, nullptr);
+  EXPECT_EQ(next->Name(), u"Formula2");
+  EXPECT_EQ(lookup.Report().Formulas().Count(), 2u);
+  EXPECT_EQ(lookup.ctx.formulaCounter, 3);
+}
+
+TEST(ProcessCrFormulaTest, ARefusedFormulaKeepsItsNameForLaterReferences) {
+  LookupContext lookup;
+  lookup.world.refuseFormulasContaining = u"Discount";
+  PropertySet txtNet;
+  txtNet.add(u"ControlSource", u"=[Discount]*2");
+  lookup.ctx.controlQueue.add(u"txtNet", txtNet);
+
+  Text refused = u"=[Discount]*2";
+  EXPECT_EQ(ProcessCrFormula(lookup.ctx, refused, lookup.Report()), nullptr);
+  EXPECT_EQ(refused, u"formula={Orders.Discount}*2");
+
+  Text user = u"=[txtNet]+1";
+  designer::FormulaField* made = ProcessCrFormula(lookup.ctx, user, lookup.Report());
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->Name(), u"Formula2");
+  EXPECT_EQ(made->FormulaText(), u"formula={@Formula1}+1");
+}
+
+TEST(ProcessCrFormulaTest, TextWithoutEqualsSignIsTakenAsItIs) {
+  LookupContext lookup;
+  Text text = u"[Amount]";
+  ProcessCrFormula(lookup.ctx, text, lookup.Report());
+  EXPECT_EQ(text, u"formula=[Amount]");
+}
+
+TEST(ProcessCrFormulaTest, EveryReportStartsAtFormula1) {
+  LookupContext first;
+  Text a = u"=1";
+  ProcessCrFormula(first.ctx, a, first.Report());
+  LookupContext second;
+  Text b = u"=2";
+  EXPECT_EQ(ProcessCrFormula(second.ctx, b, second.Report())->Name(), u"Formula1");
+}
+
+}  // namespace
+}  // namespace velmora
