@@ -1,0 +1,60 @@
+// Module ConvertLytReports: one conversion run over a report list, the
+// reader of report definition files (.lyt) and the dispatch of their blocks.
+#pragma once
+
+#include "converter/core/ConversionContext.h"
+#include "converter/driver/LineReader.h"
+
+namespace velmora {
+
+// How a run over a report list ended.
+enum class RunResult {
+  Completed,       // every line handled, "Report Conversion Completed." logged
+  ListNotOpened,   // the list could not be opened (logged)
+  LogNotCreated,   // the conversion log could not be created; nothing done
+};
+
+// The folder of the list path, up to and including its last "\" or "/";
+// empty when there is none.
+Text OutputFolderOf(const Text& listPath);
+
+// Replaces ctx.defaultProperties with the 22 defaults of missing properties.
+void LoadDefaultProperties(ConversionContext& ctx);
+
+// One conversion run: reads the LeaveLyt setting, opens the log
+// ReportConversion.txt in the list's folder, converts every file the list
+// names and deletes the inputs unless LeaveLyt is "yes" (any case), then
+// logs the completion and shows the log. When the log cannot be created a
+// message box says so and nothing else happens.
+RunResult ConvertLytReportList(ConversionContext& ctx, const Text& listPath);
+
+// Converts one report definition file: reads its blocks and dispatches
+// them, then creates the queued controls, applies selection and sorting and
+// saves the report. A file that cannot be opened is logged. A failure of
+// the reader itself (a continuation marker on the last line, a value of a
+// single double quote) is thrown to the caller, and the remaining steps of
+// the file are skipped.
+void ConvertLytReport(ConversionContext& ctx, const Text& path);
+
+// Reads the property lines that follow a block start into a PropertySet.
+// On return currentLine holds the block start or block end that stopped
+// the block, or the last line read when the file ended.
+PropertySet ReadPropertyBlock(LineReader& file, Text& currentLine);
+
+// Hands one block on: "Report", "Section" and "Group" to their handlers at
+// once; any other kind is stamped with "Name", "Type" and "Section" and
+// queued. A failure is logged as a "CreateCrObject" report-object error and
+// the block is dropped.
+void CreateCrObject(ConversionContext& ctx, const Text& kind, const Text& name,
+                    PropertySet properties);
+
+// Creates the queued controls in file order.
+void CreateQueuedControls(ConversionContext& ctx);
+
+// Finds the control's section in the current report (its own section, else
+// CurrentSection) and calls the creator registered for kind. Failures are
+// passed over without a message.
+void CreateCrControl(ConversionContext& ctx, const Text& kind, const Text& sectionName,
+                     const PropertySet& properties);
+
+}  // namespace velmora

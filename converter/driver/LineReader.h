@@ -1,0 +1,26 @@
+// Sequential reading of a decoded text file line by line. A line ends at CR,
+// CR LF or a lone LF (files written on Linux); the line end is not part of
+// the line.
+#pragma once
+
+#include "sql/Text.h"
+
+namespace velmora {
+
+class LineReader {
+ public:
+  explicit LineReader(Text content) : content_(std::move(content)) {}
+
+  // True when every character has been read.
+  bool AtEnd() const { return position_ >= content_.size(); }
+
+  // The next line. Throws DriverError 62 ("Input past end of file") when
+  // AtEnd().
+  Text ReadLine();
+
+ private:
+  Text content_;
+  std::size_t position_ = 0;
+};
+
+}  // namespace velmora

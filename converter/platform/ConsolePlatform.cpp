@@ -1,0 +1,129 @@
+#include "converter/platform/ConsolePlatform.h"
+
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <thread>
+
+#include "converter/platform/UiMode.h"
+
+namespace velmora {
+
+namespace {
+
+// Reads one line (without its end) from fd. False at end of input with
+// nothing read.
+bool readLine(int fd, std::string& line) {
+  line.clear();
+  bool any = false;
+  for (;;) {
+    char c = 0;
+    const ssize_t got = ::read(fd, &c, 1);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return any;
+    any = true;
+    if (c == '\n') return true;
+    if (c != '\r') line.push_back(c);
+  }
+}
+
+// Turns terminal echo off while it lives.
+class EchoOff {
+ public:
+  explicit EchoOff(int fd) : fd_(fd) {
+    if (::tcgetattr(fd_, &saved_) == 0) {
+      termios quiet = saved_;
+      quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+      active_ = ::tcsetattr(fd_, TCSAFLUSH, &quiet) == 0;
+    }
+  }
+  ~EchoOff() {
+    if (active_) ::tcsetattr(fd_, TCSAFLUSH, &saved_);
+  }
+  EchoOff(const EchoOff&) = delete;
+  EchoOff& operator=(const EchoOff&) = delete;
+
+ private:
+  int fd_;
+  termios saved_{};
+  bool active_ = false;
+};
+
+// Overwrites a string's bytes before it is released.
+void wipe(std::string& s) {
+  volatile char* p = s.data();
+  for (std::size_t i = 0; i < s.size(); ++i) p[i] = 0;
+  s.clear();
+}
+
+}  // namespace
+
+std::string ConsoleLines(const Text& text) {
+  std::string out = toUtf8(text);
+  std::string result;
+  result.reserve(out.size());
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    if (out[i] == '\r') {
+      result.push_back('\n');
+      if (i + 1 < out.size() && out[i + 1] == '\n') ++i;
+    } else {
+      result.push_back(out[i]);
+    }
+  }
+  return result;
+}
+
+ConsolePlatform::ConsolePlatform(std::ostream& out, std::ostream& err, int inputFd)
+    : out_(out), err_(err), inputFd_(inputFd) {}
+
+void ConsolePlatform::ShowStatusWindow(const Text& caption) {
+  out_ << ConsoleLines(caption) << '\n' << std::flush;
+}
+
+void ConsolePlatform::SetStatusText(const Text& message) {
+  out_ << ConsoleLines(message) << '\n' << std::flush;
+}
+
+void ConsolePlatform::ShowMessageBox(const Text& text, const Text& title) {
+  err_ << ConsoleLines(title) << '\n' << ConsoleLines(text) << '\n' << std::flush;
+}
+
+bool ConsolePlatform::ShowLogin(const Text& dsn, Text& userId, Text& password) {
+  if (!::isatty(inputFd_)) return false;
+  err_ << "Login to ODBC Data Source\n"
+       << "ODBC Data Source Name: " << ConsoleLines(dsn) << '\n'
+       << "User ID: " << std::flush;
+  std::string user;
+  if (!readLine(inputFd_, user)) {
+    err_ << '\n' << std::flush;
+    return false;
+  }
+  err_ << "Password: " << std::flush;
+  std::string secret;
+  bool answered = false;
+  {
+    EchoOff quiet(inputFd_);
+    answered = readLine(inputFd_, secret);
+  }
+  err_ << '\n' << std::flush;
+  if (!answered) {
+    wipe(secret);
+    return false;
+  }
+  userId = fromUtf8(user);
+  password = fromUtf8(secret);
+  wipe(secret);
+  return true;
+}
+
+void ConsolePlatform::Pause(int milliseconds) {
+  if (milliseconds > 0) std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+bool ConsolePlatform::CanOpenDocuments() const { return DisplayAvailable(); }
+
+int ConsolePlatform::FinishRun() { return 0; }
+
+}  // namespace velmora
