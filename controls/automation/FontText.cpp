@@ -66,13 +66,13 @@ double fontPointSize(const QFont& font) {
 }
 
 QString fontToText(const QFont& font) {
-  return QStringLiteral("name=%1;size=%2;weight=%3;italic=%4;underline=%5;strikethrough=%6")
-      .arg(escapeName(font.family()))
-      .arg(sizeText(fontPointSize(font)))
-      .arg(font.weight())
-      .arg(font.italic() ? 1 : 0)
-      .arg(font.underline() ? 1 : 0)
-      .arg(font.strikeOut() ? 1 : 0);
+  // Built by concatenation: the escaped name may hold "%3" and the like,
+  // which QString::arg would take for its own markers.
+  return QStringLiteral("name=") + escapeName(font.family()) + QStringLiteral(";size=") +
+         sizeText(fontPointSize(font)) + QStringLiteral(";weight=") + QString::number(font.weight()) +
+         QStringLiteral(";italic=") + QString::number(font.italic() ? 1 : 0) +
+         QStringLiteral(";underline=") + QString::number(font.underline() ? 1 : 0) +
+         QStringLiteral(";strikethrough=") + QString::number(font.strikeOut() ? 1 : 0);
 }
 
 QFont fontFromText(const QString& text) {

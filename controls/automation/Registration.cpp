@@ -99,7 +99,7 @@ std::vector<RegistryRecord> registrationRecords(const QString& libraryPath) {
     add(key + QStringLiteral("\\MiscStatus"), QString(), QStringLiteral("0"));
     add(key + QStringLiteral("\\MiscStatus\\1"), QString(), QString::fromLatin1(kMiscStatus));
     add(key + QStringLiteral("\\ToolboxBitmap32"), QString(),
-        QStringLiteral("%1, %2").arg(libraryPath).arg(c.toolboxBitmap));
+        libraryPath + QStringLiteral(", ") + QString::number(c.toolboxBitmap));
     add(key + QStringLiteral("\\TypeLib"), QString(), libid);
     add(key + QStringLiteral("\\Version"), QString(), version);
     add(c.progId, QString(), c.name);
