@@ -39,7 +39,7 @@ class SampleReportTest : public ::testing::Test {
   DatabaseTable& Attach(const Text& table);
   // The field of that name of table (fails the test when missing).
   static DatabaseField& FieldOf(DatabaseTable& table, TextView name);
-  std::string PathOf(const std::string& name) const { return (dir.path() / name).string(); }
+  Text PathOf(const std::string& name) const { return fromUtf8((dir.path() / name).string()); }
 
   Text Dsn() const { return fromUtf8(source.dsn()); }
 
