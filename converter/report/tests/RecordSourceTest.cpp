@@ -1,0 +1,91 @@
+// Classification of record sources and the data source name.
+#include "converter/report/RecordSource.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "converter/report/tests/ReportTestSupport.h"
+
+namespace velmora {
+namespace {
+
+struct RecordSourceCase {
+  const char* recordSource;
+  const char* singleTable;
+  std::vector<std::string> tables;
+  std::vector<std::string> links;
+  const char* statement;
+};
+
+std::vector<std::string> Values(const KeyedList<Text>& list) {
+  std::vector<std::string> values;
+  for (const auto& entry : list) values.push_back(toUtf8(entry.value));
+  return values;
+}
+
+class AnalyseRecordSourceTest : public ::testing::TestWithParam<RecordSourceCase> {};
+
+TEST_P(AnalyseRecordSourceTest, ClassifiesAndListsTables) {
+  const RecordSourceCase& c = GetParam();
+  reportdouble::ReportRun run;
+  const RecordSourcePlan plan = AnalyseRecordSource(run.ctx, T(c.recordSource));
+  EXPECT_EQ(toUtf8(plan.singleTable), c.singleTable);
+  EXPECT_EQ(Values(plan.tables), c.tables);
+  EXPECT_EQ(Values(plan.links), c.links);
+  EXPECT_EQ(toUtf8(plan.statement), c.statement);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, AnalyseRecordSourceTest,
+    ::testing::Values(
+        RecordSourceCase{"Orders;", "Orders", {}, {}, "Orders"},
+        RecordSourceCase{" [Order Details] ", "Order Details", {}, {}, "Order_Details"},
+        RecordSourceCase{"Customers, Orders;", "", {"Customers", "Orders"}, {}, "Customers, Orders"},
+        RecordSourceCase{"Customers,,Orders, customers", "", {"Customers", "Orders"}, {},
+                         "Customers,,Orders, customers"},
+        RecordSourceCase{",Orders", ",Orders", {}, {}, ",Orders"},
+        RecordSourceCase{"", "", {}, {}, ""},
+        RecordSourceCase{"SELECT * FROM Orders INNER JOIN Customers ON Orders.CustomerID = "
+                         "Customers.CustomerID;",
+                         "",
+                         {"Customers", "Orders"},
+                         {"Orders.CustomerID = Customers.CustomerID"},
+                         "SELECT * FROM Orders INNER JOIN Customers ON Orders.CustomerID = "
+                         "Customers.CustomerID"},
+        RecordSourceCase{"select Orders.Amount from Orders, [Order Details] where Amount > 1",
+                         "",
+                         {"Orders", "Order Details"},
+                         {},
+                         "select Orders.Amount from Orders, Order_Details where Amount > 1"},
+        RecordSourceCase{"SELECT [Unit Price] AS [Sale Price] FROM [Order Details]", "",
+                         {"Order Details"}, {},
+                         "SELECT Unit_Price AS \"Sale Price\" FROM Order_Details"}));
+
+TEST(AddFromTablesTest, ListsEachTableOfTheFromClauseOnce) {
+  KeyedList<Text> tables;
+  AddFromTables(u"SELECT * FROM Orders AS O, Customers, orders AS o WHERE 1", tables);
+  EXPECT_EQ(Values(tables), (std::vector<std::string>{"Orders AS O", "Customers"}));
+}
+
+struct DsnCase {
+  const char* dataSource;
+  const char* dsn;
+};
+
+class DataSourceNameTest : public ::testing::TestWithParam<DsnCase> {};
+
+TEST_P(DataSourceNameTest, DropsTheOdbcPrefix) {
+  EXPECT_EQ(toUtf8(DataSourceName(T(GetParam().dataSource))), GetParam().dsn);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, DataSourceNameTest,
+                         ::testing::Values(DsnCase{"ODBC:Northwind", "Northwind"},
+                                           DsnCase{"odbc:Northwind", "Northwind"},
+                                           DsnCase{"  Northwind ", "Northwind"},
+                                           DsnCase{"ODBC;DSN=x", "ODBC;DSN=x"},
+                                           DsnCase{"", ""}));
+
+}  // namespace
+}  // namespace velmora

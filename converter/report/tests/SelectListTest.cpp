@@ -1,0 +1,84 @@
+// The column map built from a SELECT list.
+#include "converter/report/SelectList.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "converter/report/tests/ReportTestSupport.h"
+
+namespace velmora {
+namespace {
+
+using Pairs = std::vector<std::pair<std::string, std::string>>;
+
+struct SelectCase {
+  const char* statement;
+  Pairs columnMap;
+  Pairs expressions;  // name, text
+};
+
+class MapSelectListTest : public ::testing::TestWithParam<SelectCase> {};
+
+TEST_P(MapSelectListTest, MapsEveryItem) {
+  reportdouble::LookupContext lookup;
+  const KeyedList<Text> map = MapSelectList(lookup.ctx, T(GetParam().statement), &lookup.Report());
+  Pairs mapped;
+  for (const auto& entry : map) mapped.emplace_back(toUtf8(entry.key), toUtf8(entry.value));
+  EXPECT_EQ(mapped, GetParam().columnMap);
+  Pairs expressions;
+  auto& list = lookup.Report().SqlExpressions();
+  for (std::size_t i = 0; i < list.Count(); ++i) {
+    expressions.emplace_back(toUtf8(list.At(i).Name()), toUtf8(list.At(i).ExpressionText()));
+  }
+  EXPECT_EQ(expressions, GetParam().expressions);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Items, MapSelectListTest,
+    ::testing::Values(
+        SelectCase{"SELECT Sum(Orders.Amount) AS Total FROM Orders",
+                   {{"Total", "{%Total}"}},
+                   {{"Total", "Sum(Orders.Amount)"}}},
+        SelectCase{"SELECT Orders.Amount, Order_Details.Quantity FROM Orders",
+                   {{"Amount", "Orders.Amount"}, {"Quantity", "Order_Details.Quantity"}},
+                   {}},
+        SelectCase{"SELECT FirstName & ' ' & LastName AS FullName, City FROM Employees",
+                   {{"FullName", ".FirstName"}, {"City", ".City"}},
+                   {}},
+        SelectCase{"SELECT [Unit Price] FROM Products",
+                   {{"Unit Price", "{%Unit Price}"}},
+                   {{"Unit Price", "Unit Price"}}},
+        SelectCase{"SELECT DISTINCTROW IIf(Amount > 10, 'big', 'small') AS Size, Orders.City "
+                   "FROM Orders",
+                   {{"Size", "{%Size}"}, {"City", "Orders.City"}},
+                   {{"Size", "IIf(Amount > 10,'big','small')"}}},
+        SelectCase{"SELECT DISTINCT Amount AS \"Sale Amount\", Customers.Name, Orders.Name FROM x",
+                   {{"Sale Amount", ".Amount"}, {"Name", "Customers.Name"}},
+                   {}},
+        SelectCase{"SELECT Amount+Discount AS Gross,\r\n Price FROM Orders",
+                   {{"Gross", "{%Gross}"}, {"Price", ".Price"}},
+                   {{"Gross", "Amount+Discount"}}},
+        SelectCase{"SELECT Left(Name, 3 FROM Orders", {{"Left(Name,3", "{%Left(Name,3}"}},
+                   {{"Left(Name,3", "Left(Name,3"}}},
+        SelectCase{"DELETE FROM Orders", {}, {}}));
+
+TEST(MapSelectListTest, LogsATruncatedConcatenation) {
+  reportdouble::ReportRun run;
+  MapSelectList(run.ctx, u"SELECT FirstName & ' ' & LastName AS FullName FROM Employees", nullptr);
+  EXPECT_EQ(run.LogLines(),
+            (std::vector<std::string>{
+                "  truncating field from: FirstName & ' ' & LastName  to: FirstName "}));
+}
+
+TEST(MapSelectListTest, WithoutAReportStillMapsExpressions) {
+  ConversionContext ctx;
+  const KeyedList<Text> map = MapSelectList(ctx, u"SELECT Count(*) AS N FROM Orders", nullptr);
+  ASSERT_NE(map.find(u"n"), nullptr);
+  EXPECT_EQ(*map.find(u"n"), u"{%N}");
+}
+
+}  // namespace
+}  // namespace velmora
