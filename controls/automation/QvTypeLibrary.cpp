@@ -45,7 +45,6 @@ constexpr auto kCellHelp =
 
 std::vector<SharedMember> sharedMembers() {
   using D = DataType;
-  const auto same = [](const char* help) { return help; };
   const std::nullopt_t no = std::nullopt;
   return {
       {"DropDown", M, None, {}, D::Void, 0x60030026, no, 0,
@@ -53,7 +52,7 @@ std::vector<SharedMember> sharedMembers() {
       {"HideDropDown", M, None, {optRef("keepFocus", D::Boolean)}, D::Void, 0x60030028, no, 0,
        "Causes the drop-down List to be hidden.", nullptr},
       {"SetFocus", M, None, {}, D::Void, 0x60030029, 0x60030018, 0,
-       "Moves the focus to the specified object.", same("Moves the focus to the specified object.")},
+       "Moves the focus to the specified object.", "Moves the focus to the specified object."},
       {"FindItem", M, None,
        {ref("str", D::Text), optRef("col", D::Int16, QVariant::fromValue<short>(0)),
         optRef("startRow", D::Int16, QVariant::fromValue<short>(0)),
