@@ -1,0 +1,86 @@
+// The converter program. Built three times (velmora85, velmora9, velmora11)
+// from this file; the variants differ only in the designer generation and
+// the name of the designer's ODBC driver, given as compile definitions.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "converter/driver/Velmoramain.h"
+#include "converter/platform/ConsolePlatform.h"
+#include "converter/platform/UiMode.h"
+
+#ifdef VELMORA_HAVE_QT
+#include <QApplication>
+
+#include "converter/platform/qt/QtPlatform.h"
+#endif
+
+#ifndef VELMORA_GENERATION
+#define VELMORA_GENERATION V11
+#endif
+#ifndef VELMORA_ODBC_DRIVER_DLL
+#define VELMORA_ODBC_DRIVER_DLL u"crdb_odbc.dll"
+#endif
+#ifndef VELMORA_PROGRAM_NAME
+#define VELMORA_PROGRAM_NAME "velmora11"
+#endif
+#ifndef VELMORA_VERSION
+#define VELMORA_VERSION "1.0.0"
+#endif
+
+namespace {
+
+#ifdef VELMORA_HAVE_QT
+constexpr bool kBuiltWithQt = true;
+#else
+constexpr bool kBuiltWithQt = false;
+#endif
+
+void printUsage() {
+  std::cout << "Usage: " VELMORA_PROGRAM_NAME " REPORT-LIST-FILE\n"
+               "Converts the Access report layouts (.lyt) named in REPORT-LIST-FILE, one path\n"
+               "a line, into report files (.rpt) in the folder of the list, and writes the\n"
+               "log ReportConversion.txt there. Every argument is joined by single spaces\n"
+               "into the list's path.\n"
+               "\n"
+               "The inputs are deleted after the run unless Calverin.ini ($XDG_CONFIG_HOME,\n"
+               "~/.config or /etc) holds LeaveLyt=yes in its [Calverin] section.\n"
+               "VELMORA_UI=console runs without windows.\n"
+               "\n"
+               "  --help     show this text\n"
+               "  --version  show the version\n";
+}
+
+velmora::StartupOptions programOptions() {
+  velmora::StartupOptions options;
+  options.generation = velmora::designer::Generation::VELMORA_GENERATION;
+  options.odbcDriverDll = VELMORA_ODBC_DRIVER_DLL;
+  options.designerFactory = velmora::designer::CreateInHouseDesigner;
+  options.handlers = velmora::StandardHandlers();
+  return options;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> arguments(argv + 1, argv + argc);
+  if (arguments.size() == 1 && arguments[0] == "--help") {
+    printUsage();
+    return 0;
+  }
+  if (arguments.size() == 1 && arguments[0] == "--version") {
+    std::cout << VELMORA_PROGRAM_NAME " " VELMORA_VERSION "\n";
+    return 0;
+  }
+  const velmora::Text argumentText = velmora::ArgumentText(arguments);
+
+#ifdef VELMORA_HAVE_QT
+  if (velmora::ChooseUiMode(kBuiltWithQt) == velmora::UiMode::Window) {
+    QApplication application(argc, argv);
+    velmora::QtPlatform platform;
+    return velmora::Velmoramain(platform, argumentText, programOptions());
+  }
+#endif
+  velmora::ConsolePlatform platform(std::cout, std::cerr);
+  return velmora::Velmoramain(platform, argumentText, programOptions());
+}
