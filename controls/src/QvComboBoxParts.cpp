@@ -1,0 +1,76 @@
+#include "QvComboBoxParts.h"
+
+#include <QKeyEvent>
+#include <QPainter>
+
+#include "QvComboBox_p.h"
+
+namespace velmora {
+
+QPixmap DownArrowPixmap(const QColor& color) {
+  // A filled triangle, 9 pixels wide at the top and one pixel at the bottom
+  // row, two pixels of padding below: rows 0 to 4 of 9, 7, 5, 3 and 1 pixels.
+  QPixmap pixmap(9, 8);
+  pixmap.fill(Qt::transparent);
+  QPainter painter(&pixmap);
+  painter.setPen(color);
+  for (int row = 0; row < 5; ++row) painter.drawLine(row, row + 1, 8 - row, row + 1);
+  return pixmap;
+}
+
+QValidator::State QvMaxLengthValidator::validate(QString& input, int&) const {
+  if (maxLength_ > 0 && input.size() > maxLength_ && input.size() > edit_->text().size()) return Invalid;
+  return Acceptable;
+}
+
+// --- edit box -----------------------------------------------------------------
+
+QvComboEdit::QvComboEdit(QvComboBoxPrivate* owner, QWidget* parent) : QLineEdit(parent), d(owner) {
+  setFrame(false);
+}
+
+void QvComboEdit::keyPressEvent(QKeyEvent* event) {
+  d->editKeyPress(event);
+  event->accept();
+}
+
+void QvComboEdit::keyReleaseEvent(QKeyEvent* event) {
+  if (!d->editKeyRelease(event)) QLineEdit::keyReleaseEvent(event);
+  event->accept();
+}
+
+void QvComboEdit::focusInEvent(QFocusEvent* event) {
+  QLineEdit::focusInEvent(event);
+  // The edit box selects all its text whenever it receives the focus.
+  selectAll();
+}
+
+void QvComboEdit::mouseDoubleClickEvent(QMouseEvent* event) {
+  QLineEdit::mouseDoubleClickEvent(event);
+  emit d->q->DblClick();
+}
+
+// --- drop-down button ------------------------------------------------------------
+
+QvDropDownButton::QvDropDownButton(QvComboBoxPrivate* owner, QWidget* parent) : QPushButton(parent), d(owner) {
+  setIconSize(QSize(9, 8));
+  setAutoDefault(false);
+  updateArrow();
+}
+
+void QvDropDownButton::updateArrow() {
+  const QPalette::ColorGroup group = isEnabled() ? QPalette::Active : QPalette::Disabled;
+  setIcon(QIcon(DownArrowPixmap(palette().color(group, QPalette::ButtonText))));
+}
+
+void QvDropDownButton::keyPressEvent(QKeyEvent* event) {
+  if (!d->buttonKeyPress(event)) QPushButton::keyPressEvent(event);
+  event->accept();
+}
+
+void QvDropDownButton::changeEvent(QEvent* event) {
+  QPushButton::changeEvent(event);
+  if (event->type() == QEvent::EnabledChange || event->type() == QEvent::PaletteChange) updateArrow();
+}
+
+}  // namespace velmora
