@@ -18,8 +18,13 @@ QPixmap DownArrowPixmap(const QColor& color) {
   return pixmap;
 }
 
+QvMaxLengthValidator::QvMaxLengthValidator(QLineEdit* edit, int maxLength) : QValidator(edit), maxLength_(maxLength) {
+  acceptedLength_ = edit->text().size();
+  connect(edit, &QLineEdit::textChanged, this, [this](const QString& text) { acceptedLength_ = text.size(); });
+}
+
 QValidator::State QvMaxLengthValidator::validate(QString& input, int&) const {
-  if (maxLength_ > 0 && input.size() > maxLength_ && input.size() > edit_->text().size()) return Invalid;
+  if (maxLength_ > 0 && input.size() > maxLength_ && input.size() > acceptedLength_) return Invalid;
   return Acceptable;
 }
 

@@ -25,13 +25,13 @@ class QvMaxLengthValidator : public QValidator {
   Q_OBJECT
 
  public:
-  QvMaxLengthValidator(QLineEdit* edit, int maxLength) : QValidator(edit), edit_(edit), maxLength_(maxLength) {}
+  QvMaxLengthValidator(QLineEdit* edit, int maxLength);
   void setMaxLength(int maxLength) { maxLength_ = maxLength; }
   State validate(QString& input, int& pos) const override;
 
  private:
-  QLineEdit* edit_;
   int maxLength_;
+  qsizetype acceptedLength_ = 0;  // length of the text before the change
 };
 
 class QvComboEdit : public QLineEdit {

@@ -4,13 +4,16 @@
 #pragma once
 
 #include <QApplication>
+#include <QFrame>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QStringList>
 #include <QTest>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "QvMultiColumn/QvComboBox.h"
@@ -89,3 +92,6 @@ class ComboForm : public ::testing::Test {
       EXPECT_EQ(e.number(), (expectedNumber)) << e.what();                           \
     }                                                                                \
   } while (0)
+
+// Readable QString values in test failures.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
