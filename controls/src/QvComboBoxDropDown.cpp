@@ -211,7 +211,6 @@ void QvComboBox::DropDown() {
   d->lst->doItemsLayout();
   // 12. Shown and active, the list taking the keys.
   d->lst->show();
-  d->lst->raise();
   d->lst->activateWindow();
   d->lst->setFocus(Qt::OtherFocusReason);
   // 13.

@@ -19,6 +19,7 @@
 #include "QvMultiColumn/QvComboBox.h"
 #include "QvMultiColumn/QvError.h"
 #include "QvMultiColumn/QvListView.h"
+#include "QvMultiColumn/QvValidation.h"
 
 namespace velmora::testing {
 
