@@ -18,10 +18,14 @@ namespace {
 
 using WideBuffer = std::vector<SQLWCHAR>;
 
-// Copies a text into a NUL-terminated SQLWCHAR buffer (both UTF-16).
-WideBuffer toWide(TextView text) {
+// Copies a text into a NUL-terminated SQLWCHAR buffer (both UTF-16),
+// padded with zeros to at least minimumUnits. When it converts texts for a
+// driver, unixODBC hands iconv an input length of several bytes per
+// character, at times taken from a neighbouring argument, and so reads past
+// the terminating zero of a buffer of the text's own size.
+WideBuffer toWide(TextView text, std::size_t minimumUnits = 0) {
   WideBuffer out(text.begin(), text.end());
-  out.push_back(0);
+  out.resize(std::max(text.size() * 4 + 8, minimumUnits), 0);
   return out;
 }
 
@@ -221,7 +225,9 @@ struct OdbcCatalog::Impl {
       throw DesignerError(designer_errnum::kOdbcError,
                           u"Cannot open an ODBC connection: " + joinMessages(diagnosticsOf(SQL_HANDLE_ENV, env)));
     SQLSetConnectAttr(c->dbc, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(15), 0);
-    WideBuffer dsn = toWide(dataSource), uid = toWide(userId), pwd = toWide(password);
+    const std::size_t longest = std::max({dataSource.size(), userId.size(), password.size()});
+    const std::size_t padded = longest * 4 + 64;
+    WideBuffer dsn = toWide(dataSource, padded), uid = toWide(userId, padded), pwd = toWide(password, padded);
     SQLRETURN rc = SQLConnectW(c->dbc, dsn.data(), SQL_NTS, uid.data(),
                                userId.empty() ? 0 : SQL_NTS, pwd.data(), password.empty() ? 0 : SQL_NTS);
     std::fill(pwd.begin(), pwd.end(), 0);
@@ -239,6 +245,17 @@ struct OdbcCatalog::Impl {
     Connection& ref = *c;
     connections.emplace(std::move(key), std::move(c));
     return ref;
+  }
+
+  void drop(Connection& c) {
+    for (auto it = connections.begin(); it != connections.end(); ++it) {
+      if (it->second.get() == &c) {
+        SQLDisconnect(c.dbc);
+        SQLFreeHandle(SQL_HANDLE_DBC, c.dbc);
+        connections.erase(it);
+        return;
+      }
+    }
   }
 
   std::vector<TableRow> listTables(Connection& c, const Text* pattern) {
@@ -308,8 +325,11 @@ struct OdbcCatalog::Impl {
 };
 
 OdbcCatalog& OdbcCatalog::Instance() {
-  static OdbcCatalog catalogue;
-  return catalogue;
+  // Never destroyed: the connections stay open until the process ends. Closing
+  // them from a static destructor would unload drivers while the driver
+  // manager may still be tearing down, and gains nothing at exit.
+  static OdbcCatalog* catalogue = new OdbcCatalog();
+  return *catalogue;
 }
 
 OdbcCatalog::~OdbcCatalog() = default;
@@ -322,12 +342,21 @@ std::shared_ptr<const TableSchema> OdbcCatalog::ReadTable(const Text& dataSource
     throw DesignerError(designer_errnum::kInvalidArgument, u"A table needs a name");
   std::lock_guard lock(mutex_);
   if (!impl_) impl_ = std::make_unique<Impl>();
-  Impl::Connection& c = impl_->connect(dataSource, userId, password);
   const Text key = foldCase(tableName);
-  if (auto it = c.tables.find(key); it != c.tables.end()) return it->second;
-  auto schema = impl_->readTable(c, dataSource, tableName);
-  c.tables.emplace(key, schema);
-  return schema;
+  for (int attempt = 1;; ++attempt) {
+    Impl::Connection& c = impl_->connect(dataSource, userId, password);
+    if (auto it = c.tables.find(key); it != c.tables.end()) return it->second;
+    try {
+      auto schema = impl_->readTable(c, dataSource, tableName);
+      c.tables.emplace(key, schema);
+      return schema;
+    } catch (const DesignerError& e) {
+      // A connection kept for a long run may have been closed by the server:
+      // drop it and try once more on a new one.
+      if (e.number() != designer_errnum::kOdbcError || attempt > 1) throw;
+      impl_->drop(c);
+    }
+  }
 }
 
 void OdbcCatalog::Clear() {

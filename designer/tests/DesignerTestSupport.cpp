@@ -2,6 +2,16 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
+
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STBI_WRITE_NO_STDIO
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wall"
+#pragma GCC diagnostic ignored "-Wextra"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#include <stb/stb_image_write.h>
+#pragma GCC diagnostic pop
 
 namespace velmora::designer::test {
 
@@ -119,6 +129,25 @@ std::string MakeBmp(int width, int height) {
 std::string FreshDsn() {
   static int counter = 0;
   return "VelmoraDesignerTest" + std::to_string(++counter);
+}
+
+std::string MakeJpeg(int width, int height) {
+  std::vector<unsigned char> pixels(static_cast<std::size_t>(width * height * 3), 0x60);
+  std::string out;
+  stbi_write_jpg_to_func(
+      [](void* context, void* data, int size) {
+        static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<std::size_t>(size));
+      },
+      &out, width, height, 3, pixels.data(), 90);
+  return out;
+}
+
+std::string MakeGif() {
+  static const unsigned char gif[] = {0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 0x01, 0x00, 0x01, 0x00, 0x80,
+                                      0x00, 0x00, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x21, 0xF9, 0x04,
+                                      0x01, 0x00, 0x00, 0x00, 0x00, 0x2C, 0x00, 0x00, 0x00, 0x00, 0x01,
+                                      0x00, 0x01, 0x00, 0x00, 0x02, 0x02, 0x44, 0x01, 0x00, 0x3B};
+  return std::string(reinterpret_cast<const char*>(gif), sizeof gif);
 }
 
 SampleReportTest::SampleReportTest()

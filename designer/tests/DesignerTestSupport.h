@@ -28,6 +28,10 @@ Text ExpectDesignerError(std::int32_t number, const std::function<void()>& call)
 std::string MakePng(int width, int height);
 // A 24-bit BMP file of width x height pixels.
 std::string MakeBmp(int width, int height);
+// A baseline JPEG file of width x height pixels (written by stb_image_write).
+std::string MakeJpeg(int width, int height);
+// The smallest GIF: one transparent pixel.
+std::string MakeGif();
 
 // A temporary folder with the sample database as a fresh data source,
 // a designer application and a new report.

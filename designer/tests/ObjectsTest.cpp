@@ -108,6 +108,8 @@ TEST_F(ObjectsTest, PicturesOfUsableImagesAreEmbeddedWithTheirPixelSize) {
       {"logo.png", MakePng(4, 3), 4, 3},
       {"wide.png", MakePng(300, 2), 300, 2},
       {"logo.bmp", MakeBmp(5, 7), 5, 7},
+      {"photo.jpg", MakeJpeg(16, 9), 16, 9},
+      {"dot.gif", MakeGif(), 1, 1},
   };
   DesignerSection& rh = report->Sections().Item(u"RH");
   for (const PictureCase& c : cases) {

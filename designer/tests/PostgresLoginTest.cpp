@@ -165,7 +165,10 @@ class PostgresLoginTest : public ::testing::Test {
   }
 
   static void TearDownTestSuite() {
-    inhouse::OdbcCatalog::Instance().Clear();
+    // The cached connection to the stopped server stays unused: no later
+    // test names this data source. (Closing every cached connection here
+    // would unload the drivers, and with them the ODBC configuration cache
+    // they keep for the life of the process.)
     if (started_) runProgram(stopCommand_, log_);
     started_ = false;
     unsetenv("ODBCINI");
