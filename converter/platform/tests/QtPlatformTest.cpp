@@ -17,12 +17,14 @@
 namespace velmora {
 namespace {
 
+// One application for the whole test program. It is never destroyed:
+// destroying it after main has returned races Qt's own exit handlers.
 QApplication& app() {
   static int argc = 1;
   static char name[] = "qt_platform_tests";
   static char* argv[] = {name, nullptr};
-  static QApplication application(argc, argv);
-  return application;
+  static QApplication* application = new QApplication(argc, argv);
+  return *application;
 }
 
 struct QtTest : ::testing::Test {
