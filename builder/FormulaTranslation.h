@@ -1,0 +1,24 @@
+// Access expressions to designer formulas.
+#pragma once
+
+#include "converter/core/ConversionContext.h"
+#include "designer/ReportDesigner.h"
+#include "sql/Text.h"
+
+namespace velmora {
+
+// The formula field for a control-source text (an "=" expression): reused
+// from FormulaMap when the same trimmed text was seen in this report, else
+// made as "Formula" + FormulaCounter with the text "formula=" +
+// TranslateExpression(...). text comes back trimmed, or as the submitted
+// formula text when a new formula was submitted. nullptr when the designer
+// refuses the formula (the FormulaMap entry is kept).
+designer::FormulaField* ProcessCrFormula(ConversionContext& ctx, Text& text,
+                                         designer::DesignerReport& report);
+
+// Translates an Access expression (without its "=") into formula syntax:
+// fixed rewrites, bracketed names resolved through the ControlQueue, the
+// FormulaMap and FieldReference, and removal of Format calls.
+Text TranslateExpression(ConversionContext& ctx, TextView expression);
+
+}  // namespace velmora
