@@ -79,8 +79,8 @@ TEST_F(QtTest, StatusWindowScreenshotForTheReadme) {
   const QPixmap shot = platform.Window().grab();
   EXPECT_EQ(shot.size(), platform.Window().size() * shot.devicePixelRatio());
   const char* source = std::getenv("VELMORA_SOURCE_DIR");
-  if (source == nullptr) GTEST_SKIP() << "VELMORA_SOURCE_DIR not set";
-  const QString folder = QString::fromLocal8Bit(source) + "/docs/images";
+  const QString folder = source != nullptr ? QString::fromLocal8Bit(source) + "/docs/images"
+                                           : QStringLiteral(VELMORA_DOCS_IMAGES);
   QDir().mkpath(folder);
   EXPECT_TRUE(shot.save(folder + "/status-window.png"));
   platform.Window().close();
