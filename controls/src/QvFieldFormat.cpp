@@ -3,6 +3,8 @@
 #include <QDateTime>
 #include <QStringList>
 
+#include <vector>
+
 namespace velmora {
 
 namespace {
@@ -27,23 +29,124 @@ struct ParseFormats {
   QStringList times;        // read with the locale (AM/PM)
 };
 
-const ParseFormats& formatsFor(const QLocale& locale) {
-  static thread_local QString cachedName;
-  static thread_local ParseFormats cached;
-  if (cachedName != locale.name() || cached.isoDates.isEmpty()) {
-    cachedName = locale.name();
-    cached = ParseFormats{};
-    cached.isoDates = {QStringLiteral("yyyy-MM-dd"), QStringLiteral("yyyy/MM/dd")};
-    const QString shortDate = locale.dateFormat(QLocale::ShortFormat);
-    cached.localeDates << shortDate;
-    if (fullYearDateFormat(locale) != shortDate) cached.localeDates << fullYearDateFormat(locale);
-    cached.times = {QStringLiteral("HH:mm:ss"), QStringLiteral("H:mm:ss"), QStringLiteral("HH:mm"),
-                    QStringLiteral("H:mm"), QStringLiteral("HH:mm:ss.zzz")};
-    for (const QString& f : {locale.timeFormat(QLocale::ShortFormat), timeWithSecondsFormat(locale),
-                             locale.timeFormat(QLocale::LongFormat)})
-      if (!cached.times.contains(f)) cached.times << f;
+// Everything derived from one locale, worked out once per thread and locale
+// (a fill formats every cell, so the format texts must not be rebuilt each
+// time).
+// A date format of days, months, years and separators (d, dd, M, MM, MMM,
+// MMMM, yy, yyyy and literal characters), taken apart once with the locale's
+// month names so dates can be written without the general formatter. Formats
+// with day names or quoted text are left to the locale.
+struct NumericDateFormat {
+  enum Kind { Literal, Day, Day2, Month, Month2, MonthShort, MonthLong, Year2, Year4 };
+  struct Part {
+    Kind kind;
+    QChar literal;
+  };
+  std::vector<Part> parts;
+  QStringList shortMonths, longMonths;
+  bool usable = false;
+
+  static NumericDateFormat of(const QString& format, const QLocale& locale) {
+    NumericDateFormat f;
+    for (int m = 1; m <= 12; ++m) {
+      f.shortMonths << locale.monthName(m, QLocale::ShortFormat);
+      f.longMonths << locale.monthName(m, QLocale::LongFormat);
+    }
+    for (qsizetype i = 0; i < format.size();) {
+      const QChar c = format[i];
+      qsizetype run = 1;
+      while (i + run < format.size() && format[i + run] == c) ++run;
+      if (c == u'd' && run <= 2) f.parts.push_back({run == 1 ? Day : Day2, {}});
+      else if (c == u'M' && run <= 4)
+        f.parts.push_back({run == 1 ? Month : run == 2 ? Month2 : run == 3 ? MonthShort : MonthLong, {}});
+      else if (c == u'y' && (run == 2 || run == 4)) f.parts.push_back({run == 2 ? Year2 : Year4, {}});
+      else if (c.isLetter() || c == u'\'') return NumericDateFormat{};
+      else
+        for (qsizetype k = 0; k < run; ++k) f.parts.push_back({Literal, c});
+      i += run;
+    }
+    f.usable = true;
+    return f;
   }
+
+  QString write(QDate d) const {
+    QString out;
+    out.reserve(12);
+    auto number = [&out](int v, int width) {
+      char digits[8];
+      int n = 0;
+      do {
+        digits[n++] = char('0' + v % 10);
+        v /= 10;
+      } while (v > 0 && n < 8);
+      while (n < width) digits[n++] = '0';
+      while (n > 0) out += QLatin1Char(digits[--n]);
+    };
+    for (const Part& p : parts) {
+      switch (p.kind) {
+        case Literal: out += p.literal; break;
+        case Day: number(d.day(), 1); break;
+        case Day2: number(d.day(), 2); break;
+        case Month: number(d.month(), 1); break;
+        case Month2: number(d.month(), 2); break;
+        case MonthShort: out += shortMonths[d.month() - 1]; break;
+        case MonthLong: out += longMonths[d.month() - 1]; break;
+        case Year2: number(d.year() % 100, 2); break;
+        case Year4: number(d.year(), 4); break;
+      }
+    }
+    return out;
+  }
+};
+
+struct LocaleFormats {
+  bool ready = false;
+  QLocale locale;
+  NumericDateFormat numericDate;
+  QString date;  // short date, four-digit year
+  QString time;  // short time with seconds
+  ParseFormats parse;
+};
+
+const LocaleFormats& formatsOf(const QLocale& locale) {
+  static thread_local LocaleFormats cached;
+  if (cached.ready && cached.locale == locale) return cached;
+  cached = LocaleFormats{};
+  cached.locale = locale;
+  cached.date = fullYearDateFormat(locale);
+  cached.numericDate = NumericDateFormat::of(cached.date, locale);
+  cached.time = timeWithSecondsFormat(locale);
+  ParseFormats& p = cached.parse;
+  p.isoDates = {QStringLiteral("yyyy-MM-dd"), QStringLiteral("yyyy/MM/dd")};
+  const QString shortDate = locale.dateFormat(QLocale::ShortFormat);
+  p.localeDates << shortDate;
+  if (cached.date != shortDate) p.localeDates << cached.date;
+  p.times = {QStringLiteral("HH:mm:ss"), QStringLiteral("H:mm:ss"), QStringLiteral("HH:mm"), QStringLiteral("H:mm"),
+             QStringLiteral("HH:mm:ss.zzz")};
+  for (const QString& f : {locale.timeFormat(QLocale::ShortFormat), cached.time, locale.timeFormat(QLocale::LongFormat)})
+    if (!p.times.contains(f)) p.times << f;
+  cached.ready = true;
   return cached;
+}
+
+const ParseFormats& formatsFor(const QLocale& locale) { return formatsOf(locale).parse; }
+
+// "yyyy-mm-dd" read directly: the common form of dates that databases
+// return as text, so it is recognised without the general parser.
+std::optional<QDate> readIsoDate(const QString& t) {
+  if (t.size() != 10 || t[4] != u'-' || t[7] != u'-') return std::nullopt;
+  int parts[3] = {0, 0, 0};
+  const int starts[3] = {0, 5, 8}, lengths[3] = {4, 2, 2};
+  for (int k = 0; k < 3; ++k) {
+    for (int i = 0; i < lengths[k]; ++i) {
+      const QChar c = t[starts[k] + i];
+      if (c < u'0' || c > u'9') return std::nullopt;
+      parts[k] = parts[k] * 10 + (c.unicode() - u'0');
+    }
+  }
+  const QDate d(parts[0], parts[1], parts[2]);
+  if (!d.isValid()) return std::nullopt;
+  return d;
 }
 
 // Two-digit years: 30..99 are 1930..1999, 00..29 are 2000..2029.
@@ -64,6 +167,7 @@ std::optional<QTime> readTime(const QString& t, const QLocale& locale, const Par
 }
 
 std::optional<QDate> readDate(const QString& t, const QLocale& locale, const ParseFormats& formats) {
+  if (auto d = readIsoDate(t)) return d;
   for (const QString& f : formats.isoDates) {
     const QDate d = QDate::fromString(t, f);
     if (d.isValid()) return d;
@@ -113,10 +217,15 @@ std::optional<QvDateValue> ReadDateText(const QString& text, const QLocale& loca
 }
 
 QString FormatDateValue(const QvDateValue& value, const QLocale& locale) {
-  const QString time = locale.toString(value.time, timeWithSecondsFormat(locale));
-  if (!value.date) return time;
-  QString text = locale.toString(*value.date, fullYearDateFormat(locale));
-  if (value.time.isValid() && value.time != QTime(0, 0)) text += u' ' + time;
+  const LocaleFormats& formats = formatsOf(locale);
+  if (!value.date) return locale.toString(value.time, formats.time);
+  const QDate date = *value.date;
+  // Years outside 1..9999 and other calendars are left to the locale.
+  QString text = formats.numericDate.usable && date.year() >= 1 && date.year() <= 9999 &&
+                         locale.zeroDigit() == u'0'
+                     ? formats.numericDate.write(date)
+                     : locale.toString(date, formats.date);
+  if (value.time.isValid() && value.time != QTime(0, 0)) text += u' ' + locale.toString(value.time, formats.time);
   return text;
 }
 
@@ -131,6 +240,10 @@ QString FormatFieldValue(const QVariant& value, const QLocale& locale) {
     }
     case QMetaType::QTime:
       return FormatDateValue(QvDateValue{std::nullopt, value.toTime()}, locale);
+    case QMetaType::Int:
+      return QString::number(value.toInt());
+    case QMetaType::LongLong:
+      return QString::number(value.toLongLong());
     case QMetaType::Bool:
       return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
     case QMetaType::QString: {

@@ -1,4 +1,5 @@
 // Filling the list from a data source.
+#include <QLocale>
 #include <QStringList>
 
 #include "QvMultiColumn/QvError.h"
@@ -59,7 +60,9 @@ void QvListModel::FillFromRecordset(QvRecordset* rs) {
   passOverNull([&] { setHideHeadings(records == 0 || !columnHeads_); });
   if (records == 0) return;
 
+  const QLocale locale;  // the user's, taken once for the whole fill
   QStringList texts;
+  texts.reserve(fields);
   for (qint64 n = 0; n < records; ++n) {
     texts.clear();
     bool added = false;
@@ -68,7 +71,7 @@ void QvListModel::FillFromRecordset(QvRecordset* rs) {
     try {
       for (int i = 0; i < fields; ++i) {
         QString text;
-        passOverNull([&] { text = FormatFieldValue(rs->fieldValue(i)); });
+        passOverNull([&] { text = FormatFieldValue(rs->fieldValue(i), locale); });
         texts << text;
       }
       view_.addItemWithCells(texts);

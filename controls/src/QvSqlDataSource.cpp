@@ -5,12 +5,52 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <vector>
+
 #include "QvMultiColumn/QvError.h"
-#include "QvMultiColumn/QvMemoryDataSource.h"
 
 namespace velmora {
 
 namespace {
+
+// The records of one query, read once, forward only, into a static snapshot
+// (every driver can do that, and the list can then count and revisit them).
+// Values are kept in one flat array, row after row.
+class QvSqlRecordset : public QvRecordset {
+ public:
+  QvSqlRecordset(QStringList names, std::vector<QVariant> values)
+      : names_(std::move(names)), values_(std::move(values)),
+        records_(names_.isEmpty() ? 0 : qint64(values_.size()) / names_.size()) {}
+
+  int fieldCount() const override { return int(names_.size()); }
+  QString fieldName(int i) const override {
+    checkField(i);
+    return names_[i];
+  }
+  QVariant fieldValue(int i) const override {
+    checkField(i);
+    if (current_ < 0 || current_ >= records_) throwQvError(qverr::kNoCurrentRecord);
+    return values_[std::size_t(current_ * names_.size() + i)];
+  }
+  void moveFirst() override { current_ = 0; }
+  void moveLast() override {
+    if (records_ > 0) current_ = records_ - 1;
+  }
+  void moveNext() override {
+    if (current_ < records_) ++current_;
+  }
+  qint64 recordCount() const override { return records_; }
+
+ private:
+  void checkField(int i) const {
+    if (i < 0 || i >= names_.size()) throwQvError(qverr::kIndexOutOfBounds, QStringLiteral("field %1").arg(i));
+  }
+
+  QStringList names_;
+  std::vector<QVariant> values_;
+  qint64 records_;
+  qint64 current_ = 0;
+};
 
 QString driverMessage(const QSqlError& e) {
   QString m = e.text().trimmed();
@@ -28,8 +68,6 @@ std::unique_ptr<QvRecordset> QvSqlDataSource::openRecordset() {
   QSqlDatabase db = QSqlDatabase::database(connectionName_, true);
   if (!db.isOpen()) throwQvError(qverr::kDataSourceFailed, driverMessage(db.lastError()));
 
-  // The records are read once, forward only, into a static snapshot: every
-  // driver can do that, and the list can then count and revisit them.
   QSqlQuery query(db);
   query.setForwardOnly(true);
   if (!query.exec(sql_)) throwQvError(qverr::kDataSourceFailed, driverMessage(query.lastError()));
@@ -38,15 +76,12 @@ std::unique_ptr<QvRecordset> QvSqlDataSource::openRecordset() {
   names.reserve(shape.count());
   for (int i = 0; i < shape.count(); ++i) names << shape.fieldName(i);
 
-  auto records = std::make_shared<QvRecords>();
-  while (query.next()) {
-    QVariantList row;
-    row.reserve(shape.count());
-    for (int i = 0; i < shape.count(); ++i) row << (query.isNull(i) ? QVariant() : query.value(i));
-    records->append(std::move(row));
-  }
+  const int fields = shape.count();
+  std::vector<QVariant> values;
+  while (query.next())
+    for (int i = 0; i < fields; ++i) values.push_back(query.isNull(i) ? QVariant() : query.value(i));
   if (query.lastError().isValid()) throwQvError(qverr::kDataSourceFailed, driverMessage(query.lastError()));
-  return std::make_unique<QvMemoryRecordset>(std::move(names), std::move(records));
+  return std::make_unique<QvSqlRecordset>(std::move(names), std::move(values));
 }
 
 }  // namespace velmora
