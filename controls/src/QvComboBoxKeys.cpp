@@ -129,6 +129,13 @@ bool QvComboBoxPrivate::dropDownKeyPress(QKeyEvent* event) {
     case keycode::kEscape:
       q->HideDropDown(true);
       return true;
+    case keycode::kUp:
+    case keycode::kDown:
+      // With no row selected the first arrow key selects the first row, as
+      // a list that has no current row does.
+      if (model.ListIndex() >= 0 || model.ListCount() == 0) return false;
+      lst->selectItem(1);
+      return true;
     default:
       return false;  // the list view moves its selection
   }

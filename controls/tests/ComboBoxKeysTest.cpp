@@ -202,7 +202,7 @@ TEST_F(ComboKeys, KeysInTheOpenListCommitCloseOrMoveTheListSelectionWithoutEvent
   QTest::keyClick(combo->listView(), Qt::Key_Return);
   EXPECT_FALSE(combo->DroppedDown());
   EXPECT_EQ(combo->Text(), "Banana");
-  EXPECT_TRUE(combo->editor()->hasFocus());  // the focus comes back to the edit box
+  EXPECT_TRUE(editorGetsFocus());  // the focus comes back to the edit box
 
   openList();
   QTest::keyClick(combo->listView(), Qt::Key_Up);

@@ -18,6 +18,7 @@
 
 #include "QvMultiColumn/QvComboBox.h"
 #include "QvMultiColumn/QvError.h"
+#include "QvMultiColumn/QvListModel.h"
 #include "QvMultiColumn/QvListView.h"
 #include "QvMultiColumn/QvValidation.h"
 
@@ -70,10 +71,18 @@ class ComboForm : public ::testing::Test {
     ASSERT_TRUE(combo->editor()->hasFocus());
   }
 
-  // Opens the list and waits for its window to take the activation.
-  void openList() {
-    combo->DropDown();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(combo->listView()));
+  // Whether the edit box has the focus once the form has the activation
+  // back.
+  bool editorGetsFocus() {
+    return QTest::qWaitFor([&] { return combo->editor()->hasFocus(); });
+  }
+
+  // Opens the list and waits for its window to take the activation (a tool
+  // window counts as active with its form, so the test asks the application).
+  void openList() { openList(*combo); }
+  static void openList(QvComboBox& c) {
+    c.DropDown();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == c.listView(); }));
   }
 
   std::unique_ptr<QWidget> form;
