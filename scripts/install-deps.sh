@@ -12,7 +12,7 @@ packages=(
   unixodbc unixodbc-dev odbcinst libsqliteodbc sqlite3 libsqlite3-dev
   odbc-postgresql postgresql
   nlohmann-json3-dev libstb-dev
-  fonts-dejavu-core
+  fonts-dejavu-core xdg-utils
 )
 
 missing=()
