@@ -68,7 +68,7 @@ std::string reportLayout(int index, const std::string& picture) {
         case 0: case 1: case 2:
           control(out, "TextBox", "txtField" + id, left, top, 2200, 300,
                   prop("ControlSource", n % 10 == 2 ? "\"=[Freight]*1.2\"" : (n % 10 ? "\"City\"" : "\"CompanyName\"")) +
-                      prop("FontBold", "-1") + prop("BorderStyle", "1") + prop("TextAlign", "2"));
+                      prop("FontBold", "-1") + prop("FontWeight", "700") + prop("BorderStyle", "1") + prop("TextAlign", "2"));
           break;
         case 3: case 4:
           control(out, "Label", "lblCaption" + id, left, top, 2200, 300,
