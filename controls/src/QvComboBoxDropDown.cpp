@@ -52,7 +52,12 @@ int QvComboBox::SumColumnWidths() const {
 
 int QvComboBox::NeededListWidth() const {
   double width = SumColumnWidths();
-  if (d->lst->height() * d->twipsPerPixelY() < ListHeightFor()) width += kScrollBarTwips;
+  bool lowerThanRows = true;  // rows beyond 16 bits of twips are always higher than the list
+  try {
+    lowerThanRows = d->lst->height() * d->twipsPerPixelY() < ListHeightFor();
+  } catch (const QvError&) {
+  }
+  if (lowerThanRows) width += kScrollBarTwips;
   return twips16(width, "list width");
 }
 
@@ -73,9 +78,12 @@ int QvComboBox::ListHeightFor(std::optional<double> rowsHeight) const {
 }
 
 void QvComboBox::AutoSizeListHeight() {
-  double height = ListHeightFor();
   const double cap = kMaxAutoHeightPixels * d->twipsPerPixelY();
-  if (height > cap) height = cap;
+  double height = cap;  // rows beyond 16 bits of twips are far above the cap
+  try {
+    height = std::min<double>(ListHeightFor(), cap);
+  } catch (const QvError&) {
+  }
   d->setListHeightTwips(height);
 }
 
