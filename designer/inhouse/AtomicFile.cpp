@@ -54,7 +54,6 @@ void WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
     }
     written += static_cast<std::size_t>(n);
   }
-  if (fsync(fd) != 0) abandon("cannot flush " + tempName, errno);
   if (close(fd) != 0) {
     fd = -1;
     abandon("cannot close " + tempName, errno);
