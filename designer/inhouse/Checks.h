@@ -17,6 +17,13 @@ inline void requireName(const Text& name, TextView what) {
     throw DesignerError(designer_errnum::kInvalidArgument, Text(what) + u" needs a name");
 }
 
+// Refuses a text with a NUL character: file systems and ODBC would cut it
+// there and so read another name than the one given.
+inline void requireNoNul(const Text& text, TextView what) {
+  if (text.find(u'\0') != Text::npos)
+    throw DesignerError(designer_errnum::kInvalidArgument, Text(what) + u" contains a NUL character");
+}
+
 inline void requireNonNegative(long long value, TextView what) {
   if (value < 0)
     throw DesignerError(designer_errnum::kInvalidArgument,

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "designer/DesignerError.h"
+#include "designer/inhouse/Checks.h"
 #include "designer/inhouse/OdbcValueType.h"
 
 namespace velmora::designer::inhouse {
@@ -340,6 +341,10 @@ std::shared_ptr<const TableSchema> OdbcCatalog::ReadTable(const Text& dataSource
     throw DesignerError(designer_errnum::kDataSourceNotFound, u"No ODBC data source name given");
   if (trimSpaces(tableName).empty())
     throw DesignerError(designer_errnum::kInvalidArgument, u"A table needs a name");
+  requireNoNul(dataSource, u"The data source name");
+  requireNoNul(tableName, u"The table name");
+  requireNoNul(userId, u"The user ID");
+  requireNoNul(password, u"The password");
   std::lock_guard lock(mutex_);
   if (!impl_) impl_ = std::make_unique<Impl>();
   const Text key = foldCase(tableName);

@@ -350,6 +350,8 @@ std::unique_ptr<InHouseReport> ReportFileFromJson(const json& file) { return fro
 
 std::unique_ptr<InHouseReport> LoadReportFile(const Text& path) {
   namespace fs = std::filesystem;
+  if (path.find(u'\0') != Text::npos)
+    throw DesignerError(designer_errnum::kFileNotFound, u"A report file name contains a NUL character");
   const fs::path p(toUtf8(path));
   std::error_code ec;
   if (!fs::is_regular_file(p, ec))

@@ -230,6 +230,8 @@ json ReportFileToJson(const InHouseReport& report) {
 }
 
 void SaveReportFile(const InHouseReport& report, const Text& path) {
+  if (path.find(u'\0') != Text::npos)
+    throw DesignerError(designer_errnum::kSaveFailed, u"A report file name contains a NUL character");
   std::string bytes = ReportFileToJson(report).dump(2);
   bytes += '\n';
   try {

@@ -28,6 +28,7 @@ std::int32_t span(std::int32_t from, std::int32_t to, TextView what) {
 
 std::string readPictureFile(const Text& imageFile) {
   namespace fs = std::filesystem;
+  requireNoNul(imageFile, u"A picture file name");
   const fs::path path(toUtf8(imageFile));
   std::error_code ec;
   if (!fs::is_regular_file(path, ec))

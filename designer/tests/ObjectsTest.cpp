@@ -155,6 +155,9 @@ TEST_F(ObjectsTest, MissingOrUnusablePictureFilesAreRefused) {
     EXPECT_NE(d.find(fromUtf8(c.file)), Text::npos) << toUtf8(d);
   }
   ExpectDesignerError(designer_errnum::kInvalidArgument, [&] { rh.AddPictureObject(u"", 0, 0); });
+  dir.write("real.png", MakePng(2, 2));
+  ExpectDesignerError(designer_errnum::kInvalidArgument,
+                      [&] { rh.AddPictureObject(PathOf("real.png") + Text(u"\0.txt", 5), 0, 0); });
   EXPECT_EQ(rh.ObjectCount(), 0u);
 }
 

@@ -217,6 +217,9 @@ TEST_F(RoundTripTest, SaveReplacesAnExistingFileAndLeavesNoTemporaryFile) {
 TEST_F(RoundTripTest, SaveIntoAMissingFolderOrOntoAFolderFailsAndChangesNothing) {
   ExpectDesignerError(designer_errnum::kSaveFailed,
                       [&] { report->Save(PathOf("no/such/folder/x.rpt"), kSaveOptionCurrentFormat); });
+  ExpectDesignerError(designer_errnum::kSaveFailed,
+                      [&] { report->Save(PathOf("a.rpt") + Text(u"\0b", 2), kSaveOptionCurrentFormat); });
+  EXPECT_FALSE(fs::exists(dir.path() / "a.rpt"));
   fs::create_directory(dir.path() / "taken.rpt");
   ExpectDesignerError(designer_errnum::kSaveFailed,
                       [&] { report->Save(PathOf("taken.rpt"), kSaveOptionCurrentFormat); });

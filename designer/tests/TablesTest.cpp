@@ -96,6 +96,8 @@ TEST_F(TablesTest, MissingTableMissingSourceAndEmptyNamesAreRefusedDistinctly) {
       {u"Orders", u"", designer_errnum::kDataSourceNotFound},
       {u"", Dsn(), designer_errnum::kInvalidArgument},
       {u"   ", Dsn(), designer_errnum::kInvalidArgument},
+      {Text(u"Orders\0Customers", 16), Dsn(), designer_errnum::kInvalidArgument},  // not cut at the NUL
+      {u"Orders", Dsn() + Text(u"\0x", 2), designer_errnum::kInvalidArgument},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(toUtf8(c.table) + " @ " + toUtf8(c.source));
