@@ -1,4 +1,6 @@
 // Attaching tables through unixODBC to a real SQLite database.
+#include <cstdlib>
+
 #include "designer/inhouse/OdbcCatalog.h"
 #include "designer/tests/DesignerTestSupport.h"
 
@@ -165,6 +167,25 @@ TEST(ColumnTypesTest, DeclaredTypesGiveTheDesignersValueTypes) {
     EXPECT_EQ(t.FieldAt(i).Name(), expected[i].first);
     EXPECT_EQ(t.FieldAt(i).ValueType(), expected[i].second) << toUtf8(expected[i].first);
   }
+}
+
+}  // namespace
+}  // namespace velmora::designer::test
+
+namespace velmora::designer::test {
+namespace {
+
+TEST(DataSourceTest, DataSourceWhoseDriverCannotBeLoadedGivesAnOdbcError) {
+  velmora::testing::TempDir dir;
+  const std::string dsn = FreshDsn();
+  dir.write("odbc.ini", "[" + dsn + "]\nDriver=" + (dir.path() / "no-such-driver.so").string() + "\n");
+  const char* oldIni = std::getenv("ODBCINI");
+  const std::string saved = oldIni ? oldIni : "";
+  setenv("ODBCINI", (dir.path() / "odbc.ini").c_str(), 1);
+  auto report = CreateInHouseDesigner(u"CrystalRunTime.Application", Generation::V11)->NewReport();
+  ExpectDesignerError(designer_errnum::kOdbcError,
+                      [&] { report->Database().Tables().Add(u"Orders", kDriver, fromUtf8(dsn), u"", u""); });
+  if (oldIni) setenv("ODBCINI", saved.c_str(), 1); else unsetenv("ODBCINI");
 }
 
 }  // namespace
