@@ -93,6 +93,7 @@ bool QvComboBoxPrivate::MatchTextToRow() {
 }
 
 void QvComboBoxPrivate::CommitSelection() {
+  listMoved = false;
   const int row = model.ListIndex();
   if (row < 0) return;
   putEditText(model.List(row, textColumn));
@@ -240,6 +241,7 @@ bool QvComboBox::eventFilter(QObject* watched, QEvent* event) {
       if (event->type() == QEvent::KeyPress) return d->dropDownKeyPress(static_cast<QKeyEvent*>(event));
       if (event->type() == QEvent::FocusOut && d->droppedDown) HideDropDown(false);
     } else if (watched == d->lst->viewport()) {
+      if (event->type() == QEvent::MouseButtonPress) d->listMoved = true;  // the list view selects the row
       if (event->type() == QEvent::MouseButtonRelease) {
         d->dropDownClick(static_cast<QMouseEvent*>(event));
         return true;
@@ -265,6 +267,7 @@ bool QvComboBox::eventFilter(QObject* watched, QEvent* event) {
 QString QvComboBox::Text() const { return d->txtEditor->text(); }
 
 void QvComboBox::setText(const QString& text) {
+  d->listMoved = false;
   const QString old = d->txtEditor->text();
   d->putEditText(text);
   if (text.isEmpty()) d->model.ClearSelection();
@@ -278,6 +281,7 @@ QString QvComboBox::Value() const {
 }
 
 void QvComboBox::setValue(const QString& value) {
+  d->listMoved = false;
   if (d->model.BoundColumn() < 0) {
     setListIndex(toRowNumber(value));
   } else {

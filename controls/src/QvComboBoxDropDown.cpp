@@ -175,6 +175,8 @@ void QvComboBoxPrivate::restoreLook() {
 void QvComboBox::DropDown() {
   // 1. The state first, so what follows sees an open list.
   d->droppedDown = true;
+  d->rowAtOpen = d->model.ListIndex();
+  d->listMoved = false;
   passOver([&] { d->liftListOut(); });
   // 2. Columns added since the last fill: fill again.
   passOver([&] {
@@ -229,6 +231,7 @@ void QvComboBox::HideDropDown(bool keepFocus) {
   d->setFrmParent(nullptr);
   d->droppedDown = false;
   modCombo::UnhookDropDown(d->lst);
+  d->restoreUntakenSelection();
   const bool listWasActive = d->lst->isVisible() && d->lst->isActiveWindow();
   d->lst->hide();
   QWidget* form = d->keptActive ? d->keptActive.data() : (window() != this ? window() : nullptr);
@@ -237,6 +240,16 @@ void QvComboBox::HideDropDown(bool keepFocus) {
   // window the user has since activated.
   if (listWasActive && form) form->activateWindow();
   if (keepFocus && d->txtEditor->isVisible()) d->txtEditor->setFocus(Qt::OtherFocusReason);
+}
+
+void QvComboBoxPrivate::restoreUntakenSelection() {
+  if (!listMoved) return;
+  listMoved = false;
+  try {
+    if (rowAtOpen >= 0 && rowAtOpen < model.ListCount()) model.SelectRow(rowAtOpen);
+    else model.ClearSelection();
+  } catch (const QvError&) {
+  }
 }
 
 // --- clicks ------------------------------------------------------------------------------

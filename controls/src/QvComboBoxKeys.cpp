@@ -131,12 +131,14 @@ bool QvComboBoxPrivate::dropDownKeyPress(QKeyEvent* event) {
       return true;
     case keycode::kUp:
     case keycode::kDown:
+      listMoved = true;
       // With no row selected the first arrow key selects the first row, as
       // a list that has no current row does.
       if (model.ListIndex() >= 0 || model.ListCount() == 0) return false;
       lst->selectItem(1);
       return true;
     default:
+      listMoved = true;
       return false;  // the list view moves its selection
   }
 }

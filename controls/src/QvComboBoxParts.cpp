@@ -73,6 +73,11 @@ void QvDropDownButton::keyPressEvent(QKeyEvent* event) {
   event->accept();
 }
 
+void QvDropDownButton::keyReleaseEvent(QKeyEvent* event) {
+  QPushButton::keyReleaseEvent(event);
+  event->accept();  // no key event of the control
+}
+
 void QvDropDownButton::changeEvent(QEvent* event) {
   QPushButton::changeEvent(event);
   if (event->type() == QEvent::EnabledChange || event->type() == QEvent::PaletteChange) updateArrow();

@@ -109,6 +109,13 @@ class QvComboBoxPrivate : public QvListModelHost {
   std::uint32_t foreColor = kOleWindowText;
   bool bareButton = false;
   bool listLifted = false;
+  // The row selected when the list opened, and whether the user has moved
+  // the list's selection since without it being taken over: closing without
+  // taking it over puts the selection back, so Value keeps agreeing with
+  // the edit text.
+  int rowAtOpen = -1;
+  bool listMoved = false;
+  void restoreUntakenSelection();
 
   QPointer<QWidget> frmParent;
   // The window kept looking active while the list is shown, and its

@@ -46,14 +46,18 @@ class DropDownWatcher : public QObject {
  private:
   // The drop-down's window is deactivated: it receives the deactivation
   // itself, another top-level window of the program is activated, or the
-  // program as a whole stops being the active one.
+  // program as a whole stops being the active one. The combo box's own form
+  // becoming active is not enough: that may be the late arrival of the
+  // activation the form asked for when an earlier drop-down closed, and
+  // while the list holds the activation, the form taking it deactivates
+  // the list anyway.
   bool deactivatesDropDown(QObject* watched, QEvent* event) const {
     switch (event->type()) {
       case QEvent::WindowDeactivate:
         return watched == dropDown.data();
       case QEvent::WindowActivate: {
         auto* w = qobject_cast<QWidget*>(watched);
-        return w && w->isWindow() && w != dropDown.data();
+        return w && w->isWindow() && w != dropDown.data() && w != combo->window();
       }
       case QEvent::ApplicationStateChange:
         return watched == QCoreApplication::instance() &&

@@ -143,6 +143,16 @@ TEST_F(ComboDropDown, OpensAndClosesRepeatedly) {
   }
 }
 
+TEST_F(ComboDropDown, ReopeningRightAfterClosingIsNotUndoneByTheFormsReturningActivation) {
+  customers(*combo);
+  openList();
+  QTest::keyClick(combo->listView(), Qt::Key_Escape);  // the form asks for the activation back
+  openList();                                          // before it has arrived
+  QApplication::processEvents();
+  EXPECT_TRUE(combo->DroppedDown());
+  EXPECT_TRUE(combo->listView()->isVisible());
+}
+
 TEST_F(ComboDropDown, ASecondDropDownReplacesTheRememberedCombo) {
   customers(*combo);
   QvComboBox second(QStringLiteral("cboSecond"), form.get());

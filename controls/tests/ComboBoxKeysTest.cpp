@@ -215,6 +215,26 @@ TEST_F(ComboKeys, KeysInTheOpenListCommitCloseOrMoveTheListSelectionWithoutEvent
   EXPECT_EQ(keyEvents, 0);
 }
 
+TEST_F(ComboKeys, ClosingWithoutTakingOverPutsTheListSelectionBack) {
+  combo->setRowValueList(QStringLiteral("Apple;Banana;Cherry"));
+  combo->setListIndex(0);
+  openList();
+  QTest::keyClick(combo->listView(), Qt::Key_Down);
+  QTest::keyClick(combo->listView(), Qt::Key_Down);
+  ASSERT_EQ(combo->ListIndex(), 2);
+  QTest::keyClick(combo->listView(), Qt::Key_Escape);
+  EXPECT_EQ(combo->ListIndex(), 0);
+  EXPECT_EQ(combo->Value(), "Apple");  // agrees with the edit text
+
+  combo->setText(QString());
+  openList();
+  QTest::keyClick(combo->listView(), Qt::Key_Down);
+  ASSERT_EQ(combo->ListIndex(), 0);
+  combo->listView()->clearFocus();  // closes without taking it over
+  EXPECT_EQ(combo->ListIndex(), -1);
+  EXPECT_EQ(combo->Value(), "");
+}
+
 TEST_F(ComboKeys, TheButtonHandlesNavigationKeysWithoutEvents) {
   fruit();
   int keyEvents = 0;
@@ -225,7 +245,12 @@ TEST_F(ComboKeys, TheButtonHandlesNavigationKeysWithoutEvents) {
   EXPECT_TRUE(combo->DroppedDown());
   QTest::keyClick(combo->dropButton(), Qt::Key_Escape);
   EXPECT_FALSE(combo->DroppedDown());
+  QTest::keyClick(combo->dropButton(), Qt::Key_X);  // neither the button's nor the control's event
   EXPECT_EQ(keyEvents, 0);
+  int keyUps = 0;
+  QObject::connect(combo, &QvComboBox::KeyUp, [&](short&, short&) { ++keyUps; });
+  QTest::keyClick(combo->dropButton(), Qt::Key_X);
+  EXPECT_EQ(keyUps, 0);
 }
 
 TEST_F(ComboKeys, TheControlsOwnKeysRaiseKeyDownThenNavigate) {
