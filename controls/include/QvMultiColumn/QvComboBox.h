@@ -80,7 +80,7 @@ class QvComboBox : public QWidget {
   Q_PROPERTY(bool DroppedDown READ DroppedDown)
 
  public:
-  // A new control (see InitNew) named by the parent's objectName, if any.
+  // A new control (see InitNew) without a name.
   explicit QvComboBox(QWidget* parent = nullptr);
   // A new control named `name` (its objectName); InitNew shows the name as
   // its text when a row has it.
