@@ -27,6 +27,8 @@ namespace velmora::designer::inhouse {
 
 namespace {
 
+constexpr long long kLargestPixelCount = 64LL * 1000 * 1000;
+
 std::string formatOf(std::string_view b) {
   if (b.size() >= 8 && b.substr(0, 8) == std::string_view("\x89PNG\r\n\x1a\n", 8)) return "png";
   if (b.size() >= 3 && static_cast<unsigned char>(b[0]) == 0xFF && static_cast<unsigned char>(b[1]) == 0xD8 &&
@@ -49,6 +51,14 @@ ImageInfo ProbeImage(std::string_view bytes, std::u16string_view what) {
   if (info.format.empty()) refuse(what, u"not a PNG, JPEG, GIF or BMP file");
   if (bytes.size() > static_cast<std::size_t>(INT_MAX)) refuse(what, u"file too large");
   int width = 0, height = 0, channels = 0;
+  // Refuse pictures whose pixels alone would take gigabytes before decoding
+  // them (a small compressed file can claim a huge size).
+  if (!stbi_info_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), static_cast<int>(bytes.size()),
+                             &width, &height, &channels)) {
+    const char* reason = stbi_failure_reason();
+    refuse(what, fromUtf8(reason ? reason : "cannot be decoded"));
+  }
+  if (static_cast<long long>(width) * height > kLargestPixelCount) refuse(what, u"more than 64 million pixels");
   stbi_uc* pixels = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
                                           static_cast<int>(bytes.size()), &width, &height, &channels, 0);
   if (!pixels) {

@@ -13,6 +13,8 @@ struct ImageInfo {
 };
 
 // Decodes the bytes completely and returns their format and pixel size.
+// Pictures of more than 64 million pixels or 32768 pixels a side are refused
+// before their pixels are decoded.
 // Accepts PNG, JPEG, GIF and BMP, told apart by their signatures (a file
 // without one of these signatures is refused, so formats without any
 // signature cannot be mistaken for an image). Throws DesignerError kBadImage

@@ -136,6 +136,9 @@ TEST_F(ObjectsTest, MissingOrUnusablePictureFilesAreRefused) {
   dir.write("empty.png", "");
   dir.write("truncated.png", png.substr(0, png.size() / 2));
   dir.write("garbled.png", png.substr(0, 8) + std::string(64, 'x'));
+  std::string huge = MakePng(1, 1);
+  huge.replace(16, 8, std::string("\x00\x00\x4e\x20\x00\x00\x4e\x20", 8));  // 20000 x 20000 in IHDR
+  dir.write("huge.png", huge);
   dir.write("fake.jpg", std::string("\xFF\xD8\xFF", 3) + std::string(40, '\0'));
   std::filesystem::create_directory(dir.path() / "folder.png");
   struct Case {
@@ -146,7 +149,7 @@ TEST_F(ObjectsTest, MissingOrUnusablePictureFilesAreRefused) {
       {"absent.png", designer_errnum::kFileNotFound}, {"folder.png", designer_errnum::kFileNotFound},
       {"notes.png", designer_errnum::kBadImage},      {"empty.png", designer_errnum::kBadImage},
       {"truncated.png", designer_errnum::kBadImage},  {"garbled.png", designer_errnum::kBadImage},
-      {"fake.jpg", designer_errnum::kBadImage},
+      {"fake.jpg", designer_errnum::kBadImage},       {"huge.png", designer_errnum::kBadImage},
   };
   DesignerSection& rh = report->Sections().Item(u"RH");
   for (const Case& c : cases) {
@@ -154,6 +157,9 @@ TEST_F(ObjectsTest, MissingOrUnusablePictureFilesAreRefused) {
     const Text d = ExpectDesignerError(c.number, [&] { rh.AddPictureObject(PathOf(c.file), 0, 0); });
     EXPECT_NE(d.find(fromUtf8(c.file)), Text::npos) << toUtf8(d);
   }
+  EXPECT_NE(ExpectDesignerError(designer_errnum::kBadImage, [&] { rh.AddPictureObject(PathOf("huge.png"), 0, 0); })
+                .find(u"million pixels"),
+            Text::npos);
   ExpectDesignerError(designer_errnum::kInvalidArgument, [&] { rh.AddPictureObject(u"", 0, 0); });
   dir.write("real.png", MakePng(2, 2));
   ExpectDesignerError(designer_errnum::kInvalidArgument,
