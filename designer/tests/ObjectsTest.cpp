@@ -137,7 +137,7 @@ TEST_F(ObjectsTest, MissingOrUnusablePictureFilesAreRefused) {
   dir.write("truncated.png", png.substr(0, png.size() / 2));
   dir.write("garbled.png", png.substr(0, 8) + std::string(64, 'x'));
   std::string huge = MakePng(1, 1);
-  huge.replace(16, 8, std::string("\x00\x00\x4e\x20\x00\x00\x4e\x20", 8));  // 20000 x 20000 in IHDR
+  huge.replace(16, 8, std::string("\x00\x00\x27\x10\x00\x00\x27\x10", 8));  // 10000 x 10000 in IHDR
   dir.write("huge.png", huge);
   dir.write("fake.jpg", std::string("\xFF\xD8\xFF", 3) + std::string(40, '\0'));
   std::filesystem::create_directory(dir.path() / "folder.png");
