@@ -117,6 +117,8 @@ struct UpDownCase {
   const char* text;
 };
 
+void PrintTo(const UpDownCase& c, std::ostream* os) { *os << c.name; }
+
 class ComboUpDown : public ComboForm, public ::testing::WithParamInterface<UpDownCase> {};
 
 TEST_P(ComboUpDown, MovesThroughTheRowsAndStopsAtTheEnds) {
