@@ -7,7 +7,7 @@
 # layout), converts it with velmora11 in console mode against the example
 # database, and prints reports per second, time per report, peak memory, and
 # the floor: the time to read all inputs and write outputs of the same total
-# size. Everything is made under build/bench/.
+# size. Everything is made under build/bench-run/.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$here"
@@ -20,7 +20,7 @@ cmake -S . -B build >/dev/null
 cmake --build build -j"$(nproc)" --target velmora11 converter_corpus converter_floor >/dev/null
 
 source scripts/lib/example-data-source.sh
-base="$here/build/bench"
+base="$here/build/bench-run"
 rm -rf "$base"
 make_example_data_source "$base/db"
 make_settings_keeping_inputs "$base/config"
