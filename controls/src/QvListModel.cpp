@@ -83,14 +83,28 @@ void QvListModel::setRowValueList(const QString& values) {
   const QStringList parts = values.isEmpty() ? QStringList() : values.split(u';');
   int r = columnHeads_ ? -1 : 0;
   int c = 0;
-  int lastRow = -1;  // the row the current values belong to
+  // A row's values are gathered and the row added whole, which is much
+  // cheaper for the list view than writing cells into a shown row; each cell
+  // still notifies "Column" as a cell assignment does.
+  QStringList row;
+  auto addRow = [&] {
+    if (row.isEmpty()) return;
+    view_.addItemWithCells(row);
+    for (qsizetype i = 1; i < row.size(); ++i) notify(QStringLiteral("Column"));
+    row.clear();
+  };
   for (const QString& v : parts) {
     if (r == -1) {
       view_.setColumnHeaderText(c + 1, v);
     } else if (c > 0) {
-      setList(lastRow, c, v);
+      if (c >= ColumnCount()) {
+        addRow();
+        throwQvError(qverr::kIndexOutOfBounds, QStringLiteral("sub-item %1").arg(c));
+      }
+      row << v;
     } else {
-      lastRow = view_.addItem(v) - 1;
+      addRow();
+      row << v;
     }
     if (c + 1 == ColumnCount()) {
       ++r;
@@ -99,6 +113,7 @@ void QvListModel::setRowValueList(const QString& values) {
       ++c;
     }
   }
+  addRow();
   // New rows were placed by their text; order them by the sort column now
   // that their cells are there.
   view_.resort();

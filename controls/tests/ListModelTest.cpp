@@ -144,6 +144,14 @@ TEST(ListModelValues, HeadingsBeyondTheColumnsRaiseTheIndexError) {
   EXPECT_QV_ERROR(f.model.setRowValueList("Id;Name"), qverr::kIndexOutOfBounds);
 }
 
+TEST(ListModelValues, ACellBeyondTheColumnsRaisesTheIndexErrorKeepingTheRow) {
+  ModelFixture f;  // no columns: the second value has no column to go to
+  EXPECT_QV_ERROR(f.model.setRowValueList("a;b"), qverr::kIndexOutOfBounds);
+  ASSERT_EQ(f.model.ListCount(), 1);
+  EXPECT_EQ(f.model.List(0, 0), "a");
+  EXPECT_EQ(f.model.RowValueList(), "a;b");
+}
+
 TEST(ListModelValues, WhileSortedCellsStayWithTheirRows) {
   ModelFixture f;
   f.model.setColumnCount(2);

@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
     list.setColumnCount(4);
     list.setColumnHeads(true);
     // The Id column is hidden; it stays the bound column.
-    list.setColumnWidths(QStringLiteral("0;1.2in;1.4in;0.9in"));
+    list.setColumnWidths(QStringLiteral("0;1.75in;1.1in;1.1in"));
     list.setRowValueList(QStringLiteral(
         "Id;Customer;City;Country;"
         "ALFKI;Alfreds Futterkiste;Berlin;Germany;"
