@@ -15,7 +15,10 @@ class InHouseReport;
 
 // Name and version written at the top of every report file.
 inline constexpr const char* kFormatName = "Velmora Report";
-inline constexpr int kFormatVersion = 1;
+// Version 2 keeps each distinct picture's data once per report
+// ("pictureData"); version 1 files, with the data in each picture object,
+// are still read.
+inline constexpr int kFormatVersion = 2;
 
 // The whole file: format name, version and the report.
 nlohmann::ordered_json ReportFileToJson(const InHouseReport& report);

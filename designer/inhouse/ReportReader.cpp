@@ -4,8 +4,10 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <memory>
 
 #include "designer/inhouse/Base64.h"
+#include "designer/inhouse/ContentCache.h"
 #include "designer/inhouse/ImageProbe.h"
 #include "designer/inhouse/Report.h"
 #include "designer/inhouse/ReportFile.h"
@@ -210,10 +212,21 @@ void readCommon(ReportObject& object, const json& o) {
   if (auto colour = optionalInt32(o, "borderColor")) object.SetBorderColor(*colour);
 }
 
-EmbeddedImage imageOf(const json& o) {
+// A picture's data stands in the report's "pictureData" (referred to by
+// "dataIndex"); files of format version 1 hold it in the object ("data").
+EmbeddedImage imageOf(const json& o, const json& pictureData) {
   EmbeddedImage image;
   image.fileName = textOf(o, "fileName");
-  const json& data = member(o, "data");
+  const json* found = nullptr;
+  if (o.contains("dataIndex")) {
+    const long long index = integerIn(o, "dataIndex", 0, std::numeric_limits<int>::max());
+    if (!pictureData.is_array() || static_cast<std::size_t>(index) >= pictureData.size())
+      throw Malformed{u"a picture refers to data the report does not hold"};
+    found = &pictureData[static_cast<std::size_t>(index)];
+  } else {
+    found = &member(o, "data");
+  }
+  const json& data = *found;
   if (!data.is_string()) malformed("data", "a text");
   auto bytes = DecodeBase64(data.get_ref<const std::string&>());
   if (!bytes) throw Malformed{u"a picture's data is not base64"};
@@ -229,7 +242,8 @@ EmbeddedImage imageOf(const json& o) {
 
 std::unique_ptr<InHouseReport> readReport(const json& r, int depth);
 
-void readObject(InHouseReport& report, InHouseSection& section, const json& o, int depth) {
+void readObject(InHouseReport& report, InHouseSection& section, const json& o, const json& pictureData,
+                int depth) {
   const Text kind = textOf(o, "kind");
   const std::int32_t left = int32Of(o, "left"), top = int32Of(o, "top");
   const std::int32_t width = int32Of(o, "width"), height = int32Of(o, "height");
@@ -251,7 +265,7 @@ void readObject(InHouseReport& report, InHouseSection& section, const json& o, i
     readLineLook(b, o);
     if (auto colour = optionalInt32(o, "fillColor")) b.SetFillColor(*colour);
   } else if (kind == u"picture") {
-    InHousePictureObject& p = section.AddPicture(imageOf(objectOf(o, "image")), left, top);
+    InHousePictureObject& p = section.AddPicture(imageOf(objectOf(o, "image"), pictureData), left, top);
     readCommon(p, o);
     p.SetXScaling(numberOf(o, "xScaling"));
     p.SetYScaling(numberOf(o, "yScaling"));
@@ -275,6 +289,8 @@ void readObject(InHouseReport& report, InHouseSection& section, const json& o, i
 }
 
 void readSections(InHouseReport& report, const json& r, int depth) {
+  static const json kNoPictureData = json::array();
+  const json& pictureData = r.contains("pictureData") ? arrayOf(r, "pictureData") : kNoPictureData;
   const json& sections = arrayOf(r, "sections");
   InHouseSectionList& list = report.SectionListImpl();
   if (sections.size() != list.Count()) throw Malformed{u"the sections do not match the report's groups"};
@@ -289,7 +305,7 @@ void readSections(InHouseReport& report, const json& r, int depth) {
     section.SetNewPageBefore(boolOf(s, "newPageBefore"));
     section.SetNewPageAfter(boolOf(s, "newPageAfter"));
     section.SetKeepTogether(boolOf(s, "keepTogether"));
-    for (const json& o : arrayOf(s, "objects")) readObject(report, section, o, depth);
+    for (const json& o : arrayOf(s, "objects")) readObject(report, section, o, pictureData, depth);
   }
 }
 
@@ -361,13 +377,22 @@ std::unique_ptr<InHouseReport> LoadReportFile(const Text& path) {
   std::ifstream in(p, std::ios::binary);
   std::string bytes(static_cast<std::size_t>(size), '\0');
   if (!in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()))) badFile(path, u"cannot be read");
-  json file;
-  try {
-    file = json::parse(bytes);
-  } catch (const nlohmann::json::exception& e) {
-    badFile(path, fromUtf8(e.what()));
+  // A subreport file is embedded by every report that shows it; parse its
+  // text once. The report itself is rebuilt through the checked operations
+  // every time.
+  static ContentCache<std::shared_ptr<const json>> parsed(64u << 20);
+  std::shared_ptr<const json> file;
+  if (auto known = parsed.Find(bytes)) {
+    file = *known;
+  } else {
+    try {
+      file = std::make_shared<const json>(json::parse(bytes));
+    } catch (const nlohmann::json::exception& e) {
+      badFile(path, fromUtf8(e.what()));
+    }
+    parsed.Remember(bytes, file);
   }
-  return fromJson(file, path);
+  return fromJson(*file, path);
 }
 
 }  // namespace velmora::designer::inhouse

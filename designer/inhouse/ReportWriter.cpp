@@ -1,9 +1,11 @@
 // Report -> JSON, and saving a report file.
 #include <filesystem>
 #include <system_error>
+#include <unordered_map>
 
 #include "designer/inhouse/AtomicFile.h"
 #include "designer/inhouse/Base64.h"
+#include "designer/inhouse/ContentCache.h"
 #include "designer/inhouse/Report.h"
 #include "designer/inhouse/ReportFile.h"
 
@@ -12,6 +14,16 @@ namespace velmora::designer::inhouse {
 using json = nlohmann::ordered_json;
 
 namespace {
+
+// The same picture is embedded by many reports of a run; encode it once.
+std::string base64Once(const std::string& bytes) {
+  static ContentCache<std::string> encoded(64u << 20);
+  if (auto known = encoded.Find(bytes)) return *known;
+  std::string text = EncodeBase64(bytes);
+  encoded.Remember(bytes, text);
+  return text;
+}
+
 
 json text(const Text& t) { return toUtf8(t); }
 
@@ -45,7 +57,23 @@ void addLineLook(json& o, const LineSettings& l) {
   o["lineThickness"] = l.thickness;
 }
 
-json objectJson(const InHouseObject& object) {
+// The pictures of one report: each distinct picture's data is written once,
+// in the report's "pictureData", and picture objects refer to it by index.
+class PictureTable {
+ public:
+  std::size_t IndexOf(const std::string& bytes) {
+    auto [it, added] = indexes_.emplace(bytes, data_.size());
+    if (added) data_.push_back(base64Once(bytes));
+    return it->second;
+  }
+  json TakeData() { return std::move(data_); }
+
+ private:
+  std::unordered_map<std::string, std::size_t> indexes_;
+  json data_ = json::array();
+};
+
+json objectJson(const InHouseObject& object, PictureTable& pictures) {
   const CommonSettings& c = object.Common();
   json o;
   switch (object.Kind()) {
@@ -98,7 +126,7 @@ json objectJson(const InHouseObject& object) {
                     {"format", p.image.format},
                     {"widthPixels", p.image.widthPixels},
                     {"heightPixels", p.image.heightPixels},
-                    {"data", EncodeBase64(p.image.bytes)}};
+                    {"dataIndex", pictures.IndexOf(p.image.bytes)}};
       break;
     }
     case ObjectKind::Subreport: {
@@ -118,10 +146,10 @@ json objectJson(const InHouseObject& object) {
   return o;
 }
 
-json sectionJson(const InHouseSection& s) {
+json sectionJson(const InHouseSection& s, PictureTable& pictures) {
   const SectionSettings& st = s.Settings();
   json objects = json::array();
-  for (std::size_t i = 0; i < s.ObjectCount(); ++i) objects.push_back(objectJson(s.Object(i)));
+  for (std::size_t i = 0; i < s.ObjectCount(); ++i) objects.push_back(objectJson(s.Object(i), pictures));
   return {{"name", text(s.Name())},
           {"height", st.height},
           {"backColor", optionalNumber(st.backColor)},
@@ -201,9 +229,10 @@ json ReportToJson(const InHouseReport& report) {
     const SortField& sf = report.SortFieldListImpl().Sort(i);
     sorts.push_back({{"field", fieldRef(*sf.field)}, {"direction", sf.direction}});
   }
+  PictureTable pictures;
   json sections = json::array();
   for (std::size_t i = 0; i < report.SectionListImpl().Count(); ++i)
-    sections.push_back(sectionJson(report.SectionListImpl().Section(i)));
+    sections.push_back(sectionJson(report.SectionListImpl().Section(i), pictures));
 
   json r;
   r["generation"] = text(GenerationText(report.DesignerGeneration()));
@@ -218,6 +247,7 @@ json ReportToJson(const InHouseReport& report) {
   r["groups"] = std::move(groups);
   r["sortFields"] = std::move(sorts);
   r["sections"] = std::move(sections);
+  r["pictureData"] = pictures.TakeData();
   return r;
 }
 

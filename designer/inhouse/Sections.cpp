@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "designer/inhouse/Checks.h"
+#include "designer/inhouse/ContentCache.h"
 #include "designer/inhouse/FieldLists.h"
 #include "designer/inhouse/ImageProbe.h"
 #include "designer/inhouse/Report.h"
@@ -41,6 +42,16 @@ std::string readPictureFile(const Text& imageFile) {
   if (!in.read(bytes.data(), static_cast<std::streamsize>(bytes.size())))
     throw DesignerError(designer_errnum::kBadImage, u"Cannot read picture file: " + imageFile);
   return bytes;
+}
+
+// Decoding checks every pixel; a logo used by every report of a run is
+// checked once.
+ImageInfo probeImageOnce(const std::string& bytes, const Text& imageFile) {
+  static ContentCache<ImageInfo> probed(64u << 20);
+  if (auto known = probed.Find(bytes)) return *known;
+  ImageInfo info = ProbeImage(bytes, imageFile);
+  probed.Remember(bytes, info);
+  return info;
 }
 
 }  // namespace
@@ -96,7 +107,7 @@ BoxObject& InHouseSection::AddBoxObject(std::int32_t left, std::int32_t top, std
 PictureObject& InHouseSection::AddPictureObject(const Text& imageFile, std::int32_t left, std::int32_t top) {
   requireName(imageFile, u"A picture file");
   std::string bytes = readPictureFile(imageFile);
-  ImageInfo info = ProbeImage(bytes, imageFile);
+  ImageInfo info = probeImageOnce(bytes, imageFile);
   EmbeddedImage image;
   image.fileName = fromUtf8(std::filesystem::path(toUtf8(imageFile)).filename().string());
   image.format = info.format;

@@ -143,7 +143,7 @@ TEST_F(RoundTripTest, SavedReportLoadsBackWithEveryValue) {
   json file = json::parse(a);
   EXPECT_EQ(file.begin().key(), "format");
   EXPECT_EQ(file["format"], "Velmora Report");
-  EXPECT_EQ(file["version"], 1);
+  EXPECT_EQ(file["version"], 2);
   json& r = file["report"];
   EXPECT_EQ(r["generation"], "11");
   EXPECT_EQ(r["paperOrientation"], 2);
@@ -181,6 +181,32 @@ TEST_F(RoundTripTest, SavedReportLoadsBackWithEveryValue) {
   json& sub = r["sections"].back()["objects"][0];
   EXPECT_EQ(sub["subreportName"], "rptLines");
   EXPECT_EQ(sub["report"]["database"]["tables"][0]["name"], "Order Details");
+}
+
+TEST_F(RoundTripTest, APictureShownTwiceIsStoredOnceAndOldFilesWithInlineDataStillLoad) {
+  BuildFullReport(*report, u"pw");
+  report->Sections().Item(u"PH").AddPictureObject(PathOf("logo.png"), 500, 0);
+  const Text path = PathOf("twice.rpt");
+  report->Save(path, kSaveOptionCurrentFormat);
+  json file = json::parse(readFile(toUtf8(path)));
+  json& r = file["report"];
+  ASSERT_EQ(r["pictureData"].size(), 1u);
+  EXPECT_EQ(r["sections"][1]["objects"].back()["image"]["dataIndex"], 0);
+
+  // The same report as a version 1 file: each picture object holds its data.
+  file["version"] = 1;
+  for (json& section : r["sections"])
+    for (json& object : section["objects"])
+      if (object["kind"] == "picture") {
+        object["image"]["data"] = r["pictureData"][0];
+        object["image"].erase("dataIndex");
+      }
+  r.erase("pictureData");
+  dir.write("old.rpt", file.dump());
+  auto loaded = app->OpenReport(PathOf("old.rpt"));
+  auto& header = loaded->Sections().Item(u"PH");
+  ASSERT_EQ(header.ObjectCount(), 2u);
+  EXPECT_EQ(header.ObjectAt(1).Width(), 20 * 15);
 }
 
 TEST_F(RoundTripTest, PasswordIsNeverWrittenToTheFile) {
@@ -252,7 +278,7 @@ TEST_F(RoundTripTest, DamagedFilesAreRefusedWithABadReportFileError) {
   const std::string png = MakePng(20, 10);
   const Damage damages[] = {
       {"format name", "/format", "Crystal Reports"},
-      {"newer version", "/version", 2},
+      {"newer version", "/version", 3},
       {"version as text", "/version", "1"},
       {"generation", "/report/generation", "10"},
       {"orientation", "/report/paperOrientation", 7},
@@ -277,8 +303,9 @@ TEST_F(RoundTripTest, DamagedFilesAreRefusedWithABadReportFileError) {
       {"line style", "/report/sections/4/objects/0/lineStyles/left", 5},
       {"font size", "/report/sections/4/objects/0/font/size", 0},
       {"font name", "/report/sections/4/objects/0/font/name", ""},
-      {"picture data", "/report/sections/0/objects/1/image/data", "not base64!"},
-      {"picture not an image", "/report/sections/0/objects/1/image/data", "aGVsbG8gd29ybGQ="},
+      {"picture data", "/report/pictureData/0", "not base64!"},
+      {"picture data missing", "/report/sections/0/objects/1/image/dataIndex", 5},
+      {"picture not an image", "/report/pictureData/0", "aGVsbG8gd29ybGQ="},
       {"picture size", "/report/sections/0/objects/1/image/widthPixels", 21},
       {"subreport link", "/report/sections/8/objects/0/links/0/subreportField/field", "Nope"},
       {"subreport body", "/report/sections/8/objects/0/report", json::object()},
