@@ -3,12 +3,6 @@
 namespace velmora {
 
 AutomationError::AutomationError(std::int32_t number, const QString& description)
-    : OperationError(number, u"QvMultiColumn", toText(description)) {}
-
-Text toText(const QString& s) { return s.toStdU16String(); }
-
-QString toQString(TextView t) {
-  return QString(reinterpret_cast<const QChar*>(t.data()), static_cast<qsizetype>(t.size()));
-}
+    : QvOperationError(number, QStringLiteral("QvMultiColumn"), description) {}
 
 }  // namespace velmora

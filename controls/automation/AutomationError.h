@@ -7,7 +7,7 @@
 #include <QString>
 #include <cstdint>
 
-#include "sql/OperationError.h"
+#include "QvMultiColumn/QvOperationError.h"
 
 namespace velmora {
 
@@ -21,13 +21,9 @@ constexpr std::int32_t kFileNotFound = 53;
 constexpr std::int32_t kFileAccess = 75;            // "Path/File access error"
 }  // namespace automation_errnum
 
-class AutomationError : public OperationError {
+class AutomationError : public QvOperationError {
  public:
   AutomationError(std::int32_t number, const QString& description);
 };
-
-// Text <-> QString without loss (both are UTF-16).
-Text toText(const QString& s);
-QString toQString(TextView t);
 
 }  // namespace velmora

@@ -40,7 +40,7 @@ class DispatchTarget {
   // and PutRef the new value comes last. Changes the call makes to by-reference
   // arguments in args go back to the caller. Returns the result (ignored for
   // assignments and methods without one). Errors are thrown as the control's
-  // own OperationError and reach the caller unchanged.
+  // own QvOperationError and reach the caller unchanged.
   virtual QVariant Call(DispId dispid, Access access, QVariantList& args) = 0;
 };
 

@@ -65,7 +65,7 @@ void changeRegistry(const QString& registryPath, Change change) {
   registry.Save(registryPath);
 }
 
-hresult::HResult reportFailure(const char* what, const OperationError& e, hresult::HResult hr) {
+hresult::HResult reportFailure(const char* what, const QvOperationError& e, hresult::HResult hr) {
   qWarning("QvMultiColumn: %s failed: %s", what, e.what());
   return hr;
 }
@@ -165,7 +165,7 @@ hresult::HResult ClassFactory::CreateInstance(QObject* outer, QObject* parent, Q
   QObject* control = nullptr;
   try {
     control = creator(parent);
-  } catch (const OperationError& e) {
+  } catch (const QvOperationError& e) {
     return reportFailure("creating a control", e, hresult::kFail);
   } catch (const std::bad_alloc&) {
     return hresult::kOutOfMemory;
@@ -194,7 +194,7 @@ extern "C" std::int32_t DllRegisterServer(void) {
   try {
     registerServer(defaultRegistryPath(), thisLibraryPath());
     return hresult::kOk;
-  } catch (const OperationError& e) {
+  } catch (const QvOperationError& e) {
     return reportFailure("registration", e, hresult::kSelfRegClass);
   } catch (const std::exception&) {
     return hresult::kSelfRegClass;
@@ -205,7 +205,7 @@ extern "C" std::int32_t DllUnregisterServer(void) {
   try {
     unregisterServer(defaultRegistryPath(), thisLibraryPath());
     return hresult::kOk;
-  } catch (const OperationError& e) {
+  } catch (const QvOperationError& e) {
     return reportFailure("unregistration", e, hresult::kSelfRegClass);
   } catch (const std::exception&) {
     return hresult::kSelfRegClass;

@@ -4,17 +4,8 @@
 
 namespace velmora {
 
-namespace {
-Text toText(const QString& s) { return Text(reinterpret_cast<const char16_t*>(s.utf16()), s.size()); }
-}  // namespace
-
 QvError::QvError(std::int32_t number, const QString& description)
-    : OperationError(number, u"QvMultiColumn", toText(description)) {}
-
-QString QvError::descriptionText() const {
-  const Text& d = description();
-  return QString::fromUtf16(d.data(), static_cast<qsizetype>(d.size()));
-}
+    : QvOperationError(number, QStringLiteral("QvMultiColumn"), description) {}
 
 QString standardDescription(std::int32_t number) {
   switch (number) {

@@ -11,7 +11,7 @@
 #include "QvMultiColumn/QvError.h"
 #include "QvMultiColumn/QvKeys.h"
 #include "QvMultiColumn/QvValidation.h"
-#include "sql/NumberText.h"
+#include "QvNumberText.h"
 
 namespace velmora {
 
@@ -19,8 +19,6 @@ namespace {
 // Sizes as created, in twips.
 constexpr double kControlWidth = 2685, kControlHeight = 1320;
 constexpr double kListWidth = 1935, kListHeight = 855;
-
-Text toText(const QString& s) { return Text(reinterpret_cast<const char16_t*>(s.utf16()), s.size()); }
 }  // namespace
 
 // --- private part ---------------------------------------------------------------
@@ -223,9 +221,9 @@ QString QvListBox::Value() const {
 
 void QvListBox::setValue(const QString& value) {
   if (d->model.BoundColumn() < 0) {
-    const std::optional<double> number = ParseNumber(toText(value));
+    const std::optional<double> number = qvnumber::parseNumber(value);
     if (!number) throwQvError(qverr::kTypeMismatch, QStringLiteral("'%1' is not a row number").arg(value));
-    const std::optional<std::int32_t> row = ToWholeNumber(toText(value));
+    const std::optional<std::int32_t> row = qvnumber::toWholeNumber(value);
     if (!row) throwQvError(qverr::kOverflow, value);
     setListIndex(*row);
   } else {

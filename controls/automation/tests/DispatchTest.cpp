@@ -208,13 +208,13 @@ TEST_F(Dispatch, WrongCallsGiveTheStandardErrors) {
 
 TEST_F(Dispatch, TheControlsOwnErrorsReachTheCaller) {
   combo.table.On(qvComboBoxInterface().FindMember(QStringLiteral("Clear"))->dispid, Access::Method,
-                 [](QVariantList&) -> QVariant { throw OperationError(380, u"QvComboBox", u"Invalid property value"); });
+                 [](QVariantList&) -> QVariant { throw QvOperationError(380, QStringLiteral("QvComboBox"), QStringLiteral("Invalid property value")); });
   try {
     dispatcher.Call(QStringLiteral("Clear"));
     FAIL() << "no error";
-  } catch (const OperationError& e) {
+  } catch (const QvOperationError& e) {
     EXPECT_EQ(e.number(), 380);
-    EXPECT_EQ(e.source(), u"QvComboBox");
+    EXPECT_EQ(e.source(), QStringLiteral("QvComboBox"));
   }
 }
 

@@ -206,7 +206,7 @@ TEST_F(FileBag, BadFilesGiveAClearError) {
     writeFile(c.bytes);
     const AutomationError e = loadError();
     EXPECT_EQ(e.number(), automation_errnum::kBadFileFormat) << c.what;
-    const QString message = toQString(e.description());
+    const QString message = e.description();
     EXPECT_TRUE(message.contains(path())) << c.what << ": " << message.toStdString();
     EXPECT_TRUE(message.contains(QString::fromLatin1(c.mentions))) << c.what << ": " << message.toStdString();
   }

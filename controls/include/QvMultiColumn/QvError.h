@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "sql/OperationError.h"
+#include "QvMultiColumn/QvOperationError.h"
 
 namespace velmora {
 
@@ -30,11 +30,12 @@ constexpr std::int32_t kDataSourceFailed = -2147467259;
 
 // Every failure of the controls layer (list view, list model, data sources,
 // the controls themselves).
-class QvError : public OperationError {
+class QvError : public QvOperationError {
  public:
   QvError(std::int32_t number, const QString& description);
 
-  QString descriptionText() const;
+  // The description (same as description(); kept for older callers).
+  const QString& descriptionText() const { return description(); }
 };
 
 // Throw helpers with the standard descriptions; `detail`, when given, is
