@@ -158,6 +158,7 @@ QvListBox::QvListBox(QWidget* parent) : QWidget(parent), d(std::make_unique<QvLi
   d->lst->viewport()->setMouseTracking(true);
   connect(qApp, &QApplication::focusChanged, this,
           [this](QWidget* old, QWidget* now) { d->focusChanged(old, now); });
+  InitNew();
 }
 
 QvListBox::~QvListBox() = default;

@@ -1,6 +1,7 @@
 // Private part of QvListBox.
 #pragma once
 
+#include <QEvent>
 #include <QFont>
 
 #include <cstdint>

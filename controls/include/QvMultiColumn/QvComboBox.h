@@ -34,6 +34,7 @@ class QPushButton;
 
 namespace velmora {
 
+class PropertyBag;
 class QvListModel;
 class QvListView;
 class QvComboBoxPrivate;
@@ -92,6 +93,21 @@ class QvComboBox : public QWidget {
   // has that text). Each step that fails is passed over. The constructors
   // run it; a container that names the control later may run it again.
   Q_INVOKABLE void InitNew();
+
+  // --- persistence (the bag: controls/automation/PropertyBag.h) -----------
+  // Loads the design-time properties a container saved: Appearance,
+  // AutoExpand, BackColor, BorderStyle, BoundColumn, ColumnCount,
+  // ColumnHeads, ColumnWidths, TextColumn, Enabled, Font, ForeColor,
+  // GridLines, LimitToList, ListRows, ListWidth, Locked, MaxLength,
+  // RowValueList, Sorted, SortKey, SortOrder, Text and TextAlign, in that
+  // order. A property the bag lacks takes its default (Font: the current
+  // font; Text: stays as it is); a value that fails is passed over and
+  // loading goes on. Never throws.
+  void ReadProperties(const PropertyBag& bag);
+  // Saves the same properties in the same order, each left out when it
+  // equals its default; Text and Font are always written. A failure of the
+  // bag (AutomationError) reaches the caller.
+  void WriteProperties(PropertyBag& bag) const;
 
   // --- the edit text ------------------------------------------------------
   QString Text() const;

@@ -22,6 +22,7 @@
 
 namespace velmora {
 
+class PropertyBag;
 class QvListModel;
 class QvListView;
 class QvListBoxPrivate;
@@ -58,6 +59,22 @@ class QvListBox : public QWidget {
  public:
   explicit QvListBox(QWidget* parent = nullptr);
   ~QvListBox() override;
+
+  // --- persistence (the bag: controls/automation/PropertyBag.h) -----------
+  // Initialisation of a new control: one column. The constructor runs it.
+  Q_INVOKABLE void InitNew();
+  // Loads the design-time properties a container saved: Appearance,
+  // BackColor, BorderStyle, BoundColumn, ColumnCount, ColumnHeads,
+  // ColumnWidths, Enabled, Font, ForeColor, GridLines, Locked, RowValueList,
+  // Sorted, SortKey and SortOrder, in that order, then gives the list view
+  // its frame (ApplyBorder). A property the bag lacks takes its default
+  // (Font: the current font); a value that fails is passed over and loading
+  // goes on. Never throws.
+  void ReadProperties(const PropertyBag& bag);
+  // Saves the same properties in the same order, each left out when it
+  // equals its default; Font is always written. A failure of the bag
+  // (AutomationError) reaches the caller.
+  void WriteProperties(PropertyBag& bag) const;
 
   // --- the shared list ----------------------------------------------------
   int ColumnCount() const;
