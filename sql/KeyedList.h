@@ -19,6 +19,21 @@
 
 namespace velmora {
 
+// Hashing and equality of keys without regard to letter case, usable with
+// any text view, so lookups need no folded copy of the key.
+struct FoldedKeyHash {
+  using is_transparent = void;
+  std::size_t operator()(TextView key) const noexcept {
+    std::size_t h = 14695981039346656037ull;
+    for (char16_t c : key) h = (h ^ foldCase(c)) * 1099511628211ull;
+    return h;
+  }
+};
+struct FoldedKeyEqual {
+  using is_transparent = void;
+  bool operator()(TextView a, TextView b) const noexcept { return equalsIgnoreCase(a, b); }
+};
+
 template <class T>
 class KeyedList {
  public:
@@ -30,27 +45,26 @@ class KeyedList {
 
   // Adds value under key. Throws TextError(457) when the key is present.
   void add(const Text& key, T value) {
-    Text folded = foldCase(key);
-    if (index_.count(folded) != 0) {
+    if (index_.find(TextView(key)) != index_.end()) {
       throw TextError(errnum::kDuplicateKey,
                       u"This key is already associated with an element of this collection: " + key);
     }
     entries_.push_back(Entry{key, true, std::move(value)});
-    index_.emplace(std::move(folded), entries_.size() - 1);
+    index_.emplace(key, entries_.size() - 1);
   }
 
   // Appends value without a key.
   void addUnkeyed(T value) { entries_.push_back(Entry{Text(), false, std::move(value)}); }
 
-  bool contains(TextView key) const { return index_.count(foldCase(key)) != 0; }
+  bool contains(TextView key) const { return index_.find(key) != index_.end(); }
 
   // Value under key, or nullptr when missing.
   const T* find(TextView key) const {
-    auto it = index_.find(foldCase(key));
+    auto it = index_.find(key);
     return it == index_.end() ? nullptr : &entries_[it->second].value;
   }
   T* find(TextView key) {
-    auto it = index_.find(foldCase(key));
+    auto it = index_.find(key);
     return it == index_.end() ? nullptr : &entries_[it->second].value;
   }
 
@@ -89,7 +103,7 @@ class KeyedList {
   }
 
   std::vector<Entry> entries_;
-  std::unordered_map<Text, std::size_t> index_;
+  std::unordered_map<Text, std::size_t, FoldedKeyHash, FoldedKeyEqual> index_;
 };
 
 // A block's properties: property name -> text value.
