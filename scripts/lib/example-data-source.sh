@@ -2,8 +2,8 @@
 #
 # make_example_data_source <folder>
 #   Builds the sample database <folder>/northwind.db from examples/northwind.sql
-#   and writes <folder>/odbc.ini and <folder>/odbcinst.ini naming it as the ODBC
-#   data source "Northwind" through the SQLite ODBC driver. Exports ODBCINI and
+#   and writes <folder>/odbc.ini (from examples/odbc.ini) and <folder>/odbcinst.ini
+#   naming it as the ODBC data source "Northwind" through the SQLite ODBC driver. Exports ODBCINI and
 #   ODBCSYSINI so that only this run sees the data source.
 make_example_data_source() {
   local folder="$1" root
@@ -14,8 +14,7 @@ make_example_data_source() {
   local driver
   driver="$(dpkg -L libsqliteodbc | grep -m1 '/libsqlite3odbc\.so$')"
   printf '[SQLite3]\nDescription=SQLite3 ODBC Driver\nDriver=%s\n' "$driver" > "$folder/odbcinst.ini"
-  printf '[Northwind]\nDescription=Velmora example database\nDriver=SQLite3\nDatabase=%s\n' \
-    "$folder/northwind.db" > "$folder/odbc.ini"
+  sed "s#@DATABASE@#$folder/northwind.db#" "$root/examples/odbc.ini" > "$folder/odbc.ini"
   export ODBCINI="$folder/odbc.ini"
   export ODBCSYSINI="$folder"
 }
