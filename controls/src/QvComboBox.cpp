@@ -412,15 +412,7 @@ void QvComboBox::setList(int row, int col, const QString& text) { d->model.setLi
 QString QvComboBox::Column(int col, int row) const { return d->model.Column(col, row); }
 QString QvComboBox::ItemData(int row) const { return d->model.ItemData(row); }
 
-int QvComboBox::AddItem(const QString& Val, const QVariant& Index) {
-  std::optional<int> position;
-  if (Index.isValid() && !Index.isNull()) {
-    bool ok = false;
-    position = Index.toInt(&ok);
-    if (!ok) throwQvError(qverr::kTypeMismatch, QStringLiteral("AddItem Index"));
-  }
-  return d->model.AddItem(Val, position);
-}
+int QvComboBox::AddItem(const QString& Val, const QVariant& Index) { return d->model.AddItemFromVariant(Val, Index); }
 
 void QvComboBox::RemoveItem(int Index) { d->model.RemoveItem(Index); }
 

@@ -248,15 +248,7 @@ void QvListBox::setList(int row, int col, const QString& text) { d->model.setLis
 QString QvListBox::Column(int col, int row) const { return d->model.Column(col, row); }
 QString QvListBox::ItemData(int row) const { return d->model.ItemData(row); }
 
-int QvListBox::AddItem(const QString& Val, const QVariant& Index) {
-  std::optional<int> position;
-  if (Index.isValid() && !Index.isNull()) {
-    bool ok = false;
-    position = Index.toInt(&ok);
-    if (!ok) throwQvError(qverr::kTypeMismatch, QStringLiteral("AddItem Index"));
-  }
-  return d->model.AddItem(Val, position);
-}
+int QvListBox::AddItem(const QString& Val, const QVariant& Index) { return d->model.AddItemFromVariant(Val, Index); }
 
 void QvListBox::RemoveItem(int Index) { d->model.RemoveItem(Index); }
 void QvListBox::Clear() { d->model.Clear(); }

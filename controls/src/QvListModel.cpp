@@ -156,6 +156,16 @@ void QvListModel::setBoundColumn(std::int16_t column) {
 
 int QvListModel::AddItem(const QString& text, std::optional<int> index) { return view_.addItem(text, index) - 1; }
 
+int QvListModel::AddItemFromVariant(const QString& text, const QVariant& index) {
+  std::optional<int> position;
+  if (index.isValid() && !index.isNull()) {
+    bool ok = false;
+    position = index.toInt(&ok);
+    if (!ok) throwQvError(qverr::kTypeMismatch, QStringLiteral("AddItem Index"));
+  }
+  return AddItem(text, position);
+}
+
 void QvListModel::RemoveItem(int row) { view_.removeItem(itemOf(row)); }
 
 void QvListModel::Clear() { view_.clearItems(); }

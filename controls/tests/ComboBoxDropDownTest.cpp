@@ -195,7 +195,7 @@ TEST_F(ComboDropDown, AFailingFillDoesNotKeepTheListFromOpening) {
   customers(*combo);
   combo->model().setRequeryPending(true);
   auto failing = std::make_shared<FailingSource>();
-  EXPECT_COMBO_ERROR(combo->setRowSource(failing), qverr::kDataSourceFailed);  // the host sees it
+  EXPECT_QV_ERROR(combo->setRowSource(failing), qverr::kDataSourceFailed);  // the host sees it
   combo->setColumnCount(3);
   combo->DropDown();
   EXPECT_TRUE(combo->DroppedDown());  // the drop-down passes over it

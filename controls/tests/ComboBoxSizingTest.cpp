@@ -48,7 +48,7 @@ TEST_F(ComboSizing, ListRowsWithoutAnAssignedFontCountsTwoHundredTwipsARow) {
   combo->setListRows(8);
   EXPECT_EQ(combo->ListRows(), 8);
   EXPECT_EQ(droppedHeight(*combo), px(1600));
-  EXPECT_COMBO_ERROR(combo->setListRows(200), qverr::kOverflow);
+  EXPECT_QV_ERROR(combo->setListRows(200), qverr::kOverflow);
   combo->setListRows(0);  // automatic again
   EXPECT_EQ(combo->ListRows(), 0);
   EXPECT_EQ(droppedHeight(*combo), px(combo->ListHeightFor()));
@@ -74,7 +74,7 @@ TEST_F(ComboSizing, RowsBeyondSixteenBitsOfTwipsOpenAtTheCapWithRoomForTheScroll
   QStringList rows;
   for (int i = 0; i < 3000; ++i) rows << QStringLiteral("r%1").arg(i);
   combo->setRowValueList(rows.join(u';'));
-  EXPECT_COMBO_ERROR(combo->ListHeightFor(), qverr::kOverflow);
+  EXPECT_QV_ERROR(combo->ListHeightFor(), qverr::kOverflow);
   EXPECT_EQ(combo->NeededListWidth(), 3015 + 255);
   combo->DropDown();
   EXPECT_EQ(combo->listView()->height(), 600);
@@ -103,7 +103,7 @@ TEST_F(ComboSizing, ColumnsWiderThanSixteenBitsOpenAsWideAsTheFrame) {
   combo->setColumnCount(2);
   combo->setColumnWidths(QStringLiteral("20000;20000"));
   combo->setRowValueList(QStringLiteral("1;a"));
-  EXPECT_COMBO_ERROR(combo->SumColumnWidths(), qverr::kOverflow);
+  EXPECT_QV_ERROR(combo->SumColumnWidths(), qverr::kOverflow);
   combo->DropDown();
   EXPECT_TRUE(combo->DroppedDown());
   EXPECT_EQ(combo->listView()->width(), combo->frame()->width());

@@ -21,6 +21,7 @@
 #include "QvMultiColumn/QvListModel.h"
 #include "QvMultiColumn/QvListView.h"
 #include "QvMultiColumn/QvValidation.h"
+#include "TestHelpers.h"
 
 namespace velmora::testing {
 
@@ -93,15 +94,6 @@ class ComboForm : public ::testing::Test {
 
 }  // namespace velmora::testing
 
-#define EXPECT_COMBO_ERROR(statement, expectedNumber)                                \
-  do {                                                                               \
-    try {                                                                            \
-      statement;                                                                     \
-      ADD_FAILURE() << "expected QvError " << (expectedNumber) << " from " #statement; \
-    } catch (const velmora::QvError& e) {                                            \
-      EXPECT_EQ(e.number(), (expectedNumber)) << e.what();                           \
-    }                                                                                \
-  } while (0)
 
 // Readable QString values in test failures.
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }

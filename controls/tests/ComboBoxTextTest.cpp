@@ -117,9 +117,9 @@ TEST_F(ComboValue, ANegativeBoundColumnMakesTheValueTheRowNumber) {
   EXPECT_EQ(combo->Value(), "1");
   EXPECT_EQ(events.clicks, 1);  // through ListIndex
 
-  EXPECT_COMBO_ERROR(combo->setValue(QStringLiteral("Bob")), qverr::kTypeMismatch);
+  EXPECT_QV_ERROR(combo->setValue(QStringLiteral("Bob")), qverr::kTypeMismatch);
   EXPECT_EQ(combo->ListIndex(), 1);  // unchanged
-  EXPECT_COMBO_ERROR(combo->setValue(QStringLiteral("1e12")), qverr::kOverflow);
+  EXPECT_QV_ERROR(combo->setValue(QStringLiteral("1e12")), qverr::kOverflow);
 }
 
 TEST_F(ComboValue, ListIndexInRangeSelectsAndShowsTheRowOutOfRangeEmptiesTheText) {
@@ -142,7 +142,7 @@ TEST_F(ComboValue, ClearEmptiesTheListAndTheEditBoxButKeepsTheColumns) {
 
 TEST_F(ComboValue, ATextColumnBeyondTheColumnsFailsWhenTheTextIsMatched) {
   combo->setTextColumn(5);  // stored without a range test
-  EXPECT_COMBO_ERROR(combo->setText(QStringLiteral("Ann")), qverr::kIndexOutOfBounds);
+  EXPECT_QV_ERROR(combo->setText(QStringLiteral("Ann")), qverr::kIndexOutOfBounds);
 }
 
 TEST_F(ComboText, SelectionPropertiesWorkOnTheEditBox) {
@@ -156,8 +156,8 @@ TEST_F(ComboText, SelectionPropertiesWorkOnTheEditBox) {
   EXPECT_EQ(combo->SelText(), "Smith");
   combo->setSelText(QStringLiteral("Apple"));
   EXPECT_EQ(combo->Text(), "Granny Apple");
-  EXPECT_COMBO_ERROR(combo->setSelStart(-1), qverr::kInvalidPropertyValue);
-  EXPECT_COMBO_ERROR(combo->setSelLength(-1), qverr::kInvalidPropertyValue);
+  EXPECT_QV_ERROR(combo->setSelStart(-1), qverr::kInvalidPropertyValue);
+  EXPECT_QV_ERROR(combo->setSelLength(-1), qverr::kInvalidPropertyValue);
 }
 
 TEST_F(ComboText, EditBoxPropertiesNotifyUnderTheirNames) {
@@ -199,11 +199,11 @@ TEST_F(ComboText, EditBoxPropertiesNotifyUnderTheirNames) {
 }
 
 TEST_F(ComboText, InvalidPropertyValuesAreRefused) {
-  EXPECT_COMBO_ERROR(combo->setTextAlign(3), qverr::kInvalidPropertyValue);
-  EXPECT_COMBO_ERROR(combo->setMaxLength(-1), qverr::kInvalidPropertyValue);
-  EXPECT_COMBO_ERROR(combo->setAppearance(2), qverr::kInvalidPropertyValue);
-  EXPECT_COMBO_ERROR(combo->setListWidth(40000), qverr::kOverflow);
-  EXPECT_COMBO_ERROR(combo->setBackColor(0x80000040u), qverr::kInvalidPropertyValue);
+  EXPECT_QV_ERROR(combo->setTextAlign(3), qverr::kInvalidPropertyValue);
+  EXPECT_QV_ERROR(combo->setMaxLength(-1), qverr::kInvalidPropertyValue);
+  EXPECT_QV_ERROR(combo->setAppearance(2), qverr::kInvalidPropertyValue);
+  EXPECT_QV_ERROR(combo->setListWidth(40000), qverr::kOverflow);
+  EXPECT_QV_ERROR(combo->setBackColor(0x80000040u), qverr::kInvalidPropertyValue);
   EXPECT_EQ(combo->ListWidth(), 0);
   EXPECT_EQ(combo->BackColor(), 0x80000005u);
 }

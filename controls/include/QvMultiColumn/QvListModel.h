@@ -10,6 +10,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
 
 #include <cstdint>
 #include <optional>
@@ -84,6 +85,10 @@ class QvListModel {
   // Adds a row and returns its number. index, when given, is the list
   // view's own 1-based item position to insert at.
   int AddItem(const QString& text, std::optional<int> index = std::nullopt);
+  // AddItem as the controls' late-bound form takes it: an index that is
+  // missing (invalid or null) appends; one that is no number is a type
+  // mismatch (13).
+  int AddItemFromVariant(const QString& text, const QVariant& index);
   void RemoveItem(int row);
   // Removes all rows; columns and headings stay.
   void Clear();
