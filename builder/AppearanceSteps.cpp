@@ -12,13 +12,13 @@ constexpr std::int32_t kBorderShrink = 60;
 constexpr std::int32_t kEffectShrink = 80;
 
 void placeAgain(designer::ReportObject& object, const Position& read) {
-  TrySetting([&] { object.SetLeft(read.left); });
-  TrySetting([&] { object.SetTop(read.top); });
+  RunSkippingFailure([&] { object.SetLeft(read.left); });
+  RunSkippingFailure([&] { object.SetTop(read.top); });
 }
 
 void shrink(designer::ReportObject& object, const Position& read, std::int32_t by) {
-  TrySetting([&] { object.SetWidth(CheckedSum(read.width, -static_cast<std::int64_t>(by))); });
-  TrySetting([&] { object.SetHeight(CheckedSum(read.height, -static_cast<std::int64_t>(by))); });
+  RunSkippingFailure([&] { object.SetWidth(CheckedSum(read.width, -static_cast<std::int64_t>(by))); });
+  RunSkippingFailure([&] { object.SetHeight(CheckedSum(read.height, -static_cast<std::int64_t>(by))); });
 }
 
 }  // namespace
@@ -26,7 +26,7 @@ void shrink(designer::ReportObject& object, const Position& read, std::int32_t b
 void ApplyBackground(const ConversionContext& ctx, const PropertySet& properties,
                      designer::ReportObject& object) {
   if (!CodeIs(ctx, properties, u"BackStyle", 1)) return;
-  TrySetting([&] { object.SetBackColor(ReadWholeNumber(ctx, properties, u"BackColor")); });
+  RunSkippingFailure([&] { object.SetBackColor(ReadWholeNumber(ctx, properties, u"BackColor")); });
 }
 
 void ApplyBorder(const ConversionContext& ctx, const PropertySet& properties,
@@ -34,11 +34,11 @@ void ApplyBorder(const ConversionContext& ctx, const PropertySet& properties,
                  SizeCorrection correction) {
   if (!CodeIsNot(ctx, properties, u"BorderStyle", 0)) return;
   const int style = MapLineStyle(GetProperty(ctx, properties, u"BorderStyle"));
-  TrySetting([&] { object.SetLeftLineStyle(style); });
-  TrySetting([&] { object.SetRightLineStyle(style); });
-  TrySetting([&] { object.SetTopLineStyle(style); });
-  TrySetting([&] { object.SetBottomLineStyle(style); });
-  TrySetting([&] { object.SetBorderColor(ReadWholeNumber(ctx, properties, u"BorderColor")); });
+  RunSkippingFailure([&] { object.SetLeftLineStyle(style); });
+  RunSkippingFailure([&] { object.SetRightLineStyle(style); });
+  RunSkippingFailure([&] { object.SetTopLineStyle(style); });
+  RunSkippingFailure([&] { object.SetBottomLineStyle(style); });
+  RunSkippingFailure([&] { object.SetBorderColor(ReadWholeNumber(ctx, properties, u"BorderColor")); });
   if (correction == SizeCorrection::kApply) {
     placeAgain(object, read);
     shrink(object, read, kBorderShrink);
@@ -49,37 +49,37 @@ void ApplyEffect(const ConversionContext& ctx, const PropertySet& properties,
                  designer::ReportObject& object, const Position& read,
                  SizeCorrection correction) {
   if (!CodeIsNot(ctx, properties, u"SpecialEffect", 0)) return;
-  TrySetting([&] { object.SetHasDropShadow(true); });
+  RunSkippingFailure([&] { object.SetHasDropShadow(true); });
   placeAgain(object, read);
   if (correction == SizeCorrection::kApply) shrink(object, read, kEffectShrink);
 }
 
 void ApplyAlignment(const ConversionContext& ctx, const PropertySet& properties,
                     designer::TextBearingObject& object) {
-  TrySetting(
+  RunSkippingFailure(
       [&] { object.SetHorAlignment(MapTextAlign(GetProperty(ctx, properties, u"TextAlign"))); });
 }
 
 void ApplyName(const ConversionContext& ctx, const PropertySet& properties,
                designer::ReportObject& object) {
-  TrySetting([&] { object.SetName(CleanObjectName(GetProperty(ctx, properties, u"Name"))); });
+  RunSkippingFailure([&] { object.SetName(CleanObjectName(GetProperty(ctx, properties, u"Name"))); });
 }
 
 void ApplySuppression(const ConversionContext& ctx, const PropertySet& properties,
                       designer::ReportObject& object) {
-  TrySetting([&] { object.SetSuppress(ReadSuppression(ctx, properties)); });
+  RunSkippingFailure([&] { object.SetSuppress(ReadSuppression(ctx, properties)); });
 }
 
 void ApplyTextObjectSettings(const ConversionContext& ctx, const PropertySet& properties,
                              designer::TextBearingObject& object, const Position& read) {
-  TrySetting([&] { object.SetWidth(read.width); });
-  TrySetting([&] { object.SetHeight(read.height); });
-  TrySetting([&] {
+  RunSkippingFailure([&] { object.SetWidth(read.width); });
+  RunSkippingFailure([&] { object.SetHeight(read.height); });
+  RunSkippingFailure([&] {
     designer::DesignerFont font = object.Font();
     object.SetFont(SetFont(ctx, properties, font));
   });
   ApplyName(ctx, properties, object);
-  TrySetting([&] { object.SetTextColor(ReadWholeNumber(ctx, properties, u"ForeColor")); });
+  RunSkippingFailure([&] { object.SetTextColor(ReadWholeNumber(ctx, properties, u"ForeColor")); });
   ApplySuppression(ctx, properties, object);
   ApplyBackground(ctx, properties, object);
   ApplyBorder(ctx, properties, object, read, SizeCorrection::kApply);

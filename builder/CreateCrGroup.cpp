@@ -45,7 +45,7 @@ std::optional<Text> firstBracedName(const Text& text) {
 // field text names. Nothing is logged.
 void groupOnBracedField(const Text& fieldText, designer::DesignerReport* report, int level,
                         int direction) {
-  TrySetting([&] {
+  RunSkippingFailure([&] {
     const auto braced = firstBracedName(fieldText);
     if (!braced) return;
     Text table, field;

@@ -7,11 +7,6 @@
 
 namespace velmora {
 
-Text FailureDescription(const std::exception& failure) {
-  if (const auto* e = dynamic_cast<const OperationError*>(&failure)) return e->description();
-  return fromUtf8(failure.what());
-}
-
 void LogCreationFailure(ConversionContext& ctx, const std::exception& failure,
                         const Text& operation, const PropertySet& properties) {
   LogReportObjectError(ctx, FailureDescription(failure), operation, RawObjectName(properties));

@@ -4,8 +4,8 @@
 // add operation needs and adds the object; a failure there ends the creator
 // with one report-object error line (LogCreationFailure) and creates nothing.
 // The settings phase then tries every further setting on its own
-// (TrySetting): a setting whose value does not convert or that the designer
-// refuses is skipped without a log line, and the next one is tried.
+// (RunSkippingFailure): a setting whose value does not convert or that the
+// designer refuses is skipped without a log line, and the next one is tried.
 #pragma once
 
 #include <cstdint>
@@ -13,26 +13,11 @@
 #include <utility>
 
 #include "converter/core/ConversionContext.h"
+#include "converter/core/FailureSteps.h"
 #include "designer/ReportDesigner.h"
 #include "sql/OperationError.h"
 
 namespace velmora {
-
-// Runs one setting of the settings phase. An OperationError (a value that
-// does not convert, a setting the designer refuses) skips the setting.
-// Returns whether the setting succeeded.
-template <class Setting>
-bool TrySetting(Setting&& setting) {
-  try {
-    std::forward<Setting>(setting)();
-    return true;
-  } catch (const OperationError&) {
-    return false;
-  }
-}
-
-// The description a creation-phase failure is logged with.
-Text FailureDescription(const std::exception& failure);
 
 // Writes the report-object error line for a failed creation phase: the
 // failure's description, the creator's operation text and the block's

@@ -19,9 +19,9 @@ designer::DesignerFont& SetFont(const ConversionContext& ctx, const PropertySet&
       {id::kUnderline, u"FontUnderline"}, {id::kWeight, u"FontWeight"},
   };
   for (const Transfer& t : kTransfers) {
-    TrySetting([&] { font.SetProperty(t.dispid, GetProperty(ctx, properties, t.property)); });
+    RunSkippingFailure([&] { font.SetProperty(t.dispid, GetProperty(ctx, properties, t.property)); });
   }
-  TrySetting([&] {
+  RunSkippingFailure([&] {
     const float size = ReadSingleNumber(ctx, properties, u"FontSize");
     font.SetSize(size);
     // The font keeps sizes to four decimals; a size it does not keep as

@@ -16,12 +16,12 @@ namespace {
 // hairline (BorderWidth 0) gets thickness 1.
 void applyLineLook(const ConversionContext& ctx, const PropertySet& properties,
                    designer::LineObject& object, const std::function<std::int32_t()>& thickness) {
-  TrySetting([&] { object.SetLineColor(ReadWholeNumber(ctx, properties, u"BorderColor")); });
-  TrySetting([&] {
+  RunSkippingFailure([&] { object.SetLineColor(ReadWholeNumber(ctx, properties, u"BorderColor")); });
+  RunSkippingFailure([&] {
     object.SetLineStyle(MapLineStyle(GetProperty(ctx, properties, u"BorderStyle")));
   });
-  TrySetting([&] { object.SetLineThickness(thickness()); });
-  if (CodeIs(ctx, properties, u"BorderWidth", 0)) TrySetting([&] { object.SetLineThickness(1); });
+  RunSkippingFailure([&] { object.SetLineThickness(thickness()); });
+  if (CodeIs(ctx, properties, u"BorderWidth", 0)) RunSkippingFailure([&] { object.SetLineThickness(1); });
 }
 
 }  // namespace
@@ -63,10 +63,10 @@ void CreateCrRect(ConversionContext& ctx, const PropertySet& properties,
   ApplySuppression(ctx, properties, *box);
   applyLineLook(ctx, properties, *box, [&] { return thickness; });
   if (CodeIs(ctx, properties, u"BackStyle", 1))
-    TrySetting([&] { box->SetFillColor(ReadWholeNumber(ctx, properties, u"BackColor")); });
+    RunSkippingFailure([&] { box->SetFillColor(ReadWholeNumber(ctx, properties, u"BackColor")); });
   if (hasEffect) {
-    TrySetting([&] { box->SetHasDropShadow(true); });
-    TrySetting([&] { box->SetLineThickness(0); });
+    RunSkippingFailure([&] { box->SetHasDropShadow(true); });
+    RunSkippingFailure([&] { box->SetLineThickness(0); });
   }
 }
 

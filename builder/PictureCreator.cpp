@@ -12,10 +12,10 @@ namespace velmora {
 namespace {
 
 void applyFit(designer::PictureObject& picture, const PictureFit& fit) {
-  if (fit.xScaling) TrySetting([&] { picture.SetXScaling(*fit.xScaling); });
-  if (fit.yScaling) TrySetting([&] { picture.SetYScaling(*fit.yScaling); });
+  if (fit.xScaling) RunSkippingFailure([&] { picture.SetXScaling(*fit.xScaling); });
+  if (fit.yScaling) RunSkippingFailure([&] { picture.SetYScaling(*fit.yScaling); });
   for (const auto& [edge, twips] : fit.croppings) {
-    TrySetting([&, edge = edge, twips = twips] {
+    RunSkippingFailure([&, edge = edge, twips = twips] {
       const std::int32_t value = CheckedWhole(twips);
       switch (edge) {
         case CropEdge::kLeft:
@@ -53,8 +53,8 @@ void CreateCrImage(ConversionContext& ctx, const PropertySet& properties,
     LogCreationFailure(ctx, failure, u"CreateCrImage", properties);
     return;
   }
-  TrySetting([&] { picture->SetWidth(read.width); });
-  TrySetting([&] { picture->SetHeight(read.height); });
+  RunSkippingFailure([&] { picture->SetWidth(read.width); });
+  RunSkippingFailure([&] { picture->SetHeight(read.height); });
   ApplyName(ctx, properties, *picture);
   ApplySuppression(ctx, properties, *picture);
   ApplyBackground(ctx, properties, *picture);

@@ -28,7 +28,7 @@ SourceObject splitSourceObject(const Text& text) {
 // subreport's LinkChildFields. Any step that fails leaves the link unmade.
 void linkSubreport(ConversionContext& ctx, const PropertySet& properties,
                    designer::DesignerReport& report, designer::SubreportObject& subreport) {
-  TrySetting([&] {
+  RunSkippingFailure([&] {
     Text master = GetProperty(ctx, properties, u"LinkMasterFields");
     const Text child = GetProperty(ctx, properties, u"LinkChildFields");
     if (master.empty() || child.empty()) return;  // an unlinked subreport
@@ -69,11 +69,11 @@ void CreateCrSubReport(ConversionContext& ctx, const PropertySet& properties,
   }
   ApplyName(ctx, properties, *subreport);
   ApplySuppression(ctx, properties, *subreport);
-  TrySetting([&] { subreport->SetWidth(read.width); });
-  TrySetting([&] { subreport->SetHeight(read.height); });
+  RunSkippingFailure([&] { subreport->SetWidth(read.width); });
+  RunSkippingFailure([&] { subreport->SetHeight(read.height); });
   ApplyBorder(ctx, properties, *subreport, read, SizeCorrection::kNone);
   ApplyEffect(ctx, properties, *subreport, read, SizeCorrection::kApply);
-  TrySetting([&] { subreport->SetCanGrow(ReadTruthValue(ctx, properties, u"CanGrow")); });
+  RunSkippingFailure([&] { subreport->SetCanGrow(ReadTruthValue(ctx, properties, u"CanGrow")); });
   if (report != nullptr) linkSubreport(ctx, properties, *report, *subreport);
 }
 

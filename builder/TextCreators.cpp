@@ -28,7 +28,7 @@ void CreateCrTextBox(ConversionContext& ctx, const PropertySet& properties,
     object = &RequireSection(section).AddFieldObject(*field, read.left, read.top);
   } catch (const std::exception& failure) {
     Text shown;
-    if (field != nullptr) TrySetting([&] { shown = field->DefaultText(); });
+    if (field != nullptr) RunSkippingFailure([&] { shown = field->DefaultText(); });
     LogCreationFailure(ctx, failure, u"CreateCrTextBox( Field=" + shown + u" )", properties);
     return;
   }

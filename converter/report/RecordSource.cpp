@@ -1,6 +1,6 @@
 #include "converter/report/RecordSource.h"
 
-#include "converter/report/FailureSteps.h"
+#include "converter/core/FailureSteps.h"
 #include "sql/JoinTranslation.h"
 #include "sql/SqlClause.h"
 #include "sql/TextScan.h"

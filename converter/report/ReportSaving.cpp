@@ -1,6 +1,6 @@
 #include "converter/report/ReportSaving.h"
 
-#include "converter/report/FailureSteps.h"
+#include "converter/core/FailureSteps.h"
 #include "sql/TextScan.h"
 
 namespace velmora {

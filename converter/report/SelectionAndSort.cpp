@@ -2,7 +2,7 @@
 
 #include "builder/FieldLookup.h"
 #include "builder/FormulaTranslation.h"
-#include "converter/report/FailureSteps.h"
+#include "converter/core/FailureSteps.h"
 
 namespace velmora {
 

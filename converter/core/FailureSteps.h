@@ -1,5 +1,6 @@
 // Helpers for operations that run step by step and pass over each step that
-// fails.
+// fails (report creation, the object creators' settings), and for reading
+// what failed.
 #pragma once
 
 #include <exception>
@@ -30,6 +31,10 @@ struct FailureInfo {
 
 // Reads the failure being handled (call inside a catch block).
 FailureInfo CurrentFailure();
+
+// The description of a failure: an OperationError's own description, or
+// what() of any other exception.
+Text FailureDescription(const std::exception& failure);
 
 // The "(" + source + ":" + number + ")" tail of error messages.
 Text FailureTail(const FailureInfo& failure);

@@ -1,4 +1,4 @@
-#include "converter/report/FailureSteps.h"
+#include "converter/core/FailureSteps.h"
 
 #include "converter/core/ConversionContext.h"
 
@@ -14,6 +14,11 @@ FailureInfo CurrentFailure() {
   } catch (...) {
     return {0, u"Velmora", u"Unknown failure"};
   }
+}
+
+Text FailureDescription(const std::exception& failure) {
+  if (const auto* e = dynamic_cast<const OperationError*>(&failure)) return e->description();
+  return fromUtf8(failure.what());
 }
 
 Text FailureTail(const FailureInfo& failure) {
