@@ -1,0 +1,22 @@
+// The printer blobs of a report: PrtMip (margins) and PrtDevMode(W)
+// (orientation).
+#pragma once
+
+#include <string_view>
+
+namespace velmora::importer {
+
+struct Margins {
+  int left = 0, top = 0, right = 0, bottom = 0;
+};
+
+// The four margins, in twips, from the first 16 bytes of PrtMip (little-endian
+// 32-bit numbers); false when the blob is shorter.
+bool MarginsFromPrtMip(std::string_view blob, Margins& margins);
+
+// dmOrientation of a DEVMODEW (wide: true) or DEVMODEA blob: 1 portrait,
+// 2 landscape; 0 when the blob is too short, does not mark the orientation as
+// set (DM_ORIENTATION in dmFields) or holds another value.
+int OrientationFromDevMode(std::string_view blob, bool wide);
+
+}  // namespace velmora::importer
