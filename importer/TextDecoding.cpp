@@ -133,6 +133,7 @@ std::string CodePageName(const std::string& codePage) {
              std::isdigit(static_cast<unsigned char>(name[2]))) {
     name = "CP" + name.substr(2);
   }
+  for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   if (!OpenConverter(name)) throw ImportError(import_errnum::kUnknownCodePage, "unknown code page: " + codePage);
   return name;
 }

@@ -1,0 +1,187 @@
+// Every real export in the shared corpus imports without refusal; what the
+// layout holds matches an independent count of the export; and the converter
+// reads every layout (with a data source that does not exist) without a
+// reader error and saves a report for each.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "designer/testing/TestDataSource.h"
+#include "importer/ImportCommand.h"
+#include "importer/LayoutWriter.h"
+#include "importer/ReportImport.h"
+#include "importer/tests/ImportTestSupport.h"
+
+namespace velmora::importer {
+namespace {
+
+namespace fs = std::filesystem;
+using velmora::testing::TempDir;
+using testing::CorpusFiles;
+using testing::ReadBytes;
+
+struct Counts {
+  int sections = 0, groups = 0, sortOnly = 0;
+  std::map<std::string, int> controls;
+  bool operator==(const Counts&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Counts& c) {
+  os << c.sections << " sections, " << c.groups << " groups, " << c.sortOnly << " sort-only;";
+  for (const auto& [k, n] : c.controls) os << " " << n << " " << k;
+  return os;
+}
+
+std::string Trimmed(const std::string& line) {
+  const std::size_t a = line.find_first_not_of(" \t\r");
+  if (a == std::string::npos) return "";
+  return line.substr(a, line.find_last_not_of(" \t\r") - a + 1);
+}
+
+bool StartsWith(const std::string& s, const std::string& p) { return s.rfind(p, 0) == 0; }
+
+// Counts straight from the export's lines, without the importer: a stack of
+// open blocks; "X = Begin" values are blocks too, so that their contents are
+// not counted.
+Counts CountExport(const std::string& text) {
+  static const std::vector<std::string> kSections = {"FormHeader", "PageHeader", "BreakHeader", "Section",
+                                                     "BreakFooter", "PageFooter", "FormFooter"};
+  struct Open {
+    std::string kind;
+    bool header = false, footer = false;
+    std::string sourceObject;
+  };
+  Counts counts;
+  std::vector<Open> stack;
+  std::istringstream in(text);
+  std::string line;
+  bool started = false;
+  while (std::getline(in, line)) {
+    const std::string t = Trimmed(line);
+    if (t == "CodeBehindForm") break;
+    if (StartsWith(t, "Begin")) {
+      started = true;
+      stack.push_back(Open{Trimmed(t.substr(5)), false, false, ""});
+      continue;
+    }
+    if (!started) continue;
+    if (t.size() > 7 && t.substr(t.size() - 7) == "= Begin") {
+      stack.push_back(Open{"=value", false, false, ""});
+      continue;
+    }
+    if (t == "End") {
+      if (stack.empty()) {
+        ADD_FAILURE() << "an End too many in the export";
+        break;
+      }
+      const Open closed = stack.back();
+      stack.pop_back();
+      bool inValue = false, inSection = false;
+      for (const Open& o : stack) {
+        inValue = inValue || o.kind == "=value";
+        for (const std::string& s : kSections) inSection = inSection || o.kind == s;
+      }
+      if (inValue || closed.kind.empty() || closed.kind == "=value") continue;
+      bool isSection = false;
+      for (const std::string& s : kSections) isSection = isSection || closed.kind == s;
+      if (closed.kind == "BreakLevel") {
+        (closed.header || closed.footer ? counts.groups : counts.sortOnly)++;
+      } else if (isSection) {
+        ++counts.sections;
+      } else if (inSection) {
+        const bool report = closed.kind == "Subform" && StartsWith(closed.sourceObject, "\"Report.");
+        ++counts.controls[report ? "SubReport" : closed.kind];
+      }
+      continue;
+    }
+    if (!stack.empty()) {
+      if (StartsWith(t, "GroupHeader = NotDefault")) stack.back().header = true;
+      if (StartsWith(t, "GroupFooter = NotDefault")) stack.back().footer = true;
+      if (StartsWith(t, "SourceObject =")) stack.back().sourceObject = t.substr(14);
+    }
+  }
+  return counts;
+}
+
+// Counts from the written layout's lines: Group blocks, Section blocks, and
+// the blocks inside sections. Sort-only levels are what the summary says;
+// the count of RecordSortFields items is checked against it separately.
+Counts CountLayout(const std::string& layout, int sortOnly) {
+  Counts counts;
+  counts.sortOnly = sortOnly;
+  std::istringstream in(layout);
+  std::string line;
+  bool inSection = false;
+  int depth = 0;
+  while (std::getline(in, line)) {
+    const std::string t = Trimmed(line);
+    if (StartsWith(t, "Begin ")) {
+      ++depth;
+      std::istringstream words(t.substr(6));
+      std::string kind;
+      words >> kind;
+      if (kind == "Section") {
+        ++counts.sections;
+        inSection = true;
+      } else if (kind == "Group") {
+        ++counts.groups;
+      } else if (inSection && depth == 3) {
+        ++counts.controls[kind];
+      }
+    } else if (t == "End") {
+      if (--depth == 1) inSection = false;
+    }
+  }
+  return counts;
+}
+
+TEST(Corpus, EveryExportImportsAndTheLayoutHoldsWhatTheExportHolds) {
+  const std::vector<fs::path> files = CorpusFiles();
+  ASSERT_EQ(files.size(), 23u) << "the shared exports are expected in " << testing::CorpusDir();
+  for (const fs::path& file : files) {
+    SCOPED_TRACE(file.filename().string());
+    const std::string bytes = ReadBytes(file);
+    ImportOptions options;
+    options.dsn = "NoSuchSource";
+    ImportedReport report;
+    ASSERT_NO_THROW(report = ImportReport(bytes, file.stem().string(), options));
+    const Counts expected = CountExport(bytes.substr(bytes.rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0));
+    const std::string layout = WriteLayout(report);
+    EXPECT_EQ(CountLayout(layout, report.summary.sortOnlyLevels), expected);
+    EXPECT_EQ(report.summary.sections, expected.sections);
+    EXPECT_EQ(report.summary.groups, expected.groups);
+    // The sort-only levels are the first items of RecordSortFields.
+    const LayoutProperty* sorts = report.report.Find("RecordSortFields");
+    const std::size_t items = sorts == nullptr ? 0 : std::count(sorts->value.begin(), sorts->value.end(), ',') + 1;
+    EXPECT_GE(items, static_cast<std::size_t>(expected.sortOnly));
+  }
+}
+
+TEST(Corpus, TheConverterReadsEveryImportedLayoutAndSavesEachReport) {
+  TempDir dir;
+  const fs::path out = dir.path() / "out";
+  std::ostringstream summary, errors;
+  ASSERT_EQ(RunImportCommand({"--dsn", "NoSuchSource", "--out", out.string(), testing::CorpusDir().string()}, summary,
+                             errors),
+            kExitOk)
+      << errors.str();
+  const testing::ProgramRun run = testing::RunProgram(
+      VELMORA11_PROGRAM, {"reports.txt"}, out, dir.path(),
+      testing::ConverterEnvironment(dir.path() / "config"));
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string log = ReadBytes(out / "ReportConversion.txt");
+  EXPECT_EQ(log.find("Unable to read report file"), std::string::npos) << log;
+  EXPECT_EQ(log.find("Unable of open report file"), std::string::npos) << log;
+  EXPECT_EQ(log.find("CreateCrObject"), std::string::npos) << log;
+  EXPECT_NE(log.find("Report Conversion Completed."), std::string::npos);
+  for (const fs::path& file : CorpusFiles()) {
+    EXPECT_TRUE(fs::exists(out / (file.stem().string() + ".rpt"))) << file.stem();
+    EXPECT_NE(log.find("Creating Report " + file.stem().string() + "..."), std::string::npos) << file.stem();
+  }
+}
+
+}  // namespace
+}  // namespace velmora::importer

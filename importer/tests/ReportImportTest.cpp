@@ -1,0 +1,394 @@
+// Interpreting an export as a report: defaults, report properties, grouping
+// levels, sections, controls, pictures and the values written to the layout.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+#include "importer/GroupExpressions.h"
+#include "importer/LayoutWriter.h"
+#include "importer/Pictures.h"
+#include "importer/ReportImport.h"
+
+namespace velmora::importer {
+namespace {
+
+ImportedReport Import(const std::string& text, const std::string& dsn = "Northwind") {
+  ImportOptions options;
+  options.dsn = dsn;
+  return ImportReport(text, "rptTest", options);
+}
+
+// An export of the given version with the report properties and the report's
+// list (default blocks, levels, sections).
+std::string Export(const std::string& reportLines, const std::string& list, int version = 20) {
+  return "Version =" + std::to_string(version) + "\nVersionRequired =20\nBegin Report\n" + reportLines +
+         "    Begin\n" + list + "    End\nEnd\n";
+}
+
+std::string DetailWith(const std::string& controls) {
+  return "        Begin Section\n            Height =300\n            Begin\n" + controls + "            End\n        End\n";
+}
+
+const LayoutBlock* Block(const LayoutBlock& parent, const std::string& name) {
+  for (const LayoutBlock& b : parent.children) {
+    if (b.name == name) return &b;
+    if (const LayoutBlock* inner = Block(b, name)) return inner;
+  }
+  return nullptr;
+}
+
+std::string Value(const LayoutBlock* block, const std::string& property) {
+  if (block == nullptr) return "<no block>";
+  const LayoutProperty* p = block->Find(property);
+  return p == nullptr ? "<absent>" : p->value;
+}
+
+std::string Hex(const std::string& bytes) {
+  std::string lines;
+  static const char* digits = "0123456789abcdef";
+  for (std::size_t i = 0; i < bytes.size(); i += 32) {
+    lines += "                    0x";
+    for (std::size_t j = i; j < bytes.size() && j < i + 32; ++j) {
+      lines += digits[static_cast<unsigned char>(bytes[j]) >> 4];
+      lines += digits[static_cast<unsigned char>(bytes[j]) & 15];
+    }
+    lines += i + 32 < bytes.size() ? " ,\n" : "\n";
+  }
+  return lines;
+}
+
+std::string U32(std::uint32_t v) {
+  std::string s;
+  for (int i = 0; i < 4; ++i) s.push_back(static_cast<char>(v >> (8 * i)));
+  return s;
+}
+
+TEST(ReportImport, PropertyComesFromOwnLineThenDefaultBlockThenAccess) {
+  const std::string list =
+      "        Begin Label\n            FontName =\"Times New Roman\"\n            FontSize =12\n"
+      "            BackStyle =0\n        End\n" +
+      DetailWith("                Begin Label\n                    FontSize =22\n                    Name =\"lbl\"\n"
+                 "                End\n                Begin TextBox\n                    Name =\"txt\"\n"
+                 "                    ControlSource =\"F\"\n                End\n");
+  const ImportedReport modern = Import(Export("", list, 20));
+  const LayoutBlock* lbl = Block(modern.report, "lbl");
+  EXPECT_EQ(Value(lbl, "FontSize"), "22");                  // own line
+  EXPECT_EQ(Value(lbl, "FontName"), "Times New Roman");     // default block
+  EXPECT_EQ(Value(lbl, "FontWeight"), "400");               // Access
+  EXPECT_EQ(Value(lbl, "BackStyle"), "0");
+  EXPECT_EQ(Value(lbl, "BorderStyle"), "0");                // labels have no border
+  const LayoutBlock* txt = Block(modern.report, "txt");
+  EXPECT_EQ(Value(txt, "FontName"), "Calibri");             // Access 2007+ theme font
+  EXPECT_EQ(Value(txt, "FontSize"), "11");
+  EXPECT_EQ(Value(txt, "BackStyle"), "1");
+  EXPECT_EQ(Value(txt, "BorderStyle"), "1");
+  const ImportedReport old = Import(Export("", list, 17));
+  EXPECT_EQ(Value(Block(old.report, "txt"), "FontName"), "Arial");
+  EXPECT_EQ(Value(Block(old.report, "txt"), "FontSize"), "8");
+}
+
+struct BorderCase {
+  const char* lines;
+  const char* borderStyle;
+};
+
+class Borders : public ::testing::TestWithParam<BorderCase> {};
+
+TEST_P(Borders, BecomeTheConvertersBorderStyle) {
+  const ImportedReport r = Import(Export(
+      "", DetailWith(std::string("                Begin Rectangle\n                    Name =\"box\"\n") +
+                     GetParam().lines + "                End\n")));
+  EXPECT_EQ(Value(Block(r.report, "box"), "BorderStyle"), GetParam().borderStyle);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Styles, Borders,
+    ::testing::Values(BorderCase{"", "1"},                                       // solid by default
+                      BorderCase{"OldBorderStyle =0\n", "0"},                    // transparent
+                      BorderCase{"BorderLineStyle =0\n", "1"},                   // solid
+                      BorderCase{"BorderLineStyle =1\n", "2"},                   // dashes
+                      BorderCase{"BorderLineStyle =3\n", "4"},                   // dots
+                      BorderCase{"BorderLineStyle =7\n", "8"},                   // double solid
+                      BorderCase{"OldBorderStyle =0\nBorderLineStyle =3\n", "0"},
+                      BorderCase{"OldBorderStyle =4\n", "4"},                    // an old export's line style
+                      BorderCase{"BorderStyle =6\n", "6"}));
+
+TEST(ReportImport, ReportPropertiesFromRecordSourceFilterSortAndPrinterBlobs) {
+  std::string devModeW(220, '\0');
+  devModeW[72] = 1;  // DM_ORIENTATION
+  devModeW[76] = 2;  // landscape
+  std::string devMode(156, '\0');
+  devMode[40] = 1;
+  devMode[44] = 1;  // portrait: the wide blob wins
+  const std::string mip = U32(720) + U32(480) + U32(840) + U32(360) + std::string(40, '\0');
+  const std::string report =
+      "    FilterOn = NotDefault\n    OrderByOn = NotDefault\n"
+      "    RecordSource =\"SELECT * FROM [Orders] WHERE \\\"x\\\" = 1 AND Name LIKE \\\"A*\"\n"
+      "        \"\\\";\"\n"
+      "    Filter =\"[ShipCountry] = \\\"Germany\\\"\"\n"
+      "    OrderBy =\"[Orders].[Freight] DESC, [CustomerID]\"\n"
+      "    PrtMip = Begin\n" + Hex(mip) + "    End\n"
+      "    PrtDevMode = Begin\n" + Hex(devMode) + "    End\n"
+      "    PrtDevModeW = Begin\n" + Hex(devModeW) + "    End\n";
+  const std::string levels =
+      "        Begin BreakLevel\n            ControlSource =\"Country\"\n        End\n"
+      "        Begin BreakLevel\n            SortOrder = NotDefault\n            ControlSource =\"[City]\"\n        End\n"
+      "        Begin BreakLevel\n            ControlSource =\"=Len([Name])\"\n        End\n";
+  const ImportedReport r = Import(Export(report, levels));
+  const LayoutBlock& b = r.report;
+  EXPECT_EQ(Value(&b, "RecordSource"), "SELECT * FROM [Orders] WHERE \"x\" = 1 AND Name LIKE \"A*\";");
+  EXPECT_EQ(Value(&b, "DataSource"), "ODBC:Northwind");
+  EXPECT_EQ(Value(&b, "RecordFilter"), "[ShipCountry] = \"Germany\"");
+  EXPECT_EQ(Value(&b, "RecordSortFields"), "Country,City DESC,Orders.Freight DESC,CustomerID");
+  EXPECT_EQ(Value(&b, "PaperOrientation"), "Landscape");
+  EXPECT_EQ(Value(&b, "LeftMargin"), "720");
+  EXPECT_EQ(Value(&b, "TopMargin"), "480");
+  EXPECT_EQ(Value(&b, "RightMargin"), "840");
+  EXPECT_EQ(Value(&b, "BottomMargin"), "360");
+  EXPECT_EQ(r.summary.sortOnlyLevels, 3);
+  ASSERT_FALSE(r.summary.notes.empty());
+  EXPECT_NE(r.summary.notes.back().find("=Len([Name])"), std::string::npos);
+
+  // Without FilterOn, OrderByOn, blobs and a data source name.
+  const ImportedReport bare = Import(Export("    Filter =\"x=1\"\n    OrderBy =\"Name\"\n", ""), "");
+  EXPECT_EQ(Value(&bare.report, "RecordFilter"), "<absent>");
+  EXPECT_EQ(Value(&bare.report, "RecordSortFields"), "<absent>");
+  EXPECT_EQ(Value(&bare.report, "PaperOrientation"), "<absent>");
+  EXPECT_EQ(Value(&bare.report, "LeftMargin"), "<absent>");
+  EXPECT_EQ(Value(&bare.report, "DataSource"), "<absent>");
+
+  // The narrow blob alone.
+  const ImportedReport narrow = Import(Export("    PrtDevMode = Begin\n" + Hex(devMode) + "    End\n", ""));
+  EXPECT_EQ(Value(&narrow.report, "PaperOrientation"), "Portrait");
+}
+
+TEST(ReportImport, SectionsByBlockKindAndGroupsByLevel) {
+  const std::string list =
+      "        Begin BreakLevel\n            ControlSource =\"Region\"\n        End\n"  // sort-only
+      "        Begin BreakLevel\n            GroupHeader = NotDefault\n            GroupFooter = NotDefault\n"
+      "            SortOrder = NotDefault\n            ControlSource =\"Country\"\n        End\n"
+      "        Begin BreakLevel\n            GroupFooter = NotDefault\n            GroupOn =2\n"
+      "            ControlSource =\"OrderDate\"\n        End\n"
+      "        Begin FormHeader\n            Height =100\n            Name =\"EntêteÉtat\"\n"
+      "            KeepTogether = NotDefault\n            ForceNewPage =1\n        End\n"
+      "        Begin PageHeader\n            Height =200\n            Visible = NotDefault\n        End\n"
+      "        Begin BreakHeader\n            Height =300\n            BreakLevel =1\n            ForceNewPage =3\n"
+      "        End\n"
+      "        Begin Section\n            Height =400\n            BackColor =255\n        End\n"
+      "        Begin BreakFooter\n            Height =500\n            BreakLevel =2\n            ForceNewPage =2\n"
+      "        End\n"
+      "        Begin BreakFooter\n            Height =600\n            BreakLevel =1\n        End\n"
+      "        Begin PageFooter\n            Height =700\n        End\n"
+      "        Begin FormFooter\n            Height =800\n        End\n";
+  const ImportedReport r = Import(Export("", list));
+  std::vector<std::string> names;
+  for (const LayoutBlock& b : r.report.children) names.push_back(b.kind + " " + b.name);
+  EXPECT_EQ(names, (std::vector<std::string>{"Group GroupLevel1", "Group GroupLevel2", "Section ReportHeader",
+                                             "Section PageHeader", "Section GroupLevelHeader1", "Section ReportDetail",
+                                             "Section GroupLevelFooter2", "Section GroupLevelFooter1",
+                                             "Section PageFooter", "Section ReportFooter"}));
+  const LayoutBlock* g1 = Block(r.report, "GroupLevel1");
+  EXPECT_EQ(Value(g1, "Field"), "Country");
+  EXPECT_EQ(Value(g1, "Order"), "Descending");
+  EXPECT_EQ(Value(Block(r.report, "GroupLevel2"), "Field"), "=Year([OrderDate])");
+  EXPECT_EQ(Value(Block(r.report, "GroupLevel2"), "Order"), "Ascending");
+  const LayoutBlock* rh = Block(r.report, "ReportHeader");
+  EXPECT_EQ(Value(rh, "KeepTogether"), "-1");
+  EXPECT_EQ(Value(rh, "ForceNewPage"), "Before");
+  EXPECT_EQ(Value(Block(r.report, "PageHeader"), "Visible"), "0");
+  EXPECT_EQ(Value(Block(r.report, "GroupLevelHeader1"), "ForceNewPage"), "Both");
+  EXPECT_EQ(Value(Block(r.report, "GroupLevelFooter2"), "ForceNewPage"), "After");
+  EXPECT_EQ(Value(Block(r.report, "GroupLevelFooter1"), "ForceNewPage"), "<absent>");
+  EXPECT_EQ(Value(Block(r.report, "ReportDetail"), "BackColor"), "255");
+  EXPECT_EQ(Value(Block(r.report, "ReportDetail"), "KeepTogether"), "0");
+  EXPECT_EQ(Value(&r.report, "RecordSortFields"), "Region");
+  EXPECT_EQ(r.summary.sections, 8);
+  EXPECT_EQ(r.summary.groups, 2);
+  EXPECT_EQ(r.summary.sortOnlyLevels, 1);
+}
+
+TEST(ReportImport, GroupsBeyondTheFifthOnlySortAndTheirSectionsAreLeftOut) {
+  std::string list;
+  for (int i = 0; i < 6; ++i) {
+    list += "        Begin BreakLevel\n            GroupHeader = NotDefault\n            ControlSource =\"F" +
+            std::to_string(i) + "\"\n        End\n";
+  }
+  for (int i = 0; i < 6; ++i) {
+    list += "        Begin BreakHeader\n            BreakLevel =" + std::to_string(i) +
+            "\n            Begin\n                Begin Label\n                    Name =\"l" + std::to_string(i) +
+            "\"\n                End\n            End\n        End\n";
+  }
+  const ImportedReport r = Import(Export("", list));
+  EXPECT_EQ(r.summary.groups, 5);
+  EXPECT_EQ(r.summary.sections, 5);
+  EXPECT_EQ(Value(&r.report, "RecordSortFields"), "F5");
+  EXPECT_EQ(Block(r.report, "l5"), nullptr);
+  std::string notes;
+  for (const std::string& n : r.summary.notes) notes += n + "\n";
+  EXPECT_NE(notes.find("more than 5 groups"), std::string::npos) << notes;
+  EXPECT_NE(notes.find("1 controls are left out"), std::string::npos) << notes;
+}
+
+struct GroupOnCase {
+  const char* source;
+  int groupOn;
+  int interval;
+  const char* field;
+};
+
+class GroupOn : public ::testing::TestWithParam<GroupOnCase> {};
+
+TEST_P(GroupOn, BecomesAnExpressionTheConverterTranslates) {
+  std::string field;
+  EXPECT_EQ(GroupField(GetParam().source, GetParam().groupOn, GetParam().interval, field), GetParam().groupOn <= 9);
+  EXPECT_EQ(field, GetParam().field);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, GroupOn,
+    ::testing::Values(GroupOnCase{"Date envoi", 0, 1, "Date envoi"},
+                      GroupOnCase{"=Year([D])", 0, 1, "=Year([D])"},
+                      GroupOnCase{"Name", 1, 2, "=Left([Name],2)"},
+                      GroupOnCase{"D", 2, 1, "=Year([D])"},
+                      GroupOnCase{"D", 2, 5, "=Int(Year([D])/5)*5"},
+                      GroupOnCase{"D", 3, 1, "=Year([D])*100+DatePart(\"q\",[D])"},
+                      GroupOnCase{"D", 4, 1, "=Year([D])*100+Month([D])"},
+                      GroupOnCase{"D", 4, 3, "=Year([D])*100+Int((Month([D])-1)/3)*3+1"},
+                      GroupOnCase{"D", 5, 1, "=Year([D])*100+DatePart(\"ww\",[D])"},
+                      GroupOnCase{"D", 6, 1, "=DateValue([D])"},
+                      GroupOnCase{"D", 6, 7, "=Int(CLng(DateValue([D]))/7)*7"},
+                      GroupOnCase{"D", 7, 1, "=DateValue([D])+TimeSerial(Hour([D]),0,0)"},
+                      GroupOnCase{"D", 8, 15, "=DateValue([D])+TimeSerial(Hour([D]),Int(Minute([D])/15)*15,0)"},
+                      GroupOnCase{"Amount", 9, 1000, "=Int([Amount]/1000)*1000"},
+                      GroupOnCase{"=[A]+[B]", 9, 10, "=Int(([A]+[B])/10)*10"},
+                      GroupOnCase{"[Montant]", 9, 0, "=Int([Montant]/1)*1"},
+                      GroupOnCase{"X", 12, 1, "X"}));
+
+TEST(ReportImport, ControlsAreFlattenedInFileOrderWithTheirOwnKinds) {
+  const std::string controls =
+      "                Begin TextBox\n                    Left =2400\n                    Name =\"applType\"\n"
+      "                    ControlSource =\"applType\"\n                    Begin\n"
+      "                        Begin Label\n                            Left =780\n"
+      "                            Name =\"Label1\"\n                            Caption =\"Appliance Type\"\n"
+      "                        End\n                    End\n                End\n"
+      "                Begin OptionGroup\n                    Name =\"grp\"\n                    Begin\n"
+      "                        Begin OptionButton\n                            OptionValue =1\n"
+      "                            Name =\"opt1\"\n                            Begin\n"
+      "                                Begin Label\n                                    Name =\"lblOpt1\"\n"
+      "                                End\n                            End\n                        End\n"
+      "                    End\n                End\n"
+      "                Begin Subform\n                    Name =\"sub\"\n"
+      "                    SourceObject =\"Report.Sous-état ventes\"\n"
+      "                    LinkMasterFields =\"[Code catégorie]\"\n                    LinkChildFields =\"A;B\"\n"
+      "                End\n"
+      "                Begin Subform\n                    Name =\"frm\"\n                    SourceObject =\"Form.X\"\n"
+      "                End\n"
+      "                Begin Line\n                    LineSlant = NotDefault\n                    Width =100\n"
+      "                    Height =100\n                    Name =\"diag\"\n                End\n"
+      "                Begin PageBreak\n                    Top =480\n                    Name =\"pb\"\n                End\n"
+      "                Begin Label\n                    Name =\"Text 12\"\n                End\n"
+      "                Begin Label\n                    Name =\"Text_12\"\n                End\n"
+      "                Begin CheckBox\n                End\n";
+  const ImportedReport r = Import(Export("", DetailWith(controls)));
+  const LayoutBlock& detail = r.report.children.at(0);
+  std::vector<std::string> order;
+  for (const LayoutBlock& c : detail.children) order.push_back(c.kind + " " + c.name);
+  EXPECT_EQ(order, (std::vector<std::string>{"TextBox applType", "Label Label1", "OptionGroup grp",
+                                             "OptionButton opt1", "Label lblOpt1", "SubReport sub", "Subform frm",
+                                             "Line diag", "PageBreak pb", "Label Text_12", "Label Text_12_2",
+                                             "CheckBox CheckBox"}));
+  EXPECT_EQ(Value(Block(r.report, "Label1"), "Left"), "780");
+  EXPECT_EQ(Value(Block(r.report, "sub"), "SourceObject"), "Report.Sous-état ventes");
+  EXPECT_EQ(Value(Block(r.report, "sub"), "LinkMasterFields"), "Code catégorie");
+  EXPECT_EQ(Value(Block(r.report, "sub"), "LinkChildFields"), "A;B");
+  EXPECT_EQ(Value(Block(r.report, "diag"), "LineSlant"), "-1");
+  EXPECT_EQ(Value(Block(r.report, "pb"), "Top"), "480");
+  EXPECT_EQ(r.subreports, std::vector<std::string>{"Sous-état ventes"});
+  EXPECT_EQ(r.summary.controlsByKind.at("Label"), 4);
+  EXPECT_EQ(r.summary.passedOverKinds.at("Subform"), 1);
+  EXPECT_EQ(r.summary.passedOverKinds.at("OptionButton"), 1);
+  EXPECT_EQ(r.summary.passedOverKinds.count("PageBreak"), 0u);
+}
+
+TEST(ReportImport, TextValuesAreQuotedWholeAndLineBreaksBecomeBlanks) {
+  const std::string controls =
+      "                Begin TextBox\n                    Name =\"txtPage\"\n"
+      "                    ControlSource =\"=\\\"Page \\\" & [Page] & \\\" of \\\" & [Pages]\"\n                End\n"
+      "                Begin Label\n                    Name =\"lblNote\"\n"
+      "                    Caption =\"one\\015\\012two\\012three _\"\n                End\n";
+  const ImportedReport r = Import(Export("", DetailWith(controls)));
+  const std::string layout = WriteLayout(r);
+  EXPECT_NE(layout.find("\r\n            ControlSource = \"=\"Page \" & [Page] & \" of \" & [Pages]\"\r\n"),
+            std::string::npos)
+      << layout;
+  EXPECT_NE(layout.find("            Caption = \"one two three _\"\r\n"), std::string::npos) << layout;
+  EXPECT_EQ(layout.rfind("Version = 20\r\nBegin Report rptTest\r\n", 0), 0u);
+  ASSERT_EQ(r.summary.changed.size(), 1u);
+  EXPECT_EQ(r.summary.changed[0], "lblNote.Caption: 2 line breaks became blanks");
+}
+
+TEST(ReportImport, ColoursNegativeValuesBecomeRgb) {
+  const std::string controls =
+      "                Begin Label\n                    Name =\"a\"\n                    ForeColor =-2147483640\n"
+      "                    BackColor =-2147483643\n                    BorderColor =-1\n                End\n";
+  const ImportedReport r = Import(Export("", DetailWith(controls)));
+  EXPECT_EQ(Value(Block(r.report, "a"), "ForeColor"), "0");          // COLOR_WINDOWTEXT
+  EXPECT_EQ(Value(Block(r.report, "a"), "BackColor"), "16777215");   // COLOR_WINDOW
+  EXPECT_EQ(Value(Block(r.report, "a"), "BorderColor"), "0");        // no fixed value: the default
+  EXPECT_EQ(r.summary.changed.size(), 3u);
+}
+
+TEST(ReportImport, PictureDataBecomesABitmapFileWithItsHeader) {
+  // A 2 x 2 bitmap of 4 bits per pixel with a 16-colour palette.
+  std::string dib = U32(40) + U32(2) + U32(2) + std::string("\x01\x00\x04\x00", 4) + U32(0) + U32(8) +
+                    U32(2835) + U32(2835) + U32(0) + U32(0);
+  dib += std::string(16 * 4, '\x11');
+  dib += std::string(8, '\x22');
+  const std::string controls = "                Begin Image\n                    Name =\"Logo\"\n"
+                               "                    PictureData = Begin\n" + Hex(dib) +
+                               "                    End\n                End\n";
+  const ImportedReport r = Import(Export("", DetailWith(controls)));
+  ASSERT_EQ(r.pictures.size(), 1u);
+  const PictureOutput& bmp = r.pictures[0];
+  EXPECT_EQ(bmp.fileName, "rptTest_Logo.bmp");
+  ASSERT_EQ(bmp.bytes.size(), 14 + dib.size());
+  EXPECT_EQ(bmp.bytes.substr(0, 2), "BM");
+  EXPECT_EQ(bmp.bytes.substr(2, 4), U32(static_cast<std::uint32_t>(14 + dib.size())));
+  EXPECT_EQ(bmp.bytes.substr(10, 4), U32(14 + 40 + 64));  // pixels start after header and palette
+  EXPECT_EQ(bmp.bytes.substr(14), dib);
+  const LayoutBlock* logo = Block(r.report, "Logo");
+  EXPECT_EQ(Value(logo, "Picture"), "rptTest_Logo.bmp");
+  EXPECT_EQ(Value(logo, "ImageWidth"), "40");  // 2 pixels at 72 dots per inch (2835 per metre)
+  EXPECT_EQ(Value(logo, "SizeMode"), "0");
+  EXPECT_EQ(Value(logo, "PictureAlignment"), "2");
+  for (const std::string& note : r.summary.notes) EXPECT_EQ(note.find("Logo"), std::string::npos) << note;
+
+  // Pixels cut short are written as they are and reported.
+  const PictureFile cut = PictureFromPictureData(dib.substr(0, dib.size() - 4));
+  EXPECT_NE(cut.problem.find("cut short"), std::string::npos);
+}
+
+TEST(ReportImport, ImageDataIsWrittenAsItsOwnFileType) {
+  std::string png = std::string("\x89PNG\r\n\x1a\n", 8) + std::string("\0\0\0\x0dIHDR", 8) + std::string("\0\0\0\x30", 4) +
+                    std::string("\0\0\0\x18", 4) + std::string(5, '\0');
+  const std::string controls = "                Begin Image\n                    Name =\"Auto Logo0\"\n"
+                               "                    ImageData = Begin\n" + Hex(png) +
+                               "                    End\n                End\n"
+                               "                Begin Image\n                    Name =\"Linked\"\n"
+                               "                    Picture =\"C:\\\\img\\\\a.png\"\n                End\n";
+  const ImportedReport r = Import(Export("", DetailWith(controls)));
+  ASSERT_EQ(r.pictures.size(), 1u);
+  EXPECT_EQ(r.pictures[0].fileName, "rptTest_Auto_Logo0.png");
+  EXPECT_EQ(r.pictures[0].bytes, png);
+  EXPECT_EQ(Value(Block(r.report, "Auto_Logo0"), "ImageWidth"), "720");   // 48 px at 96 dpi
+  EXPECT_EQ(Value(Block(r.report, "Auto_Logo0"), "ImageHeight"), "360");  // 24 px
+  EXPECT_EQ(Value(Block(r.report, "Linked"), "Picture"), "C:\\img\\a.png");
+  EXPECT_EQ(ImageExtension(std::string("GIF89a")), "gif");
+  EXPECT_EQ(ImageExtension(std::string("\xFF\xD8\xFF\xE0", 4)), "jpg");
+  EXPECT_EQ(ImageExtension(std::string("\xD7\xCD\xC6\x9A", 4)), "wmf");
+  EXPECT_EQ(ImageExtension(std::string("nothing")), "");
+}
+
+}  // namespace
+}  // namespace velmora::importer
