@@ -12,7 +12,7 @@ cd "$here"
 
 bash scripts/install-deps.sh
 cmake -S . -B build >/dev/null
-cmake --build build -j"$(nproc)" --target velmora85 velmora9 velmora11
+cmake --build build -j"$(nproc)" --target velmora85 velmora9 velmora11 velmora-import
 
 work="$here/build/example"
 rm -rf "$work"
@@ -32,3 +32,28 @@ cat "$work/ReportConversion.txt"
 echo
 echo "== reports written to $work:"
 ls -l "$work"/*.rpt
+
+# The same road from Access's own text export: import the two exports in
+# examples/access-export (the order lines and the invoice that embeds them),
+# then convert the layouts in the folder they were written to.
+access="$work/access"
+echo
+echo "== importing examples/access-export into $access"
+"$here/build/importer/velmora-import" --dsn Northwind --out "$access" "$here/examples/access-export"
+cd "$access"
+VELMORA_UI=console "$here/build/converter/app/velmora11" reports.txt
+echo
+echo "== $access/ReportConversion.txt"
+cat "$access/ReportConversion.txt"
+echo
+echo "== reports written to $access:"
+ls -l "$access"/*.rpt
+
+# Rendering to PDF, when the renderer is built (or installed).
+renderer="$(command -v velmora-render || find "$here/build" -name velmora-render -type f -perm -u+x 2>/dev/null | head -n1 || true)"
+if [ -n "$renderer" ] && [ -x "$renderer" ]; then
+  for report in "$access"/*.rpt; do
+    "$renderer" "$report" -o "${report%.rpt}.pdf"
+  done
+  ls -l "$access"/*.pdf
+fi
