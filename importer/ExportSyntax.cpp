@@ -215,6 +215,9 @@ std::string DescribeOtherExport(std::string_view kind) {
   if (EqualsAsciiIgnoreCase(kind, "Form")) return "a form export";
   if (EqualsAsciiIgnoreCase(kind, "DataAccessPage")) return "a data access page export";
   if (kind.empty()) return "a macro or other object (bare Begin)";
+  if (kind.size() > 7 && EqualsAsciiIgnoreCase(kind.substr(0, 7), "Report ")) {
+    return "a layout (\"Begin " + std::string(kind) + "\" names the report), not an Access export";
+  }
   return "\"Begin " + std::string(kind) + "\"";
 }
 

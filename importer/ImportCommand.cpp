@@ -216,16 +216,13 @@ int RunImportCommand(const std::vector<std::string>& arguments, std::ostream& ou
       std::string name = options.nameGiven ? options.name : file.stem().string();
       ImportedReport report = ImportReport(bytes, name, importOptions);
       // Two exports of the same name: the later one gets a number.
-      std::string key = report.name;
-      for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      std::string key = ReportKey(report.name);
       if (usedNames.count(key) != 0) {
         std::string unique;
         for (int n = 2;; ++n) {
           unique = report.name + "_" + std::to_string(n);
-          std::string k = unique;
-          for (char& c : k) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-          if (usedNames.count(k) == 0) {
-            key = k;
+          if (usedNames.count(ReportKey(unique)) == 0) {
+            key = ReportKey(unique);
             break;
           }
         }
@@ -271,18 +268,12 @@ int RunImportCommand(const std::vector<std::string>& arguments, std::ostream& ou
     err << "velmora-import: " << error << "\n";
     return kExitSomeFailed;
   }
-  for (std::size_t i = 0; i < nodes.size(); ++i) {
-    for (const std::string& sub : nodes[i].subreports) {
-      bool known = false;
-      for (const ReportNode& n : nodes) known = known || EqualsAsciiIgnoreCase(n.name, sub) ||
-                                                    EqualsAsciiIgnoreCase(n.name, [&] {
-                                                      std::string s = sub;
-                                                      for (char& c : s)
-                                                        if (static_cast<unsigned char>(c) <= 32 || c == '"') c = '_';
-                                                      return s;
-                                                    }());
-      if (!known) {
-        out << "note: " << nodes[i].name << " embeds " << sub
+  std::set<std::string> imported;
+  for (const ReportNode& n : nodes) imported.insert(ReportKey(n.name));
+  for (const ReportNode& n : nodes) {
+    for (const std::string& sub : n.subreports) {
+      if (imported.count(ReportKey(sub)) == 0) {
+        out << "note: " << n.name << " embeds " << sub
             << ", which was not imported in this run: convert it into the same folder first\n";
       }
     }

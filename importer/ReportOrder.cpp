@@ -4,18 +4,18 @@
 #include <map>
 
 namespace velmora::importer {
-namespace {
-
-std::string Key(const std::string& name) {
+std::string ReportKey(const std::string& name) {
   std::string key;
   for (unsigned char c : name) key.push_back(c <= 32 || c == '"' ? '_' : static_cast<char>(std::tolower(c)));
   return key;
 }
 
+namespace {
+
 class Walker {
  public:
   Walker(const std::vector<ReportNode>& nodes, ReportOrder& result) : nodes_(nodes), result_(result) {
-    for (std::size_t i = 0; i < nodes.size(); ++i) index_.emplace(Key(nodes[i].name), i);
+    for (std::size_t i = 0; i < nodes.size(); ++i) index_.emplace(ReportKey(nodes[i].name), i);
     state_.assign(nodes.size(), 0);
   }
 
@@ -31,7 +31,7 @@ class Walker {
       Frame& top = stack.back();
       const ReportNode& current = nodes_[top.node];
       if (top.next < current.subreports.size()) {
-        const auto it = index_.find(Key(current.subreports[top.next++]));
+        const auto it = index_.find(ReportKey(current.subreports[top.next++]));
         if (it == index_.end()) continue;
         const std::size_t child = it->second;
         if (state_[child] == 0) {

@@ -16,6 +16,10 @@ struct ReportOrder {
   std::vector<std::string> messages;  // each cycle met, and where it was broken
 };
 
+// The form under which report names are compared: ASCII letters in lower
+// case, blanks and double quotes as "_" (as the importer writes names).
+std::string ReportKey(const std::string& name);
+
 // Orders the reports so that each comes after every imported report it
 // embeds (names compare ignoring ASCII case), keeping the given order where
 // nothing forces another. A cycle (A embeds B, B embeds A) is reported and

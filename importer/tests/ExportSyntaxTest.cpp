@@ -165,6 +165,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "expected a property line"},
         RefusalCase{"Form", "Version =20\nVersionRequired =20\nBegin Form\nEnd\n", import_errnum::kNotAReport,
                     "line 3", "a form export"},
+        RefusalCase{"Layout", "Version = 20\r\nBegin Report rptX\r\nEnd\r\n", import_errnum::kNotAReport, "line 2",
+                    "a layout"},
         RefusalCase{"Module", "Attribute VB_Name = \"Module1\"\nOption Compare Database\n", import_errnum::kNotAReport,
                     "line 1", "VBA module"},
         RefusalCase{"Query", "Operation =1\nOption =0\n", import_errnum::kNotAReport, "line 1", "query"},
