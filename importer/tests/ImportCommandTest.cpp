@@ -113,6 +113,27 @@ TEST(ImportCommand, UnwritableOutputIsReportedAndTheOtherReportsWritten) {
   EXPECT_EQ(ReadBytes(out / "reports.txt"), "two.lyt\r\n");
 }
 
+std::string Embedding(const std::string& subreport) {
+  return "Version =20\r\nBegin Report\r\n    Begin\r\n        Begin Section\r\n            Begin\r\n"
+         "                Begin Subform\r\n                    Name =\"sub\"\r\n"
+         "                    SourceObject =\"Report." + subreport + "\"\r\n                End\r\n"
+         "            End\r\n        End\r\n    End\r\nEnd\r\n";
+}
+
+TEST(ImportCommand, SubreportsComeFirstAndACycleIsReportedAndBroken) {
+  TempDir dir;
+  dir.write("in/a.bas", Embedding("b"));
+  dir.write("in/b.bas", Embedding("a"));
+  dir.write("in/c.bas", Embedding("d"));
+  dir.write("in/d.bas", Embedding("elsewhere"));
+  const fs::path out = dir.path() / "out";
+  const Result r = RunImport({"--out", out.string(), (dir.path() / "in").string()});
+  EXPECT_EQ(r.status, kExitOk) << r.err;
+  EXPECT_EQ(ReadBytes(out / "reports.txt"), "b.lyt\r\na.lyt\r\nd.lyt\r\nc.lyt\r\n");
+  EXPECT_NE(r.err.find("subreport cycle a -> b -> a: broken where b embeds a"), std::string::npos) << r.err;
+  EXPECT_NE(r.out.find("note: d embeds elsewhere, which was not imported in this run"), std::string::npos) << r.out;
+}
+
 TEST(ImportCommand, OptionsNamesAndUsage) {
   TempDir dir;
   const fs::path one = dir.write("in/Sales Report.bas", SmallExport("1"));
