@@ -22,6 +22,11 @@ bool MarginsFromPrtMip(std::string_view blob, Margins& margins) {
   return true;
 }
 
+int ColumnsFromPrtMip(std::string_view blob) {
+  if (blob.size() < 36) return 1;
+  return static_cast<std::int32_t>(U32(blob, 32));
+}
+
 int OrientationFromDevMode(std::string_view blob, bool wide) {
   const std::size_t fields = wide ? 72 : 40, orientation = wide ? 76 : 44;
   if (blob.size() < orientation + 2) return 0;

@@ -14,6 +14,10 @@ struct Margins {
 // 32-bit numbers); false when the blob is shorter.
 bool MarginsFromPrtMip(std::string_view blob, Margins& margins);
 
+// The number of columns across (cxColumns, bytes 32-35 of PrtMip); 1 when the
+// blob is shorter.
+int ColumnsFromPrtMip(std::string_view blob);
+
 // dmOrientation of a DEVMODEW (wide: true) or DEVMODEA blob: 1 portrait,
 // 2 landscape; 0 when the blob is too short, does not mark the orientation as
 // set (DM_ORIENTATION in dmFields) or holds another value.

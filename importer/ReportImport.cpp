@@ -244,6 +244,10 @@ class Importer {
       AddNumber(out, "TopMargin", std::to_string(margins.top));
       AddNumber(out, "RightMargin", std::to_string(margins.right));
       AddNumber(out, "BottomMargin", std::to_string(margins.bottom));
+      if (const int columns = ColumnsFromPrtMip(*mip); columns > 1) {
+        Note("the report prints " + std::to_string(columns) +
+             " columns across (labels, PrtMip): the converter lays the detail out in one column");
+      }
     }
 
     if (r.Flag("FilterOn")) {

@@ -158,6 +158,12 @@ TEST(ReportImport, ReportPropertiesFromRecordSourceFilterSortAndPrinterBlobs) {
   EXPECT_EQ(Value(&bare.report, "LeftMargin"), "<absent>");
   EXPECT_EQ(Value(&bare.report, "DataSource"), "<absent>");
 
+  // Items across, as on a sheet of labels.
+  std::string labels = mip;
+  labels[32] = 2;
+  const ImportedReport sheet = Import(Export("    PrtMip = Begin\n" + Hex(labels) + "    End\n", ""));
+  EXPECT_NE(sheet.summary.notes.back().find("prints 2 columns across"), std::string::npos);
+
   // The narrow blob alone.
   const ImportedReport narrow = Import(Export("    PrtDevMode = Begin\n" + Hex(devMode) + "    End\n", ""));
   EXPECT_EQ(Value(&narrow.report, "PaperOrientation"), "Portrait");
