@@ -2,7 +2,7 @@
 // project, or the folder given): the whole velmora-import run (read, decode,
 // parse, map, write the layouts, pictures and list), best of N runs, and the
 // floor measured in the same run: reading the same files and writing the same
-// number of bytes in the same number of files.
+// number of bytes in the same number of new files in a new folder.
 //
 //   import_bench [export folder] [runs]
 #include <unistd.h>
@@ -35,8 +35,6 @@ int main(int argc, char** argv) {
   const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 20;
   const fs::path scratch = fs::temp_directory_path() / ("velmora-import-bench-" + std::to_string(::getpid()));
   const fs::path out = scratch / "out", floorOut = scratch / "floor";
-  fs::create_directories(floorOut);
-
   double best = 1e9;
   int files = 0;
   for (int i = 0; i < runs; ++i) {
@@ -68,11 +66,16 @@ int main(int argc, char** argv) {
   double floor = 1e9;
   const std::string chunk(outputBytes / std::max(1, files), 'x');
   for (int i = 0; i < runs; ++i) {
+    // New files in a new folder, as the import run makes them.
+    fs::remove_all(floorOut);
     const auto start = std::chrono::steady_clock::now();
+    fs::create_directories(floorOut);
     std::size_t read = 0;
     for (const fs::path& p : inputs) {
       std::ifstream in(p, std::ios::binary);
-      read += std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()).size();
+      std::string bytes(static_cast<std::size_t>(fs::file_size(p)), '\0');
+      in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+      read += static_cast<std::size_t>(in.gcount());
     }
     for (int f = 0; f < files; ++f) {
       std::ofstream o(floorOut / ("f" + std::to_string(f)), std::ios::binary);

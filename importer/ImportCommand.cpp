@@ -211,7 +211,9 @@ int RunImportCommand(const std::vector<std::string>& arguments, std::ostream& ou
       if (size > kMaxExportBytes) throw ImportError(import_errnum::kCannotRead, "larger than 1 GB, not a report export");
       std::ifstream in(file, std::ios::binary);
       if (!in) throw ImportError(import_errnum::kCannotRead, "cannot open the file");
-      const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      std::string bytes(static_cast<std::size_t>(size), '\0');
+      in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+      bytes.resize(static_cast<std::size_t>(in.gcount()));
 
       std::string name = options.nameGiven ? options.name : file.stem().string();
       ImportedReport report = ImportReport(bytes, name, importOptions);
