@@ -173,6 +173,13 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"Macro", "Version =196611\nColumnsShown =0\nBegin\nEnd\n", import_errnum::kNotAReport, "line 2",
                     "ColumnsShown"},
         RefusalCase{"Prose", "Dear reader,\nthis is a letter.\n", import_errnum::kNotAReport, "line 1", "Dear reader"},
+        RefusalCase{"NestedTooDeep",
+                    [] {
+                      std::string deep = "Version =20\nBegin Report\n";
+                      for (int i = 0; i < 300; ++i) deep += "Begin\n";
+                      return deep;
+                    }(),
+                    import_errnum::kBadSyntax, "line 203", "nested more than 200 deep"},
         RefusalCase{"Empty", "", import_errnum::kNotAReport, "line 0", "no \"Begin Report\""},
         RefusalCase{"HeaderOnly", "Version =20\nVersionRequired =20\n", import_errnum::kNotAReport, "line 2",
                     "no \"Begin Report\""}),
