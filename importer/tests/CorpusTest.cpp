@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "designer/testing/TestDataSource.h"
 #include "importer/ImportCommand.h"
+#include "importer/ImportError.h"
 #include "importer/LayoutWriter.h"
 #include "importer/ReportImport.h"
 #include "importer/tests/ImportTestSupport.h"
@@ -158,6 +160,49 @@ TEST(Corpus, EveryExportImportsAndTheLayoutHoldsWhatTheExportHolds) {
     const std::size_t items = sorts == nullptr ? 0 : std::count(sorts->value.begin(), sorts->value.end(), ',') + 1;
     EXPECT_GE(items, static_cast<std::size_t>(expected.sortOnly));
   }
+}
+
+// Damaged copies of the real exports (cut, bytes changed, lines dropped or
+// doubled) are imported or refused with an ImportError, never anything worse.
+TEST(Corpus, DamagedExportsAreImportedOrRefusedCleanly) {
+  std::mt19937 random(2026);
+  int refused = 0, imported = 0;
+  for (const fs::path& file : CorpusFiles()) {
+    const std::string original = ReadBytes(file);
+    for (int round = 0; round < 24; ++round) {
+      std::string bytes = original;
+      switch (round % 4) {
+        case 0:  // cut anywhere
+          bytes.resize(random() % bytes.size());
+          break;
+        case 1:  // a few bytes changed
+          for (int i = 0; i < 4; ++i) bytes[random() % bytes.size()] = static_cast<char>(random());
+          break;
+        case 2: {  // one line dropped
+          const std::size_t at = bytes.find('\n', random() % bytes.size());
+          const std::size_t end = at == std::string::npos ? at : bytes.find('\n', at + 1);
+          if (at != std::string::npos) bytes.erase(at, end == std::string::npos ? std::string::npos : end - at);
+          break;
+        }
+        default: {  // one line doubled
+          const std::size_t at = bytes.find('\n', random() % bytes.size());
+          const std::size_t end = at == std::string::npos ? at : bytes.find('\n', at + 1);
+          if (end != std::string::npos) bytes.insert(at, bytes.substr(at, end - at));
+          break;
+        }
+      }
+      try {
+        ImportOptions options;
+        const ImportedReport report = ImportReport(bytes, "damaged", options);
+        WriteLayout(report);
+        ++imported;
+      } catch (const ImportError&) {
+        ++refused;
+      }
+    }
+  }
+  EXPECT_GT(refused, 0);
+  EXPECT_GT(imported, 0);
 }
 
 TEST(Corpus, TheConverterReadsEveryImportedLayoutAndSavesEachReport) {

@@ -1,0 +1,211 @@
+#include "importer/ControlImport.h"
+
+#include "importer/Pictures.h"
+
+namespace velmora::importer {
+
+bool IsCreatedKind(std::string_view kind) {
+  for (std::string_view k : {"TextBox", "Label", "Image", "Line", "Rectangle", "SubReport", "PageBreak"}) {
+    if (EqualsAsciiIgnoreCase(kind, k)) return true;
+  }
+  return false;
+}
+
+namespace {
+
+class ControlImporter {
+ public:
+  explicit ControlImporter(ImportContext& ctx) : ctx_(ctx) {}
+
+  std::string UniqueName(const ExportBlock& control) {
+    const ExportProperty* p = control.Find("Name");
+    std::string original = p != nullptr ? p->value.text : "";
+    std::string name = NameWithoutBlanks(original);
+    if (name.empty()) name = control.kind;
+    std::string unique = name;
+    for (int n = 2; ctx_.usedNames.count(LowerAscii(unique)) != 0; ++n) unique = name + "_" + std::to_string(n);
+    ctx_.usedNames.insert(LowerAscii(unique));
+    if (original.empty()) {
+      ctx_.Changed(control.kind + " at line " + std::to_string(control.line) + " has no name: named " + unique);
+    } else if (unique != original) {
+      ctx_.Changed("control \"" + original + "\" named " + unique + (name != original ? " (a name holds no blanks)" : " (the name was taken)"));
+    }
+    return unique;
+  }
+
+  void AddPlacement(LayoutBlock& out, const PropertyResolver& r) {
+    ImportContext::AddInteger(out, r, "Left");
+    ImportContext::AddInteger(out, r, "Top");
+    ImportContext::AddInteger(out, r, "Width");
+    ImportContext::AddInteger(out, r, "Height");
+    ImportContext::AddFlag(out, "Visible", r.Flag("Visible"));
+  }
+  void AddFont(LayoutBlock& out, const PropertyResolver& r) {
+    ctx_.AddText(out, "FontName", r.Text("FontName"));
+    ImportContext::AddNumber(out, "FontSize", r.Text("FontSize"));
+    const long long weight = r.Number("FontWeight");
+    ImportContext::AddFlag(out, "FontBold", weight >= 600);
+    ImportContext::AddNumber(out, "FontWeight", std::to_string(weight));
+    ImportContext::AddFlag(out, "FontItalic", r.Flag("FontItalic"));
+    ImportContext::AddFlag(out, "FontUnderline", r.Flag("FontUnderline"));
+    ImportContext::AddInteger(out, r, "TextFontCharSet");
+  }
+  void AddBack(LayoutBlock& out, const PropertyResolver& r) {
+    ImportContext::AddInteger(out, r, "BackStyle");
+    ctx_.AddColour(out, r, "BackColor");
+  }
+  // OldBorderStyle 0 is "transparent"; otherwise BorderLineStyle (0 solid, 1
+  // dashes ... 7 double solid) is the line style, one below the converter's
+  // BorderStyle codes. Exports without BorderLineStyle carry the line style in
+  // OldBorderStyle itself.
+  void AddBorder(LayoutBlock& out, const PropertyResolver& r, bool width) {
+    long long style = 0;
+    if (r.Has("BorderStyle")) {
+      style = r.Number("BorderStyle");
+    } else if (r.Number("OldBorderStyle") != 0) {
+      style = r.Has("BorderLineStyle") ? r.Number("BorderLineStyle") + 1 : r.Number("OldBorderStyle");
+    }
+    ImportContext::AddNumber(out, "BorderStyle", std::to_string(style));
+    ctx_.AddColour(out, r, "BorderColor");
+    if (width) ImportContext::AddInteger(out, r, "BorderWidth");
+  }
+
+  LayoutBlock Control(const ExportBlock& control) {
+    const PropertyResolver r = ctx_.For(control);
+    LayoutBlock out;
+    out.kind = control.kind;
+    out.name = UniqueName(control);
+    const std::string& kind = control.kind;
+
+    if (EqualsAsciiIgnoreCase(kind, "Subform")) {
+      const std::string source = r.Text("SourceObject");
+      const std::size_t dot = source.find('.');
+      if (dot != std::string::npos && dot > 0 && EqualsAsciiIgnoreCase(source.substr(0, dot), "Report")) {
+        out.kind = "SubReport";
+        ctx_.out.subreports.push_back(source.substr(dot + 1));
+      } else {
+        ctx_.Note("subform " + out.name + " shows \"" + source + "\", not a report: passed over");
+      }
+    }
+
+    if (EqualsAsciiIgnoreCase(out.kind, "PageBreak")) {
+      ImportContext::AddInteger(out, r, "Left");
+      ImportContext::AddInteger(out, r, "Top");
+    } else if (EqualsAsciiIgnoreCase(out.kind, "Label") || EqualsAsciiIgnoreCase(out.kind, "TextBox")) {
+      AddPlacement(out, r);
+      if (EqualsAsciiIgnoreCase(out.kind, "Label")) {
+        ctx_.AddText(out, "Caption", r.Text("Caption"));
+      } else {
+        const std::string source = r.Text("ControlSource");
+        if (source.empty()) ctx_.Note("text box " + out.name + " is unbound: the converter creates nothing for it");
+        ctx_.AddText(out, "ControlSource", source);
+      }
+      AddFont(out, r);
+      ctx_.AddColour(out, r, "ForeColor");
+      AddBack(out, r);
+      AddBorder(out, r, true);
+      ImportContext::AddInteger(out, r, "SpecialEffect");
+      ImportContext::AddInteger(out, r, "TextAlign");
+      if (EqualsAsciiIgnoreCase(out.kind, "TextBox")) {
+        ImportContext::AddFlag(out, "CanGrow", r.Flag("CanGrow"));
+        ImportContext::AddFlag(out, "CanShrink", r.Flag("CanShrink"));
+      }
+    } else if (EqualsAsciiIgnoreCase(out.kind, "Line")) {
+      AddPlacement(out, r);
+      AddBorder(out, r, true);
+      if (r.Flag("LineSlant")) {
+        ImportContext::AddFlag(out, "LineSlant", true);
+        if (r.Number("Width") != 0 && r.Number("Height") != 0) {
+          ctx_.Note("line " + out.name + " slants from bottom left to top right: the converter draws the other diagonal");
+        }
+      }
+    } else if (EqualsAsciiIgnoreCase(out.kind, "Rectangle")) {
+      AddPlacement(out, r);
+      AddBack(out, r);
+      AddBorder(out, r, true);
+      ImportContext::AddInteger(out, r, "SpecialEffect");
+    } else if (EqualsAsciiIgnoreCase(out.kind, "Image")) {
+      AddPlacement(out, r);
+      AddPicture(out, control, r);
+      ImportContext::AddInteger(out, r, "SizeMode");
+      ImportContext::AddInteger(out, r, "PictureAlignment");
+      AddBack(out, r);
+      AddBorder(out, r, true);
+      ImportContext::AddInteger(out, r, "SpecialEffect");
+    } else if (EqualsAsciiIgnoreCase(out.kind, "SubReport")) {
+      AddPlacement(out, r);
+      ctx_.AddText(out, "SourceObject", r.Text("SourceObject"));
+      AddLinkFields(out, r, "LinkMasterFields");
+      AddLinkFields(out, r, "LinkChildFields");
+      ImportContext::AddFlag(out, "CanGrow", r.Flag("CanGrow"));
+      AddBorder(out, r, true);
+      ImportContext::AddInteger(out, r, "SpecialEffect");
+    } else {
+      AddPlacement(out, r);
+      if (r.HasOwn("ControlSource")) ctx_.AddText(out, "ControlSource", r.Text("ControlSource"));
+      if (r.HasOwn("Caption")) ctx_.AddText(out, "Caption", r.Text("Caption"));
+      if (r.HasOwn("SourceObject")) ctx_.AddText(out, "SourceObject", r.Text("SourceObject"));
+    }
+
+    ++ctx_.out.summary.controlsByKind[out.kind];
+    if (!IsCreatedKind(out.kind)) ++ctx_.out.summary.passedOverKinds[out.kind];
+    return out;
+  }
+
+  // "[Code catégorie]" -> "Code catégorie": the converter looks fields up
+  // without brackets.
+  void AddLinkFields(LayoutBlock& out, const PropertyResolver& r, const std::string& property) {
+    std::string value = r.Text(property);
+    if (value.size() >= 2 && value.front() == '[' && value.back() == ']' && value.find(';') == std::string::npos) {
+      value = value.substr(1, value.size() - 2);
+    }
+    if (value.find(';') != std::string::npos) {
+      ctx_.Note("subreport " + out.name + " links on several fields (" + value + "): the converter makes no link");
+    }
+    ctx_.AddText(out, property, value);
+  }
+
+  void AddPicture(LayoutBlock& out, const ExportBlock& control, const PropertyResolver& r) {
+    PictureFile picture;
+    bool embedded = false;
+    if (const std::string* image = ImportContext::Blob(control, "ImageData"); image != nullptr && !image->empty()) {
+      picture = PictureFromImageData(*image);
+      embedded = true;
+    } else if (const std::string* dib = ImportContext::Blob(control, "PictureData"); dib != nullptr && !dib->empty()) {
+      picture = PictureFromPictureData(*dib);
+      embedded = true;
+    }
+    if (!embedded) {
+      const std::string linked = r.Text("Picture");
+      if (linked.empty() || EqualsAsciiIgnoreCase(linked, "(none)")) {
+        ctx_.Note("image " + out.name + " holds no picture");
+      } else {
+        ctx_.AddText(out, "Picture", linked);
+        ctx_.Note("image " + out.name + " shows \"" + linked + "\", which the export does not hold: put that file where the converter runs");
+      }
+      return;
+    }
+    std::string fileName = FileSafe(ctx_.out.name + "_" + out.name) + "." + (picture.extension.empty() ? "bin" : picture.extension);
+    for (int n = 2; ctx_.pictureNames.count(LowerAscii(fileName)) != 0; ++n) {
+      fileName = FileSafe(ctx_.out.name + "_" + out.name) + "_" + std::to_string(n) + "." +
+                 (picture.extension.empty() ? "bin" : picture.extension);
+    }
+    ctx_.pictureNames.insert(LowerAscii(fileName));
+    ctx_.out.pictures.push_back({fileName, std::move(picture.bytes)});
+    ctx_.AddText(out, "Picture", fileName);
+    if (picture.widthTwips > 0) ImportContext::AddNumber(out, "ImageWidth", std::to_string(picture.widthTwips));
+    if (picture.heightTwips > 0) ImportContext::AddNumber(out, "ImageHeight", std::to_string(picture.heightTwips));
+    if (!picture.problem.empty()) ctx_.Note("image " + out.name + " (" + fileName + "): " + picture.problem);
+  }
+
+ private:
+  ImportContext& ctx_;
+};
+
+}  // namespace
+
+LayoutBlock ImportControl(ImportContext& ctx, const ExportBlock& control) {
+  return ControlImporter(ctx).Control(control);
+}
+
+}  // namespace velmora::importer
