@@ -162,6 +162,7 @@ const Case kFunctions[] = {
     {"Time()", "13:45:30"},
     {"IIf({t.n} > 10, 'big', 'small')", "\"big\""},
     {"IIf(1 = 2, 1 / 0, 'lazy')", "\"lazy\""},
+    {"IIf(1 / 0 = 1, 'a', 'b')", "#Error"},
     {"Format(1234.5, 'General Number')", "\"1234.5\""},
     {"Format(1234.5, 'Currency')", "\"1234.50\""},
     {"Format(1234.567, 'Fixed')", "\"1234.57\""},
