@@ -288,3 +288,32 @@ TEST(FormulaParser, ReadsTheThreeKindsOfReference) {
 
 }  // namespace
 }  // namespace velmora::engine
+
+namespace velmora::engine {
+namespace {
+
+// Texts made of formula tokens in random order parse or fail, and
+// evaluate, without a crash (run under the sanitizers in CI).
+TEST(FormulaParser, SurvivesTokenSoup) {
+  const char* tokens[] = {"1", "2.5", "'a'", "\"b\"", "#1996-07-04#", "{t.n}", "{t.z}", "{@F}", "{%E}", "+", "-",
+                          "*", "/", "\\", "^", "&", "=", "<>", "<", ">=", " And ", " Or ", " Not ", " Xor ",
+                          " Mod ", "(", ")", ",", "IIf(", "Left(", "Format(", "Sum(", "Null", "True", " Like ",
+                          " Is Null", " Between ", "DateAdd('m',", "Mid(", "#", "{", "}", "'", "\""};
+  unsigned seed = 12345;
+  auto next = [&] {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) & 0x7fff;
+  };
+  int parsed = 0;
+  for (int i = 0; i < 5000; ++i) {
+    std::string text;
+    const unsigned length = 1 + next() % 12;
+    for (unsigned k = 0; k < length; ++k) text += tokens[next() % (sizeof tokens / sizeof *tokens)];
+    show(text.c_str());
+    if (formula::ParseFormula(fromUtf8(text)).root) ++parsed;
+  }
+  EXPECT_GT(parsed, 25);
+}
+
+}  // namespace
+}  // namespace velmora::engine
