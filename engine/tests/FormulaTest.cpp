@@ -2,7 +2,10 @@
 // evaluated against one fixed record (no database).
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cstring>
 #include <map>
+#include <ostream>
 
 #include "engine/DateSerial.h"
 #include "engine/ValueFormat.h"
@@ -53,6 +56,16 @@ struct Case {
   const char* formula;
   const char* shown;  // ShowValue of the result; "#Error" for errors, "<Null>" for Null
 };
+
+// Test names show the formula instead of the bytes of the case; characters
+// that CTest or a shell would read specially are shown as '_'.
+void PrintTo(const Case& c, std::ostream* os) {
+  for (const char* p = c.formula; *p; ++p) {
+    const bool plain = std::isalnum(static_cast<unsigned char>(*p)) ||
+                       std::strchr(" +-*/\\<>=&.,()'^", *p) != nullptr;
+    *os << (plain ? *p : '_');
+  }
+}
 
 std::string show(const char* text) {
   auto parsed = formula::ParseFormula(fromUtf8(text));
