@@ -40,6 +40,7 @@
 #include "designer/inhouse/Objects.h"
 #include "designer/inhouse/Report.h"
 #include "designer/inhouse/Sections.h"
+#include "engine/LocaleInfo.h"
 #include "engine/Value.h"
 
 namespace velmora::engine {
@@ -177,6 +178,9 @@ struct RunOptions {
   // The moment CurrentDate, CurrentTime, Now, Date and Time return (an
   // Access serial); unset: the clock at the start of the run.
   std::optional<double> now;
+  // The locale values are formatted in; null: the process environment's
+  // (LC_ALL, LC_*, LANG). Must outlive the run and its page-dependent values.
+  const LocaleInfo* locale = nullptr;
 };
 
 // Runs report against its data sources and streams the result into sink.

@@ -59,7 +59,7 @@ void TextListing::BeginSection(const SectionInstance& section) {
     } else if (kind != ObjectKind::Subreport) {
       out_ << " (" << kindWord(kind) << ")\n";
     } else {
-      out_ << " (subreport) " << '\n';
+      out_ << " (subreport)\n";
     }
   }
 }

@@ -14,6 +14,7 @@ packages=(
   nlohmann-json3-dev libstb-dev
   fonts-dejavu-core xdg-utils
   libfontconfig-dev fonts-liberation2 poppler-utils
+  locales
 )
 
 missing=()
@@ -23,13 +24,26 @@ for p in "${packages[@]}"; do
   fi
 done
 
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+
+# The report engine's value-formatting tests run under en_US.UTF-8 as well as C.UTF-8.
+ensure_locale() {
+  if ! locale -a 2>/dev/null | grep -qix 'en_US\.utf-\?8'; then
+    echo "Generating the locale en_US.UTF-8"
+    $SUDO sed -i 's/^# *\(en_US\.UTF-8 UTF-8\)/\1/' /etc/locale.gen
+    grep -q '^en_US\.UTF-8 UTF-8' /etc/locale.gen || echo 'en_US.UTF-8 UTF-8' | $SUDO tee -a /etc/locale.gen >/dev/null
+    $SUDO locale-gen >/dev/null
+  fi
+}
+
 if [ ${#missing[@]} -eq 0 ]; then
+  ensure_locale
   exit 0
 fi
 
 echo "Installing: ${missing[*]}"
-SUDO=""
-if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 export DEBIAN_FRONTEND=noninteractive
 $SUDO apt-get update -qq
 $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+ensure_locale

@@ -1,0 +1,34 @@
+// What value formatting takes from a locale: decimal and thousands
+// separators, the currency symbol and its place, date and time formats,
+// month and day names.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "sql/Text.h"
+
+namespace velmora::engine {
+
+struct LocaleInfo {
+  std::string name;           // as asked for ("" for the process environment)
+  bool isoDates = false;      // C and POSIX: dates and times in ISO 8601 form
+  Text decimal = u".";
+  Text thousands;             // "" when the locale groups no digits
+  Text currencySymbol;        // "" when the locale has none
+  bool symbolBefore = true;   // "$1.00" rather than "1.00 €"
+  bool symbolSpace = false;   // a space between symbol and amount
+  std::string shortDate;      // strftime-like pattern (see ValueFormat.cpp)
+  std::string longTime;
+  std::array<Text, 12> months, monthsShort;
+  std::array<Text, 7> days, daysShort;  // Sunday first
+  Text am = u"AM", pm = u"PM";
+
+  // The locale of that name; "" takes it from the environment (LC_ALL,
+  // LC_* and LANG, as setlocale does). An unknown name gives the C locale.
+  static LocaleInfo FromName(const std::string& name);
+  // The process environment's locale, read once.
+  static const LocaleInfo& Process();
+};
+
+}  // namespace velmora::engine

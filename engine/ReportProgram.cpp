@@ -1,0 +1,624 @@
+#include "engine/ReportProgram.h"
+
+#include <functional>
+#include <map>
+
+#include "designer/inhouse/OdbcCatalog.h"
+#include "engine/EngineError.h"
+#include "engine/SelectionPushdown.h"
+#include "engine/formula/FormulaEval.h"
+#include "engine/formula/FormulaParser.h"
+
+namespace velmora::engine {
+
+using namespace designer::inhouse;
+using formula::Node;
+using formula::NodeKind;
+
+// ---------------------------------------------------------------- connections
+
+const Text& ConnectionPool::PasswordFor(const Text& dsn, const Text& userId) {
+  for (auto& [key, password] : passwords_)
+    if (equalsIgnoreCase(key.first, dsn) && key.second == userId) return password;
+  passwords_.push_back({{dsn, userId}, options_.password.value_or(Text())});
+  return passwords_.back().second;
+}
+
+odbc::Connection& ConnectionPool::ConnectionFor(const Text& dsn, const Text& userId) {
+  for (auto& [key, connection] : connections_)
+    if (equalsIgnoreCase(key.first, dsn) && key.second == userId) return *connection;
+  auto c = std::make_unique<odbc::Connection>(dsn, userId, PasswordFor(dsn, userId));
+  connections_.emplace_back(std::make_pair(dsn, userId), std::move(c));
+  return *connections_.back().second;
+}
+
+namespace {
+
+// The table's columns as the data source has them, asking for the password
+// once when the data source refuses to connect without one.
+std::shared_ptr<const TableSchema> readSchema(const InHouseTable& table, ConnectionPool& pool,
+                                              const RunOptions& options, std::map<std::pair<Text, Text>, bool>& asked) {
+  const Text& dsn = table.Source().dataSource;
+  const Text& user = table.Source().userId;
+  for (;;) {
+    Text& password = const_cast<Text&>(pool.PasswordFor(dsn, user));
+    try {
+      return OdbcCatalog::Instance().ReadTable(dsn, user, password, table.Location());
+    } catch (const designer::DesignerError& e) {
+      const auto key = std::make_pair(foldCase(dsn), user);
+      if (e.number() == designer::designer_errnum::kLoginRefused && !options.password && options.askPassword &&
+          !asked[key]) {
+        asked[key] = true;
+        auto answer = options.askPassword(dsn, user);
+        if (answer) {
+          password = *answer;
+          continue;
+        }
+      }
+      if (e.number() == designer::designer_errnum::kDataSourceNotFound)
+        throw EngineError(engine_errnum::kDataSourceNotFound,
+                          u"ODBC data source " + dsn + u" not found (table " + table.Name() + u")");
+      if (e.number() == designer::designer_errnum::kLoginRefused)
+        throw EngineError(engine_errnum::kLoginRefused, u"ODBC data source " + dsn + u" refused the login of user " +
+                                                            (user.empty() ? Text(u"(none)") : user) +
+                                                            u": user ID or password missing or wrong");
+      if (e.number() == designer::designer_errnum::kTableNotFound)
+        throw EngineError(engine_errnum::kTableNotFound,
+                          u"ODBC data source " + dsn + u" has no table or view " + table.Location());
+      throw;
+    }
+  }
+}
+
+SectionKind kindOf(const Text& name, int& level) {
+  level = 0;
+  const Text n = foldCase(name);
+  if (n == u"rh") return SectionKind::ReportHeader;
+  if (n == u"ph") return SectionKind::PageHeader;
+  if (n == u"pf") return SectionKind::PageFooter;
+  if (n == u"rf") return SectionKind::ReportFooter;
+  if (n.size() >= 2 && (n.starts_with(u"gh") || n.starts_with(u"gf"))) {
+    level = n.size() == 2 ? 1 : std::stoi(toUtf8(n.substr(2)));
+    return n[1] == u'h' ? SectionKind::GroupHeader : SectionKind::GroupFooter;
+  }
+  return SectionKind::Details;
+}
+
+bool isAggregateSql(const Text& expression) {
+  const Text f = foldCase(expression);
+  for (TextView name : {u"sum", u"count", u"avg", u"min", u"max"}) {
+    std::size_t at = 0;
+    while ((at = f.find(name, at)) != Text::npos) {
+      const bool startOk = at == 0 || !(std::isalnum(static_cast<int>(f[at - 1] < 128 ? f[at - 1] : 'x')) || f[at - 1] == u'_');
+      std::size_t after = at + name.size();
+      while (after < f.size() && f[after] == u' ') ++after;
+      if (startOk && after < f.size() && f[after] == u'(') return true;
+      at += name.size();
+    }
+  }
+  return false;
+}
+
+// An SQL expression is SQL text of the report; it is put in the query in
+// parentheses. Refused: statement separators and comments, unbalanced
+// quotes and parentheses, which could make it more than one expression.
+bool safeSqlExpression(const Text& e, Text& why) {
+  int depth = 0;
+  char16_t quote = 0;
+  for (std::size_t i = 0; i < e.size(); ++i) {
+    const char16_t c = e[i];
+    if (quote) {
+      if (c == quote) quote = 0;
+      continue;
+    }
+    if (c == u'\'' || c == u'"' || c == u'`') quote = c;
+    else if (c == u'[') quote = u']';
+    else if (c == u'(') ++depth;
+    else if (c == u')' && --depth < 0) break;
+    else if (c == u';') { why = u"it holds a ';'"; return false; }
+    else if (c == u'-' && i + 1 < e.size() && e[i + 1] == u'-') { why = u"it holds a comment"; return false; }
+    else if (c == u'/' && i + 1 < e.size() && e[i + 1] == u'*') { why = u"it holds a comment"; return false; }
+  }
+  if (quote) { why = u"a quote is not closed"; return false; }
+  if (depth != 0) { why = u"its parentheses do not match"; return false; }
+  if (trimSpaces(e).empty()) { why = u"it is empty"; return false; }
+  return true;
+}
+
+class Compiler {
+ public:
+  Compiler(const InHouseReport& report, int depth, ConnectionPool& pool, const RunOptions& options,
+           const std::vector<const InHouseDatabaseField*>& linkFields)
+      : report_(report), pool_(pool), options_(options), linkFields_(linkFields) {
+    program_ = std::make_shared<ReportProgram>();
+    program_->report = &report;
+    program_->depth = depth;
+    program_->name = report.Settings().title;
+  }
+
+  std::shared_ptr<const ReportProgram> compile() {
+    readTables();
+    parseFormulas();
+    planSections();
+    planKeys();
+    planSelection();
+    finishColumns();
+    buildSql();
+    return program_;
+  }
+
+ private:
+  struct ColumnRequest {
+    const InHouseTable* table = nullptr;
+    const InHouseDatabaseField* field = nullptr;
+    const InHouseSqlExpressionField* expression = nullptr;
+  };
+
+  // ------------------------------------------------------------ tables
+  void readTables() {
+    const auto& tables = report_.DatabaseImpl().TableListImpl();
+    std::map<std::pair<Text, Text>, bool> asked;
+    for (std::size_t i = 0; i < tables.Count(); ++i) {
+      const InHouseTable& t = tables.Table(i);
+      if (i == 0) {
+        program_->dataSource = t.Source().dataSource;
+        program_->userId = t.Source().userId;
+      } else if (!equalsIgnoreCase(t.Source().dataSource, program_->dataSource) ||
+                 t.Source().userId != program_->userId) {
+        throw EngineError(engine_errnum::kQueryFailed,
+                          u"the report " + program_->name + u" reads tables from more than one data source (" +
+                              program_->dataSource + u", " + t.Source().dataSource + u"); one query cannot join them");
+      }
+      schemas_[&t] = readSchema(t, pool_, options_, asked);
+    }
+  }
+
+  // The column name as the data source spells it, or "" when it has none.
+  Text catalogueColumn(const InHouseTable& table, const Text& field) {
+    const auto& schema = schemas_.at(&table);
+    for (const auto& c : schema->columns)
+      if (c.name == field) return c.name;
+    for (const auto& c : schema->columns)
+      if (equalsIgnoreCase(c.name, field)) return c.name;
+    return Text();
+  }
+
+  Text columnSql(const InHouseTable& table, const Text& field) {
+    return pool_.ConnectionFor(program_->dataSource, program_->userId).Quote(table.Name()) + u"." +
+           pool_.ConnectionFor(program_->dataSource, program_->userId).Quote(catalogueColumn(table, field));
+  }
+
+  void requireColumn(const InHouseDatabaseField& field) {
+    if (catalogueColumn(field.OwnerTable(), field.Name()).empty())
+      throw EngineError(engine_errnum::kColumnNotFound,
+                        u"the table " + field.OwnerTable().Location() + u" of ODBC data source " +
+                            field.OwnerTable().Source().dataSource + u" has no column " + field.Name());
+  }
+
+  int requestField(const InHouseDatabaseField& field) {
+    for (std::size_t i = 0; i < requests_.size(); ++i)
+      if (requests_[i].field == &field) return static_cast<int>(i);
+    requireColumn(field);
+    requests_.push_back({&field.OwnerTable(), &field, nullptr});
+    return static_cast<int>(requests_.size() - 1);
+  }
+
+  int requestExpression(const InHouseSqlExpressionField& e) {
+    for (std::size_t i = 0; i < requests_.size(); ++i)
+      if (requests_[i].expression == &e) return static_cast<int>(i);
+    requests_.push_back({nullptr, nullptr, &e});
+    return static_cast<int>(requests_.size() - 1);
+  }
+
+  // ------------------------------------------------------------ formulas
+  void parseFormulas() {
+    const auto& list = report_.FormulaListImpl();
+    state_.assign(list.Count(), 0);
+    for (std::size_t i = 0; i < list.Count(); ++i) {
+      FormulaPlan f;
+      f.name = list.Formula(i).Name();
+      auto parsed = formula::ParseFormula(list.Formula(i).FormulaText());
+      f.root = std::move(parsed.root);
+      if (!f.root) f.fault = u"does not parse: " + parsed.error;
+      program_->formulas.push_back(std::move(f));
+    }
+  }
+
+  int formulaIndex(TextView name) {
+    for (std::size_t i = 0; i < program_->formulas.size(); ++i)
+      if (equalsIgnoreCase(program_->formulas[i].name, name)) return static_cast<int>(i);
+    return -1;
+  }
+
+  // Resolves the formula's references once; returns its index.
+  int useFormula(int index) {
+    if (state_[static_cast<std::size_t>(index)] == 2) return index;
+    FormulaPlan& f = program_->formulas[static_cast<std::size_t>(index)];
+    if (state_[static_cast<std::size_t>(index)] == 1) {
+      if (f.fault.empty()) f.fault = u"refers to itself";
+      return index;
+    }
+    state_[static_cast<std::size_t>(index)] = 1;
+    if (f.root) {
+      Text fault;
+      bool page = false, aggregate = false;
+      resolve(*f.root, fault, page, aggregate);
+      FormulaPlan& g = program_->formulas[static_cast<std::size_t>(index)];
+      if (g.fault.empty()) g.fault = fault;
+      g.usesPage = page;
+      g.usesAggregate = aggregate;
+    }
+    state_[static_cast<std::size_t>(index)] = 2;
+    return index;
+  }
+
+  const InHouseDatabaseField* findField(const Text& table, const Text& field) {
+    const auto& tables = report_.DatabaseImpl().TableListImpl();
+    if (!table.empty()) {
+      const InHouseTable* t = tables.FindByName(table);
+      return t ? t->FindField(field) : nullptr;
+    }
+    for (std::size_t i = 0; i < tables.Count(); ++i)
+      if (auto* f = tables.Table(i).FindField(field)) return f;
+    return nullptr;
+  }
+
+  void resolve(Node& n, Text& fault, bool& page, bool& aggregate) {
+    switch (n.kind) {
+      case NodeKind::Field: {
+        const InHouseDatabaseField* f = findField(n.name, n.field);
+        if (!f) {
+          if (fault.empty())
+            fault = u"unknown field {" + (n.name.empty() ? Text() : n.name + u".") + n.field + u"}";
+        } else {
+          n.slot = requestField(*f);
+        }
+        break;
+      }
+      case NodeKind::SqlExprRef: {
+        const InHouseSqlExpressionField* e = report_.SqlExpressionListImpl().Find(n.name);
+        if (!e) {
+          if (fault.empty()) fault = u"unknown SQL expression {%" + n.name + u"}";
+        } else {
+          n.slot = requestExpression(*e);
+        }
+        break;
+      }
+      case NodeKind::FormulaRef: {
+        const int i = formulaIndex(n.name);
+        if (i < 0) {
+          if (fault.empty()) fault = u"unknown formula {@" + n.name + u"}";
+        } else {
+          useFormula(i);
+          n.slot = i;
+          const FormulaPlan& f = program_->formulas[static_cast<std::size_t>(i)];
+          page = page || f.usesPage;
+          aggregate = aggregate || f.usesAggregate;
+          if (!f.fault.empty() && fault.empty()) fault = u"{@" + f.name + u"} " + f.fault;
+        }
+        break;
+      }
+      case NodeKind::Call: {
+        Text why;
+        if (!formula::CheckFunction(n.name, n.args.size(), why) && !(n.name == u"count" && n.countAll)) {
+          if (fault.empty()) fault = why;
+        }
+        if (formula::IsPageFunction(n.name)) page = true;
+        if (formula::IsAggregateName(n.name) && (n.args.size() == 1 || n.countAll)) {
+          aggregate = true;
+          n.slot = static_cast<int>(program_->aggregates.size());
+          program_->aggregates.push_back(&n);
+        }
+        break;
+      }
+      default: break;
+    }
+    for (auto& a : n.args) resolve(*a, fault, page, aggregate);
+  }
+
+  // ------------------------------------------------------------ sections
+  void planSections() {
+    const auto& sections = report_.SectionListImpl();
+    for (std::size_t i = 0; i < sections.Count(); ++i) {
+      const InHouseSection& s = sections.Section(i);
+      SectionPlan plan;
+      plan.section = &s;
+      plan.kind = kindOf(s.Name(), plan.groupLevel);
+      for (std::size_t k = 0; k < s.ObjectCount(); ++k) {
+        const InHouseObject& o = s.Object(k);
+        ObjectPlan op;
+        op.object = &o;
+        if (o.Kind() == ObjectKind::Field) {
+          const designer::Field& shown = static_cast<const InHouseFieldObject&>(o).Shown();
+          op.valueType = shown.ValueType();
+          if (shown.Kind() == designer::field_kind::kDatabase) {
+            op.column = requestField(static_cast<const InHouseDatabaseField&>(shown));
+          } else if (shown.Kind() == designer::field_kind::kSqlExpression) {
+            op.column = requestExpression(static_cast<const InHouseSqlExpressionField&>(shown));
+          } else {
+            op.formula = useFormula(formulaIndex(shown.Name()));
+            const FormulaPlan& f = program_->formulas[static_cast<std::size_t>(op.formula)];
+            if (f.usesAggregate && (plan.kind == SectionKind::ReportHeader || plan.kind == SectionKind::GroupHeader ||
+                                    plan.kind == SectionKind::Details))
+              program_->needsLookAhead = true;
+          }
+        } else if (o.Kind() == ObjectKind::Subreport) {
+          op.subreport = planSubreport(static_cast<const InHouseSubreportObject&>(o));
+        }
+        plan.objects.push_back(op);
+      }
+      program_->sections.push_back(std::move(plan));
+    }
+  }
+
+  int planSubreport(const InHouseSubreportObject& object) {
+    SubreportPlan sp;
+    sp.object = &object;
+    std::vector<const InHouseDatabaseField*> childLinks;
+    const auto& links = object.LinkList();
+    Text broken;
+    for (std::size_t i = 0; i < links.Count(); ++i) {
+      const SubreportLink& link = links.Link(i);
+      if (catalogueColumn(link.mainField->OwnerTable(), link.mainField->Name()).empty()) {
+        broken = u"the link field " + link.mainField->ReferenceText() + u" is missing from the data source";
+        continue;
+      }
+      sp.mainColumns.push_back(requestField(*link.mainField));
+      childLinks.push_back(link.subreportField);
+    }
+    Compiler child(object.Embedded(), program_->depth + 1, pool_, options_, childLinks);
+    child.program_->name = object.SubreportName();
+    sp.program = child.compile();
+    if (broken.empty()) broken = sp.program->brokenLinkReason;
+    sp.brokenLink = broken;
+    program_->subreports.push_back(std::move(sp));
+    return static_cast<int>(program_->subreports.size() - 1);
+  }
+
+  // ------------------------------------------------------------ keys
+  KeyPlan keyOf(const designer::Field& field, int direction) {
+    KeyPlan k;
+    k.direction = direction;
+    if (field.Kind() == designer::field_kind::kDatabase) {
+      k.column = requestField(static_cast<const InHouseDatabaseField&>(field));
+    } else if (field.Kind() == designer::field_kind::kSqlExpression) {
+      k.column = requestExpression(static_cast<const InHouseSqlExpressionField&>(field));
+    } else {
+      k.formula = useFormula(formulaIndex(field.Name()));
+    }
+    return k;
+  }
+
+  void planKeys() {
+    for (const Group& g : report_.Groups()) {
+      KeyPlan k = keyOf(*g.field, g.direction);
+      k.byDay = g.condition == 0;
+      program_->groups.push_back(k);
+      program_->orderKeys.push_back(k);
+    }
+    const auto& sorts = report_.SortFieldListImpl();
+    for (std::size_t i = 0; i < sorts.Count(); ++i)
+      program_->orderKeys.push_back(keyOf(*sorts.Sort(i).field, sorts.Sort(i).direction));
+  }
+
+  // ------------------------------------------------------------ selection
+  void planSelection() {
+    const Text text = trimSpaces(report_.Settings().selectionFormula);
+    if (text.empty()) return;
+    auto parsed = formula::ParseFormula(text);
+    if (!parsed.root) {
+      program_->selectionFault = u"does not parse: " + parsed.error;
+      return;
+    }
+    Text fault;
+    bool page = false, aggregate = false;
+    resolve(*parsed.root, fault, page, aggregate);
+    if (fault.empty() && (page || aggregate)) fault = u"uses page numbers or totals, which a selection cannot";
+    if (!fault.empty()) {
+      program_->selectionFault = fault;
+      return;
+    }
+    selection_ = std::move(parsed.root);
+  }
+
+  // ------------------------------------------------------------ columns
+  void finishColumns() {
+    // SQL columns first, aggregate SQL expressions after them.
+    std::vector<int> remap(requests_.size(), -1);
+    for (int pass = 0; pass < 2; ++pass) {
+      for (std::size_t i = 0; i < requests_.size(); ++i) {
+        const ColumnRequest& r = requests_[i];
+        ColumnPlan c;
+        c.table = r.table;
+        c.field = r.field;
+        c.expression = r.expression;
+        if (r.expression) {
+          Text why;
+          c.aggregateExpression = isAggregateSql(r.expression->ExpressionText());
+          if (!safeSqlExpression(r.expression->ExpressionText(), why))
+            throw EngineError(engine_errnum::kQueryFailed, u"the SQL expression " + r.expression->Name() +
+                                                               u" cannot be put in the query: " + why);
+        }
+        if ((pass == 0) == c.aggregateExpression) continue;
+        if (r.field) {
+          c.valueType = r.field->ValueType();
+          switch (c.valueType) {
+            case 2: case 3: case 4: case 5: case 6: c.read = odbc::ColumnRead::Whole; break;
+            case 7: c.read = odbc::ColumnRead::Real; break;
+            case 8: c.read = odbc::ColumnRead::Currency; break;
+            case 9: c.read = odbc::ColumnRead::Boolean; break;
+            case 10: c.read = odbc::ColumnRead::Date; break;
+            case 11: c.read = odbc::ColumnRead::Time; break;
+            case 16: c.read = odbc::ColumnRead::DateTime; break;
+            case 15: c.read = odbc::ColumnRead::Binary; break;
+            case 12: case 14: c.read = odbc::ColumnRead::Text; break;
+            default: c.read = odbc::ColumnRead::Auto; break;
+          }
+        }
+        remap[i] = static_cast<int>(program_->columns.size());
+        program_->columns.push_back(c);
+      }
+      if (pass == 0) program_->sqlColumnCount = program_->columns.size();
+    }
+    auto fix = [&](int& slot) {
+      if (slot >= 0) slot = remap[static_cast<std::size_t>(slot)];
+    };
+    std::function<void(Node&)> walk = [&](Node& n) {
+      if (n.kind == NodeKind::Field || n.kind == NodeKind::SqlExprRef) fix(n.slot);
+      for (auto& a : n.args) walk(*a);
+    };
+    for (auto& f : program_->formulas)
+      if (f.root) walk(*f.root);
+    if (selection_) walk(*selection_);
+    for (auto& s : program_->sections)
+      for (auto& o : s.objects) fix(o.column);
+    for (auto& k : program_->groups) fix(k.column);
+    for (auto& k : program_->orderKeys) fix(k.column);
+    for (auto& sp : program_->subreports)
+      for (auto& c : sp.mainColumns) fix(c);
+    for (const auto& c : program_->columns) program_->reads.push_back(c.read);
+    program_->reads.resize(program_->sqlColumnCount);
+    // Leading order keys that the SQL can order.
+    for (const auto& k : program_->orderKeys) {
+      if (k.column < 0 || program_->columns[static_cast<std::size_t>(k.column)].aggregateExpression) break;
+      ++program_->sqlOrderedKeys;
+    }
+  }
+
+  // ------------------------------------------------------------ SQL
+  Text fromClause() {
+    odbc::Connection& c = pool_.ConnectionFor(program_->dataSource, program_->userId);
+    const auto& tables = report_.DatabaseImpl().TableListImpl();
+    const auto& links = report_.DatabaseImpl().LinkListImpl();
+    auto tableSql = [&](const InHouseTable& t) {
+      return c.Quote(schemas_.at(&t)->catalogueName) + u" AS " + c.Quote(t.Name());
+    };
+    auto opOf = [](int joinType) -> Text {
+      switch (joinType) {
+        case designer::join_type::kGreater: return u" > ";
+        case designer::join_type::kLess: return u" < ";
+        case designer::join_type::kGreaterOrEqual: return u" >= ";
+        case designer::join_type::kLessOrEqual: return u" <= ";
+        case designer::join_type::kNotEqual: return u" <> ";
+        default: return u" = ";
+      }
+    };
+    std::vector<const InHouseTable*> joined;
+    auto isJoined = [&](const InHouseTable* t) {
+      for (auto* j : joined)
+        if (j == t) return true;
+      return false;
+    };
+    std::vector<bool> used(links.Count(), false);
+    Text from;
+    for (std::size_t start = 0; start < tables.Count(); ++start) {
+      const InHouseTable* first = &tables.Table(start);
+      if (isJoined(first)) continue;
+      from += (from.empty() ? u"" : u" CROSS JOIN ") + tableSql(*first);
+      joined.push_back(first);
+      for (bool grew = true; grew;) {
+        grew = false;
+        for (std::size_t i = 0; i < links.Count(); ++i) {
+          if (used[i]) continue;
+          const TableLink& l = links.Link(i);
+          const InHouseTable* a = &l.from->OwnerTable();
+          const InHouseTable* b = &l.to->OwnerTable();
+          if (isJoined(a) == isJoined(b)) continue;
+          const InHouseTable* added = isJoined(a) ? b : a;
+          // The join kind, seen from the tables joined so far.
+          Text kind = u" INNER JOIN ";
+          if (l.joinType == designer::join_type::kLeftOuter) kind = added == b ? u" LEFT JOIN " : u" RIGHT JOIN ";
+          if (l.joinType == designer::join_type::kRightOuter) kind = added == b ? u" RIGHT JOIN " : u" LEFT JOIN ";
+          Text on;
+          for (std::size_t k = 0; k < links.Count(); ++k) {
+            if (used[k]) continue;
+            const TableLink& m = links.Link(k);
+            const InHouseTable* x = &m.from->OwnerTable();
+            const InHouseTable* y = &m.to->OwnerTable();
+            if (!((x == added && isJoined(y)) || (y == added && isJoined(x)))) continue;
+            used[k] = true;
+            on += (on.empty() ? u"" : u" AND ") + columnSql(*x, m.from->Name()) + opOf(m.joinType) +
+                  columnSql(*y, m.to->Name());
+          }
+          from += kind + tableSql(*added) + u" ON " + on;
+          joined.push_back(added);
+          grew = true;
+        }
+      }
+    }
+    // Links between tables already joined by other links: further conditions.
+    for (std::size_t i = 0; i < links.Count(); ++i) {
+      if (used[i]) continue;
+      const TableLink& l = links.Link(i);
+      extraConditions_.push_back(columnSql(l.from->OwnerTable(), l.from->Name()) + opOf(l.joinType) +
+                                 columnSql(l.to->OwnerTable(), l.to->Name()));
+    }
+    return from;
+  }
+
+  void buildSql() {
+    if (report_.DatabaseImpl().TableListImpl().Count() == 0) return;
+    odbc::Connection& c = pool_.ConnectionFor(program_->dataSource, program_->userId);
+    const Text from = fromClause();
+    std::vector<Text> where = extraConditions_;
+    if (selection_) {
+      SelectionSplit split = SplitSelection(std::move(selection_), program_->columns, options_.pushDownSelection,
+                                            [&](int slot) {
+                                              const ColumnPlan& col = program_->columns[static_cast<std::size_t>(slot)];
+                                              return columnSql(*col.table, col.field->Name());
+                                            });
+      if (!split.sql.empty()) where.push_back(split.sql);
+      program_->selectionParameters = std::move(split.parameters);
+      program_->residualSelection = std::move(split.residual);
+    }
+    for (const auto* link : linkFields_) {
+      if (catalogueColumn(link->OwnerTable(), link->Name()).empty()) {
+        program_->brokenLinkReason = u"the link field " + link->ReferenceText() + u" is missing from the data source";
+        continue;
+      }
+      where.push_back(columnSql(link->OwnerTable(), link->Name()) + u" = ?");
+      ++program_->linkParameterCount;
+    }
+    Text whereSql;
+    for (const auto& w : where) whereSql += (whereSql.empty() ? u" WHERE " : u" AND ") + w;
+    Text select;
+    for (std::size_t i = 0; i < program_->sqlColumnCount; ++i) {
+      const ColumnPlan& col = program_->columns[i];
+      select += (i ? u", " : u"") +
+                (col.field ? columnSql(*col.table, col.field->Name()) : u"(" + col.expression->ExpressionText() + u")");
+    }
+    if (select.empty()) select = u"1";
+    Text order;
+    for (std::size_t i = 0; i < program_->sqlOrderedKeys; ++i) {
+      const KeyPlan& k = program_->orderKeys[i];
+      order += (order.empty() ? u" ORDER BY " : u", ") + fromUtf8(std::to_string(k.column + 1)) +
+               (k.direction == designer::kDescending ? u" DESC" : u"");
+    }
+    program_->sql = u"SELECT " + select + u" FROM " + from + whereSql + order;
+    for (std::size_t i = program_->sqlColumnCount; i < program_->columns.size(); ++i)
+      program_->aggregateSql.push_back(u"SELECT (" + program_->columns[i].expression->ExpressionText() + u") FROM " +
+                                       from + whereSql);
+    (void)c;
+  }
+
+  const InHouseReport& report_;
+  ConnectionPool& pool_;
+  const RunOptions& options_;
+  std::vector<const InHouseDatabaseField*> linkFields_;
+  std::shared_ptr<ReportProgram> program_;
+  std::map<const InHouseTable*, std::shared_ptr<const TableSchema>> schemas_;
+  std::vector<ColumnRequest> requests_;
+  std::vector<int> state_;
+  std::unique_ptr<Node> selection_;
+  std::vector<Text> extraConditions_;
+};
+
+}  // namespace
+
+std::shared_ptr<const ReportProgram> CompileReport(const InHouseReport& report, int depth, ConnectionPool& pool,
+                                                   const RunOptions& options) {
+  Compiler compiler(report, depth, pool, options, {});
+  return compiler.compile();
+}
+
+}  // namespace velmora::engine

@@ -1,0 +1,33 @@
+// The parsed form of a formula text.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/Value.h"
+
+namespace velmora::engine::formula {
+
+enum class NodeKind {
+  Literal,     // a number, string, date, True, False or Null
+  Field,       // {Table.Field}: table, field; slot = the column of the record
+  FormulaRef,  // {@Name}: name; slot = the formula's index
+  SqlExprRef,  // {%Name}: name; slot = the column of the record
+  Unary,       // op ("-", "+", "not"), one argument
+  Binary,      // op ("+", "mod", "and", "<=", ...), two arguments
+  Call,        // name (folded), arguments; slot = the aggregate's id for Sum/Count/Avg/Min/Max
+};
+
+struct Node {
+  NodeKind kind = NodeKind::Literal;
+  Value literal;
+  Text name;   // table (Field), formula or expression name, function name (folded)
+  Text field;  // Field: the field name
+  Text op;     // Unary/Binary: the operator, folded
+  std::vector<std::unique_ptr<Node>> args;
+  int slot = -1;
+  bool countAll = false;  // Count(*)
+  std::size_t position = 0;  // where the node starts in the text, 0-based
+};
+
+}  // namespace velmora::engine::formula

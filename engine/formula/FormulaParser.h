@@ -1,0 +1,26 @@
+// Parses formula texts: the expression language the converter writes
+// (Access expressions with {T.F}, {@Formula} and {%Expression} references).
+#pragma once
+
+#include <memory>
+
+#include "engine/formula/FormulaAst.h"
+
+namespace velmora::engine::formula {
+
+struct ParseResult {
+  std::unique_ptr<Node> root;  // null when the text does not parse
+  Text error;                  // the fault, with its position, when root is null
+};
+
+// Parses text; a leading "formula=" (any case) is dropped. Grammar, lowest
+// precedence first: Imp, Eqv, Xor, Or, And, Not, comparisons (= <> < > <= >=,
+// Like, Is [Not] Null, Between .. And ..), &, + -, Mod, \, * /, unary - +, ^, operands (literals, references, calls
+// name(args), parenthesised expressions, bare names: functions without
+// arguments, True, False, Null).
+ParseResult ParseFormula(TextView text);
+
+// True for the names of the aggregate functions Sum, Count, Avg, Min, Max (folded).
+bool IsAggregateName(TextView foldedName);
+
+}  // namespace velmora::engine::formula
