@@ -12,32 +12,36 @@ void Block::Append(const Block& other, std::int64_t dx, std::int64_t dy) {
     moved.clip = item.clip.Translated(dx, dy);
     items.push_back(std::move(moved));
   }
-  for (std::int64_t b : other.breaks) breaks.push_back(b + dy);
 }
 
-void Block::FindBreaks(std::vector<std::int64_t> extra) {
-  std::vector<std::int64_t> candidates = std::move(extra);
-  for (const Item& item : items)
-    if (!item.continuable) candidates.push_back(item.frame.top);
-  // Spans of items that must not be cut, sorted by top, merged.
-  std::vector<std::pair<std::int64_t, std::int64_t>> spans;
+void Block::FindSpans(std::vector<std::pair<std::int64_t, std::int64_t>> extra) {
+  std::vector<std::pair<std::int64_t, std::int64_t>> all = std::move(extra);
   for (const Item& item : items)
     if (!item.continuable) {
       const Rect64 seen = item.frame.Intersected(item.clip);
-      if (!seen.Empty()) spans.emplace_back(seen.top, seen.bottom);
+      if (!seen.Empty()) all.emplace_back(seen.top, seen.bottom);
     }
-  std::sort(spans.begin(), spans.end());
-  std::sort(candidates.begin(), candidates.end());
-  candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
-  breaks.clear();
-  // Sweep: candidates and spans both ascending; keep the furthest bottom seen.
-  std::size_t s = 0;
-  std::int64_t reach = INT64_MIN;
-  for (std::int64_t c : candidates) {
-    if (c <= 0 || c >= height) continue;
-    while (s < spans.size() && spans[s].first < c) reach = std::max(reach, spans[s++].second);
-    if (reach <= c) breaks.push_back(c);
+  std::sort(all.begin(), all.end());
+  spans.clear();
+  for (const auto& span : all) {
+    if (!spans.empty() && span.first < spans.back().second)
+      spans.back().second = std::max(spans.back().second, span.second);
+    else
+      spans.push_back(span);
   }
 }
+
+std::int64_t Block::CutAtOrBefore(std::int64_t from, std::int64_t limit) const {
+  // The span that limit falls strictly inside, if any: cut at its top instead.
+  auto it = std::upper_bound(spans.begin(), spans.end(), std::make_pair(limit, INT64_MAX));
+  std::int64_t cut = limit;
+  if (it != spans.begin()) {
+    const auto& span = *std::prev(it);
+    if (span.first < limit && limit < span.second) cut = span.first;
+  }
+  return cut > from ? cut : -1;
+}
+
+bool Block::ContentBelow(std::int64_t y) const { return !spans.empty() && spans.back().second > y; }
 
 }  // namespace velmora::pages

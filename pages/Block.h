@@ -3,10 +3,10 @@
 // twips from the instance's top left corner.
 //
 // A block is what the paginator places. It may be placed whole or, when it
-// does not fit, cut at one of its break positions: a y where no item runs
-// across (between two of a subreport's section instances, between rows of
-// objects). An item that runs across a cut is drawn on both pages, each
-// clipped to its page.
+// does not fit, cut at a y where no object runs across (between rows of
+// objects, between two of a subreport's section instances). Only section
+// back colours and subreport frames may be cut; they are drawn on both
+// pages, each part clipped to its page.
 #pragma once
 
 #include <cstdint>
@@ -55,17 +55,21 @@ struct Item {
 struct Block {
   std::int64_t height = 0;
   std::vector<Item> items;
-  // Positions (0 < y < height) where the block may be cut, ascending.
-  std::vector<std::int64_t> breaks;
+  // Spans [top, bottom) that must not be cut: the objects' extents (and
+  // kept-together subreport sections), merged, ascending.
+  std::vector<std::pair<std::int64_t, std::int64_t>> spans;
   bool keepTogether = false;
   bool newPageBefore = false;
   bool newPageAfter = false;
 
-  // Adds other's items and breaks moved down by dy (and right by dx).
+  // Adds other's items moved down by dy and right by dx.
   void Append(const Block& other, std::int64_t dx, std::int64_t dy);
-  // Computes the break positions from the items: every item top where no
-  // other non-continuable item runs across, plus the extra positions given.
-  void FindBreaks(std::vector<std::int64_t> extra);
+  // Computes spans from the items that may not be cut and the extra spans given.
+  void FindSpans(std::vector<std::pair<std::int64_t, std::int64_t>> extra);
+  // The last y in (from, limit] where the block may be cut, or -1 when there is none.
+  std::int64_t CutAtOrBefore(std::int64_t from, std::int64_t limit) const;
+  // Whether anything that must not be cut lies at or below y.
+  bool ContentBelow(std::int64_t y) const;
 };
 
 }  // namespace velmora::pages

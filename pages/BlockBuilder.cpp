@@ -41,10 +41,6 @@ void BlockBuilder::EndSubreport(const engine::SubreportStart&) {
   OpenSubreport done = std::move(subreports_.back());
   subreports_.pop_back();
   if (sections_.empty() || sections_.back().skipped) return;
-  done.content.breaks.erase(
-      std::remove_if(done.content.breaks.begin(), done.content.breaks.end(),
-                     [&](std::int64_t b) { return b <= 0 || b >= done.content.height; }),
-      done.content.breaks.end());
   sections_.back().contents.emplace_back(done.objectIndex, std::move(done.content));
 }
 
@@ -58,16 +54,11 @@ void BlockBuilder::EndSection(const engine::SectionInstance&) {
     deliver_(done.instance, std::move(block));
     return;
   }
-  // Stack the instance inside the open subreport; its top is a place to cut.
+  // Stack the instance inside the open subreport. One kept together is one span.
   Block& content = subreports_.back().content;
   const std::int64_t top = content.height;
-  content.breaks.push_back(top);
-  if (!block.keepTogether) content.Append(block, 0, top);
-  else {
-    std::vector<std::int64_t> none;
-    std::swap(block.breaks, none);
-    content.Append(block, 0, top);
-  }
+  content.Append(block, 0, top);
+  if (block.keepTogether && block.height > 0) content.spans.emplace_back(top, top + block.height);
   content.height = top + block.height;
 }
 
@@ -120,7 +111,7 @@ Block BlockBuilder::Lay(const engine::SectionInstance& instance, std::int64_t wi
     block.items.push_back(std::move(fill));
   }
 
-  std::vector<std::int64_t> extra;
+  std::vector<std::pair<std::int64_t, std::int64_t>> extra;
   for (std::size_t i = 0; i < instance.objects.size(); ++i) {
     const engine::ShownObject& shown = instance.objects[i];
     const auto* object = shown.definition;
@@ -152,10 +143,8 @@ Block BlockBuilder::Lay(const engine::SectionInstance& instance, std::int64_t wi
           block.Append(*content, c.left, top);
           for (std::size_t k = first; k < block.items.size(); ++k)
             block.items[k].clip = block.items[k].clip.Intersected(box);
-          for (std::int64_t b : content->breaks)
-            if (b < height) extra.push_back(top + b);
-          // Append also copied the breaks; they are recomputed below.
-          block.breaks.clear();
+          for (const auto& [from, to] : content->spans)
+            if (from < height) extra.emplace_back(top + from, top + std::min(to, height));
         }
         // The frame comes after the contents, so its border is drawn over their back colours.
         break;
@@ -165,7 +154,7 @@ Block BlockBuilder::Lay(const engine::SectionInstance& instance, std::int64_t wi
     }
     block.items.push_back(std::move(item));
   }
-  block.FindBreaks(std::move(extra));
+  block.FindSpans(std::move(extra));
   return block;
 }
 

@@ -96,16 +96,21 @@ void Paginator::flow(const Block& block) {
       newPage();
       continue;
     }
-    // The last break position that fits the rest of this page.
-    auto it = std::upper_bound(block.breaks.begin(), block.breaks.end(), start + std::max<std::int64_t>(avail, 0));
-    std::int64_t cut = -1;
-    if (it != block.breaks.begin() && *std::prev(it) > start) cut = *std::prev(it);
+    // The last place to cut that fits the rest of this page.
+    std::int64_t cut = avail > 0 ? block.CutAtOrBefore(start, start + avail) : -1;
     if (cut < 0) {
       if (hasContent_ || avail <= 0) {
         newPage();
         continue;
       }
-      cut = start + avail;  // taller than an empty page: cut where the page ends
+      cut = start + avail;  // an object taller than an empty page: cut where the page ends
+    }
+    if (!block.ContentBelow(cut)) {
+      // Only blank space is left: it ends at the page's end.
+      drawPiece(block, start, cut, cursor_);
+      cursor_ = contentBottom();
+      hasContent_ = true;
+      break;
     }
     drawPiece(block, start, cut, cursor_);
     hasContent_ = true;

@@ -29,6 +29,11 @@ bool haveDisplay() {
 // pages are drawn on the offscreen platform.
 void ensureApplication() {
   if (QCoreApplication::instance()) return;
+  // Qt's own warnings (a missing runtime folder, a picture decoder's
+  // complaint) are not the user's business: the notes say what matters.
+  qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type == QtCriticalMsg || type == QtFatalMsg) std::cerr << "velmora-render: " << message.toStdString() << '\n';
+  });
   if (!haveDisplay()) qputenv("QT_QPA_PLATFORM", "offscreen");
   static int argc = 1;
   static char name[] = "velmora-render";
