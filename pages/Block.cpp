@@ -42,6 +42,16 @@ std::int64_t Block::CutAtOrBefore(std::int64_t from, std::int64_t limit) const {
   return cut > from ? cut : -1;
 }
 
+bool Block::PrintsIn(std::int64_t from, std::int64_t to) const {
+  for (const Item& item : items) {
+    const Rect64 seen = item.frame.Intersected(item.clip);
+    // Lines have no height: count their y.
+    const std::int64_t bottom = std::max(seen.bottom, seen.top + 1);
+    if (seen.right > seen.left && seen.top < to && bottom > from) return true;
+  }
+  return false;
+}
+
 bool Block::ContentBelow(std::int64_t y) const { return !spans.empty() && spans.back().second > y; }
 
 }  // namespace velmora::pages

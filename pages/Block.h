@@ -68,6 +68,8 @@ struct Block {
   void FindSpans(std::vector<std::pair<std::int64_t, std::int64_t>> extra);
   // The last y in (from, limit] where the block may be cut, or -1 when there is none.
   std::int64_t CutAtOrBefore(std::int64_t from, std::int64_t limit) const;
+  // Whether anything prints in [from, to): an object or a back colour.
+  bool PrintsIn(std::int64_t from, std::int64_t to) const;
   // Whether anything that must not be cut lies at or below y.
   bool ContentBelow(std::int64_t y) const;
 };

@@ -79,9 +79,16 @@ bool hasBorder(const InHouseObject& object) {
   return false;
 }
 
+// Text keeps this far from a side that has a border, in twips.
+constexpr double kTextInset = 30;
+
 void drawText(QPainter& painter, const QFont& font, QColor colour, int alignment, bool numeric,
-              const Rect64& frame, const QString& text) {
+              const InHouseObject& object, const Rect64& frame, const QString& text) {
   if (text.isEmpty()) return;
+  using designer::inhouse::kLeftSide, designer::inhouse::kRightSide;
+  const auto& styles = object.Common().lineStyles;
+  const QRectF box = toRectF(frame).adjusted(styles[kLeftSide] ? kTextInset : 0, 0,
+                                             styles[kRightSide] ? -kTextInset : 0, 0);
   int flags = Qt::AlignTop | Qt::TextWordWrap;
   switch (alignment) {
     case 1: flags |= Qt::AlignLeft; break;
@@ -93,7 +100,7 @@ void drawText(QPainter& painter, const QFont& font, QColor colour, int alignment
   painter.setFont(font);
   painter.setPen(colour);
   // drawText with a rectangle clips to it.
-  painter.drawText(toRectF(frame), flags, text);
+  painter.drawText(box, flags, text);
 }
 
 void drawLine(QPainter& painter, const LineSettings& line, const Rect64& frame) {
@@ -203,13 +210,13 @@ void ItemPainter::Draw(QPainter& painter, const Item& item, std::int64_t dx, std
       const QString text =
           item.pageDependent ? QString::fromStdU16String(item.pageDependent->Show(page)) : item.text;
       drawText(painter, fonts_.Resolve(field.Look().font), ColourOr(field.Look().textColor, Qt::black),
-               field.Look().horAlignment, item.numeric, item.frame, text);
+               field.Look().horAlignment, item.numeric, object, item.frame, text);
       break;
     }
     case ObjectKind::Text: {
       const auto& text = static_cast<const InHouseTextObject&>(object);
       drawText(painter, fonts_.Resolve(text.Look().font), ColourOr(text.Look().textColor, Qt::black),
-               text.Look().horAlignment, false, item.frame, item.text);
+               text.Look().horAlignment, false, object, item.frame, item.text);
       break;
     }
     case ObjectKind::Line:

@@ -88,7 +88,9 @@ void Paginator::flow(const Block& block) {
     if (remaining <= avail) {
       drawPiece(block, start, block.height, cursor_);
       cursor_ += remaining;
-      if (remaining > 0) hasContent_ = true;
+      // A blank section (an empty report header) takes its room but does not
+      // count as printed: "new page before" after it stays on this page.
+      if (block.PrintsIn(start, block.height)) hasContent_ = true;
       break;
     }
     const std::int64_t emptyPage = contentBottom() - (geometry_.bodyTop + (pageHeader_ ? pageHeader_->height : 0));
@@ -109,11 +111,10 @@ void Paginator::flow(const Block& block) {
       // Only blank space is left: it ends at the page's end.
       drawPiece(block, start, cut, cursor_);
       cursor_ = contentBottom();
-      hasContent_ = true;
+      if (block.PrintsIn(start, cut)) hasContent_ = true;
       break;
     }
     drawPiece(block, start, cut, cursor_);
-    hasContent_ = true;
     start = cut;
     newPage();
   }
