@@ -28,10 +28,11 @@ constexpr std::int64_t kShadowOffset = 60;
 class ItemPainter {
  public:
   explicit ItemPainter(Notes& notes) : notes_(notes), fonts_(notes) {}
+  virtual ~ItemPainter() = default;
   // Draws item, moved by (dx, dy), showing only what lies inside visible
   // (in the item's own coordinates). page gives page-dependent values.
-  void Draw(QPainter& painter, const Item& item, std::int64_t dx, std::int64_t dy, const Rect64& visible,
-            const engine::PageContext& page);
+  virtual void Draw(QPainter& painter, const Item& item, std::int64_t dx, std::int64_t dy, const Rect64& visible,
+                    const engine::PageContext& page);
   FontResolver& Fonts() { return fonts_; }
 
  private:

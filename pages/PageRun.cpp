@@ -76,7 +76,7 @@ bool NeedsCountingPass(const InHouseReport& report) {
 }
 
 PageRunResult RenderPages(const InHouseReport& report, const PageGeometry& geometry, const RunFunction& run,
-                          PageTarget& target, Notes& notes) {
+                          PageTarget& target, Notes& notes, ItemPainter* drawWith) {
   PageRunResult result;
   const std::int64_t reserved = footerHeight(report);
   std::optional<Block> footer;
@@ -94,8 +94,8 @@ PageRunResult RenderPages(const InHouseReport& report, const PageGeometry& geome
   } else {
     footer = footerFromDefinition(report, geometry.bodyWidth);
   }
-  ItemPainter painter(notes);
-  Paginator paginator(geometry, target, &painter, reserved, std::move(footer), total);
+  ItemPainter own(notes);
+  Paginator paginator(geometry, target, drawWith ? drawWith : &own, reserved, std::move(footer), total);
   BlockBuilder builder(geometry.bodyWidth,
                        [&](const engine::SectionInstance& i, Block b) { paginator.Place(i, std::move(b)); });
   run(builder);

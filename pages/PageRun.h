@@ -31,8 +31,10 @@ bool NeedsCountingPass(const designer::inhouse::InHouseReport& report);
 
 // Lays out the run(s) and draws every page onto target. Throws PagesError
 // (no room on the page, the target cannot be written) and whatever run throws.
+// painter, when given, draws the items instead of a new ItemPainter.
+class ItemPainter;
 PageRunResult RenderPages(const designer::inhouse::InHouseReport& report, const PageGeometry& geometry,
-                          const RunFunction& run, PageTarget& target, Notes& notes);
+                          const RunFunction& run, PageTarget& target, Notes& notes, ItemPainter* painter = nullptr);
 
 // The engine's run with fixed options, so that two passes see the same
 // clock: options.now is set to the present moment when unset. Warnings
