@@ -1,5 +1,6 @@
 #include "engine/ValueFormat.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -45,8 +46,8 @@ std::string roundedText(double d, int decimals) {
   const double scale = std::pow(10.0, decimals);
   double r = std::round(std::fabs(d) * scale * (1 + 1e-15)) / scale;
   char buffer[512];
-  std::snprintf(buffer, sizeof buffer, "%.*f", decimals, r);
-  std::string s = buffer;
+  const auto done = std::to_chars(buffer, buffer + sizeof buffer, r, std::chars_format::fixed, decimals);
+  std::string s(buffer, done.ec == std::errc() ? done.ptr : buffer);
   bool zero = s.find_first_not_of("0.") == std::string::npos;
   return (d < 0 && !zero ? "-" : "") + s;
 }
@@ -129,9 +130,16 @@ std::optional<double> NumberOf(const Value& v) {
 
 Text GeneralNumber(double d, const LocaleInfo& locale) {
   if (d == 0) return u"0";
+  if (std::fabs(d) < 1e15 && d == std::trunc(d)) {
+    // Whole numbers, the common case, without a general conversion.
+    char digits[24];
+    const auto done = std::to_chars(digits, digits + sizeof digits, static_cast<long long>(d));
+    Text out(digits, done.ptr);
+    return out;
+  }
   char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.15g", d);
-  std::string s = buffer;
+  const auto done = std::to_chars(buffer, buffer + sizeof buffer, d, std::chars_format::general, 15);
+  std::string s(buffer, done.ptr);
   const std::size_t e = s.find('e');
   if (e != std::string::npos) {
     // 1.5e+20 → 1.5E+20; exponents keep at least two digits.

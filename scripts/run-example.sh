@@ -12,7 +12,7 @@ cd "$here"
 
 bash scripts/install-deps.sh
 cmake -S . -B build >/dev/null
-cmake --build build -j"$(nproc)" --target velmora85 velmora9 velmora11
+cmake --build build -j"$(nproc)" --target velmora85 velmora9 velmora11 velmora-render
 
 work="$here/build/example"
 rm -rf "$work"
@@ -32,3 +32,16 @@ cat "$work/ReportConversion.txt"
 echo
 echo "== reports written to $work:"
 ls -l "$work"/*.rpt
+
+# Run each report against the example database; its text listing goes next
+# to it. A report that fails or warns stops the script.
+echo
+echo "== text listings of the runs:"
+for report in "$work"/*.rpt; do
+  listing="${report%.rpt}.txt"
+  if ! "$here/build/engine/velmora-render" --text "$report" > "$listing"; then
+    echo "velmora-render failed or warned on $report" >&2
+    exit 1
+  fi
+  echo "$listing ($(wc -l < "$listing") lines)"
+done

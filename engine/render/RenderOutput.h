@@ -38,6 +38,12 @@ struct RenderSetting {
 // Every setting, in the order the help lists them.
 const std::vector<RenderSetting>& RenderSettings();
 
+// Exit statuses of velmora-render.
+constexpr int kExitOk = 0;
+constexpr int kExitFailed = 1;        // the report could not be loaded or run
+constexpr int kExitUsage = 2;         // a wrong command line
+constexpr int kExitWithWarnings = 3;  // the output is complete but the run warned (#Error, a broken link)
+
 struct RenderOutput {
   // The option that selects the output: "--text", "-o", "--png", ...
   std::string option;
@@ -45,8 +51,9 @@ struct RenderOutput {
   std::string argumentName;
   std::string help;
   // Runs job into this output; argument is the option's argument ("" when
-  // none). Returns the exit status (0 success). May throw OperationError,
-  // which the program reports as its message with exit status 1.
+  // none). Returns the exit status (kExitOk, or kExitWithWarnings when the
+  // run warned). May throw OperationError, which the program reports as its
+  // message with kExitFailed.
   std::function<int(const RenderJob& job, const std::string& argument)> run;
 };
 

@@ -9,7 +9,11 @@ namespace {
 class ListingWithWarnings : public TextListing {
  public:
   ListingWithWarnings(std::ostream& out, std::ostream& err) : TextListing(out), err_(err) {}
-  void Warning(const RunWarning& warning) override { PrintWarning(err_, warning); }
+  void Warning(const RunWarning& warning) override {
+    PrintWarning(err_, warning);
+    ++warnings;
+  }
+  int warnings = 0;
 
  private:
   std::ostream& err_;
@@ -23,7 +27,7 @@ RenderOutput TextOutput() {
             ListingWithWarnings sink(*job.out, *job.err);
             RunReport(*job.report, job.options, sink);
             job.out->flush();
-            return 0;
+            return sink.warnings ? kExitWithWarnings : kExitOk;
           }};
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/DateSerial.h"
 #include "engine/EngineError.h"
 #include "engine/render/PasswordInput.h"
 #include "engine/render/RenderOutput.h"
@@ -15,9 +16,6 @@ using namespace velmora::engine;
 using namespace velmora::engine::render;
 
 namespace {
-
-constexpr int kExitFailed = 1;  // the report could not be loaded or run
-constexpr int kExitUsage = 2;   // a wrong command line
 
 void printUsage(std::ostream& out) {
   out << "Usage: velmora-render [OPTIONS] OUTPUT... REPORT.rpt\n"
@@ -35,6 +33,8 @@ void printUsage(std::ostream& out) {
   out <<
          "  --password-file FILE  read the ODBC password from the first line of FILE\n"
          "                        (else $" << kPasswordVariable << ", else a prompt on the terminal)\n"
+         "  --now DATE            run as if the clock showed DATE (yyyy-mm-dd[ hh:mm:ss]),\n"
+         "                        for listings that do not change from day to day\n"
          "  --per-record-selection  evaluate the selection formula on every record\n"
          "                        instead of passing it to the database\n"
          "  -h, --help            show this help\n"
@@ -59,6 +59,7 @@ int main(int argc, char** argv) {
   std::map<std::string, std::string> settings;
   std::string passwordFile, reportPath;
   bool passwordFileGiven = false, perRecord = false;
+  std::optional<double> now;
 
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
@@ -78,6 +79,13 @@ int main(int argc, char** argv) {
     if (a == "--password-file") {
       if (!needArgument(passwordFile)) return usageError("--password-file needs a file name");
       passwordFileGiven = true;
+      continue;
+    }
+    if (a == "--now") {
+      std::string when;
+      if (!needArgument(when)) return usageError("--now needs a date");
+      now = ParseDateText(when.data(), when.data() + when.size());
+      if (!now) return usageError("--now: not a date: " + when);
       continue;
     }
     if (a == "--per-record-selection") {
@@ -119,6 +127,7 @@ int main(int argc, char** argv) {
     job.err = &std::cerr;
     job.settings = settings;
     job.options.pushDownSelection = !perRecord;
+    job.options.now = now;
     if (passwordFileGiven) {
       job.options.password = ReadPasswordFile(passwordFile);
     } else if (const char* fromEnvironment = std::getenv(kPasswordVariable)) {

@@ -2,6 +2,7 @@
 // the preview window (--preview), with the settings --paper and --dpi.
 #include <cstdlib>
 #include <iostream>
+#include <memory>
 
 #include <QApplication>
 
@@ -63,9 +64,13 @@ Notes notesFor(const RenderJob& job) {
   return Notes([err](const std::string& line) { *err << "velmora-render: note: " << line << '\n'; });
 }
 
-RunFunction runFor(const RenderJob& job) {
+// The engine's run; warnings are printed and counted into warnings.
+RunFunction runFor(const RenderJob& job, std::shared_ptr<int> warnings) {
   std::ostream* err = job.err;
-  return EngineRun(*job.report, job.options, [err](const RunWarning& w) { PrintWarning(*err, w); });
+  return EngineRun(*job.report, job.options, [err, warnings](const RunWarning& w) {
+    PrintWarning(*err, w);
+    ++*warnings;
+  });
 }
 
 QString titleOf(const RenderJob& job) {
@@ -90,11 +95,12 @@ RenderOutput PdfOutput() {
             const PageGeometry geometry = geometryOf(job);
             Notes notes = notesFor(job);
             PdfTarget target(QString::fromStdString(argument), geometry, titleOf(job));
-            const PageRunResult result = RenderPages(*job.report, geometry, runFor(job), target, notes);
+            auto warnings = std::make_shared<int>(0);
+            const PageRunResult result = RenderPages(*job.report, geometry, runFor(job, warnings), target, notes);
             target.Commit();
             *job.err << "velmora-render: " << argument << ": " << result.pages
                      << (result.pages == 1 ? " page\n" : " pages\n");
-            return 0;
+            return *warnings ? kExitWithWarnings : kExitOk;
           }};
 }
 
@@ -105,10 +111,11 @@ RenderOutput PngOutput() {
             const PageGeometry geometry = geometryOf(job);
             Notes notes = notesFor(job);
             PngTarget target(QString::fromStdString(argument), geometry, dpiOf(job));
-            const PageRunResult result = RenderPages(*job.report, geometry, runFor(job), target, notes);
+            auto warnings = std::make_shared<int>(0);
+            const PageRunResult result = RenderPages(*job.report, geometry, runFor(job, warnings), target, notes);
             *job.err << "velmora-render: " << argument << ": " << result.pages
                      << (result.pages == 1 ? " page\n" : " pages\n");
-            return 0;
+            return *warnings ? kExitWithWarnings : kExitOk;
           }};
 }
 
@@ -121,8 +128,9 @@ RenderOutput PreviewOutput() {
             ensureApplication();
             const PageGeometry geometry = geometryOf(job);
             Notes notes = notesFor(job);
-            ShowPreview(*job.report, geometry, runFor(job), notes, titleOf(job));
-            return 0;
+            auto warnings = std::make_shared<int>(0);
+            ShowPreview(*job.report, geometry, runFor(job, warnings), notes, titleOf(job));
+            return *warnings ? kExitWithWarnings : kExitOk;
           }};
 }
 

@@ -1,0 +1,7 @@
+# The report engine's benchmark: the invoice report over a generated
+# database, against the floor of fetching the same rows through ODBC.
+find_package(SQLite3 QUIET)
+if(SQLite3_FOUND)
+  add_executable(engine_bench ${CMAKE_CURRENT_LIST_DIR}/engine_bench.cpp)
+  target_link_libraries(engine_bench PRIVATE velmora_engine SQLite::SQLite3)
+endif()

@@ -1,0 +1,289 @@
+// The formula language: a table of formula texts and the values they show,
+// evaluated against one fixed record (no database).
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "engine/DateSerial.h"
+#include "engine/ValueFormat.h"
+#include "engine/formula/FormulaEval.h"
+#include "engine/formula/FormulaParser.h"
+
+namespace velmora::engine {
+namespace {
+
+using formula::Node;
+using formula::NodeKind;
+
+// A record of a few fields, bound by name; no formulas, totals give #Error.
+class FakeRecord : public formula::EvalContext {
+ public:
+  FakeRecord() {
+    locale_ = LocaleInfo::FromName("C.UTF-8");
+    locale = &locale_;
+    now = ToSerial({2024, 2, 29, 13, 45, 30});
+    page = {3, 7};
+    fields_ = {{u"t.n", Value::Num(12.5)},
+               {u"t.i", Value::Num(7)},
+               {u"t.s", Value::Str(u"Hello")},
+               {u"t.z", Value::Null()},
+               {u"t.d", Value::DateSerial(ToSerial({1996, 7, 4, 0, 0, 0}))},
+               {u"t.c", Value::Cur(123450)},
+               {u"t.b", Value::Bool(true)}};
+  }
+  void bind(Node& n) {
+    if (n.kind == NodeKind::Field) {
+      auto it = fields_.find(foldCase(n.name + u"." + n.field));
+      if (it != fields_.end()) {
+        n.slot = static_cast<int>(std::distance(fields_.begin(), it));
+      }
+    }
+    for (auto& a : n.args) bind(*a);
+  }
+  Value Column(int slot) override { return std::next(fields_.begin(), slot)->second; }
+  Value FormulaResult(int) override { return Value::Err(u"no formulas here"); }
+  Value Aggregate(const Node&) override { return Value::Err(u"no totals here"); }
+
+ private:
+  LocaleInfo locale_;
+  std::map<Text, Value> fields_;
+};
+
+struct Case {
+  const char* formula;
+  const char* shown;  // ShowValue of the result; "#Error" for errors, "<Null>" for Null
+};
+
+std::string show(const char* text) {
+  auto parsed = formula::ParseFormula(fromUtf8(text));
+  if (!parsed.root) return "#Error";
+  FakeRecord record;
+  record.bind(*parsed.root);
+  const Value v = formula::Evaluate(*parsed.root, record);
+  if (v.isNull()) return "<Null>";
+  if (v.isError()) return "#Error";
+  if (v.kind == ValueKind::String) return "\"" + toUtf8(v.text) + "\"";
+  return toUtf8(ShowValue(v, *record.locale));
+}
+
+class FormulaCases : public ::testing::TestWithParam<Case> {};
+
+TEST_P(FormulaCases, ShowsTheExpectedValue) {
+  EXPECT_EQ(show(GetParam().formula), GetParam().shown) << GetParam().formula;
+}
+
+const Case kOperators[] = {
+    {"formula=1 + 2 * 3", "7"},
+    {"(1 + 2) * 3", "9"},
+    {"-2 ^ 2", "-4"},
+    {"2 ^ 3 ^ 2", "64"},
+    {"2 ^ -1", "0.5"},
+    {"7 \\ 2", "3"},
+    {"7.6 \\ 2", "4"},
+    {"-7 \\ 2", "-3"},
+    {"7 Mod 3", "1"},
+    {"-7 Mod 3", "-1"},
+    {"10 Mod 4 * 2", "2"},
+    {"1 + 10 \\ 3 * 2", "2"},
+    {"5 / 2", "2.5"},
+    {"1 / 0", "#Error"},
+    {"5 Mod 0", "#Error"},
+    {"'a' & 1 + 2", "\"a3\""},
+    {"'ab' + 'cd'", "\"abcd\""},
+    {"'3' + 4", "7"},
+    {"'x' + 4", "#Error"},
+    {"1 < 2 And 2 < 3", "True"},
+    {"1 < 2 Or 1 / 0 = 1", "#Error"},
+    {"Not 1 = 2", "True"},
+    {"True Xor True", "False"},
+    {"True Xor False", "True"},
+    {"1 = 1 Or 1 = 2 And 1 = 2", "True"},
+    {"'abc' = 'ABC'", "True"},
+    {"'abc' < 'abd'", "True"},
+    {"1 <> 1", "False"},
+    {"3 >= 3", "True"},
+    {"'Hello' Like 'h*o'", "True"},
+    {"'Hello' Like 'H?llo'", "True"},
+    {"'Hello' Like '[a-g]*'", "False"},
+    {"5 Between 1 And 10", "True"},
+    {"{t.n} * 2", "25"},
+    {"{t.i} + {t.n}", "19.5"},
+    {"{t.c} + {t.c}", "24.69"},
+    {"{t.s} & ' world'", "\"Hello world\""},
+    {"\"say \"\"hi\"\"\"", "\"say \"hi\"\""},
+    {"'it''s'", "\"it's\""},
+    {"#1996-07-04# + 1", "1996-07-05"},
+    {"#7/4/1996# = {t.d}", "True"},
+    {"{t.d} - #1996-07-01#", "3"},
+};
+INSTANTIATE_TEST_SUITE_P(Operators, FormulaCases, ::testing::ValuesIn(kOperators));
+
+const Case kNull[] = {
+    {"Null + 1", "<Null>"},
+    {"{t.z} * 2", "<Null>"},
+    {"'a' & Null", "\"a\""},
+    {"Null & Null", "<Null>"},
+    {"Null = Null", "<Null>"},
+    {"Null > 1", "<Null>"},
+    {"Not Null", "<Null>"},
+    {"False And Null", "False"},
+    {"True And Null", "<Null>"},
+    {"True Or Null", "True"},
+    {"False Or Null", "<Null>"},
+    {"IsNull({t.z})", "True"},
+    {"IsNull({t.s})", "False"},
+    {"{t.z} Is Null", "True"},
+    {"{t.s} Is Not Null", "True"},
+    {"Nz({t.z}, 5)", "5"},
+    {"Nz({t.z})", "\"\""},
+    {"Nz({t.n}, 5)", "12.5"},
+    {"IIf({t.z}, 'yes', 'no')", "\"no\""},
+    {"Len({t.z})", "<Null>"},
+    {"Left({t.z}, 2)", "<Null>"},
+    {"UCase({t.z})", "<Null>"},
+    {"Year({t.z})", "<Null>"},
+    {"CStr({t.z})", "#Error"},
+    {"CInt({t.z})", "#Error"},
+    {"Format({t.z}, '0.00')", "<Null>"},
+    {"ToText({t.z})", "\"\""},
+};
+INSTANTIATE_TEST_SUITE_P(Null, FormulaCases, ::testing::ValuesIn(kNull));
+
+const Case kFunctions[] = {
+    {"ToText(PageNumber,0)", "\"3\""},
+    {"\"Page \" & ToText(PageNumber,0) & \" of \" & ToText(TotalPageCount,0)", "\"Page 3 of 7\""},
+    {"ToText(1234.5)", "\"1234.50\""},
+    {"ToText(2.5, 0)", "\"3\""},
+    {"ToText('x')", "\"x\""},
+    {"CurrentDate", "2024-02-29"},
+    {"CurrentTime", "13:45:30"},
+    {"Date()", "2024-02-29"},
+    {"Now()", "2024-02-29 13:45:30"},
+    {"Time()", "13:45:30"},
+    {"IIf({t.n} > 10, 'big', 'small')", "\"big\""},
+    {"IIf(1 = 2, 1 / 0, 'lazy')", "\"lazy\""},
+    {"Format(1234.5, 'General Number')", "\"1234.5\""},
+    {"Format(1234.5, 'Currency')", "\"1234.50\""},
+    {"Format(1234.567, 'Fixed')", "\"1234.57\""},
+    {"Format(1234.5, 'Standard')", "\"1234.50\""},
+    {"Format(0.256, 'Percent')", "\"25.60%\""},
+    {"Format(1234.5, '#,##0.00')", "\"1234.50\""},
+    {"Format(5, '000')", "\"005\""},
+    {"Format(0.5, '#.##')", "\".5\""},
+    {"Format(0.125, '0.0%')", "\"12.5%\""},
+    {"Format(-3, '0;(0)')", "\"(3)\""},
+    {"Format(0, '0;(0);\"zero\"')", "\"zero\""},
+    {"Format(-2.5, '0.0')", "\"-2.5\""},
+    {"Format({t.d}, 'Short Date')", "\"1996-07-04\""},
+    {"Format({t.d}, 'Medium Date')", "\"04-Jul-1996\""},
+    {"Format({t.d}, 'Long Date')", "\"Thursday, July 4, 1996\""},
+    {"Format(#1996-07-04 14:05:09#, 'Short Time')", "\"14:05\""},
+    {"Format(#1996-07-04 14:05:09#, 'Medium Time')", "\"02:05 PM\""},
+    {"Format(#1996-07-04 14:05:09#, 'Long Time')", "\"14:05:09\""},
+    {"Format({t.d}, 'dd/mm/yyyy')", "\"04/07/1996\""},
+    {"Format({t.d}, 'd mmm yy')", "\"4 Jul 96\""},
+    {"Format({t.d}, 'dddd, mmmm d')", "\"Thursday, July 4\""},
+    {"Format(#1996-07-04 14:05:09#, 'hh:nn:ss')", "\"14:05:09\""},
+    {"Format(#1996-07-04 14:05:09#, 'h:mm AM/PM')", "\"2:05 PM\""},
+    {"Format(True, 'Yes/No')", "\"Yes\""},
+    {"Year({t.d})", "1996"},
+    {"Month({t.d})", "7"},
+    {"Day({t.d})", "4"},
+    {"Weekday({t.d})", "5"},
+    {"Weekday({t.d}, 2)", "4"},
+    {"DateAdd('m', 1, #2024-01-31#)", "2024-02-29"},
+    {"DateAdd('yyyy', -1, #2024-02-29#)", "2023-02-28"},
+    {"DateAdd('d', 10, {t.d})", "1996-07-14"},
+    {"DateAdd('ww', 2, {t.d})", "1996-07-18"},
+    {"DateAdd('h', 30, #1996-07-04#)", "1996-07-05 06:00:00"},
+    {"DateAdd('x', 1, {t.d})", "#Error"},
+    {"DateDiff('d', #1996-07-04#, #1996-08-01#)", "28"},
+    {"DateDiff('m', #1996-07-31#, #1996-08-01#)", "1"},
+    {"DateDiff('yyyy', #1996-12-31#, #1997-01-01#)", "1"},
+    {"DateDiff('ww', #2024-03-02#, #2024-03-03#)", "1"},
+    {"DateDiff('h', #2024-03-02 10:59:00#, #2024-03-02 11:00:00#)", "1"},
+    {"DatePart('q', {t.d})", "3"},
+    {"DatePart('y', #1996-02-01#)", "32"},
+    {"DatePart('w', {t.d})", "5"},
+    {"DateSerial(1996, 7, 4)", "1996-07-04"},
+    {"DateSerial(1996, 13, 1)", "1997-01-01"},
+    {"DateSerial(1996, 3, 0)", "1996-02-29"},
+    {"Left('Hello', 2)", "\"He\""},
+    {"Right('Hello', 3)", "\"llo\""},
+    {"Mid('Hello', 2, 3)", "\"ell\""},
+    {"Mid('Hello', 4)", "\"lo\""},
+    {"Mid('Hello', 9)", "\"\""},
+    {"Mid('Hello', 0)", "#Error"},
+    {"Len('Hello')", "5"},
+    {"InStr('Hello', 'L')", "3"},
+    {"InStr(4, 'Hello', 'l')", "4"},
+    {"InStr('Hello', 'z')", "0"},
+    {"Trim('  a b  ') & '|'", "\"a b|\""},
+    {"LTrim('  a ') & '|'", "\"a |\""},
+    {"RTrim('  a ') & '|'", "\"  a|\""},
+    {"UCase('abc')", "\"ABC\""},
+    {"LCase('ABC')", "\"abc\""},
+    {"Replace('a-b-c', '-', '+')", "\"a+b+c\""},
+    {"Space(3) & '|'", "\"   |\""},
+    {"Val(' 12.5kg')", "12.5"},
+    {"Val('abc')", "0"},
+    {"Str(12)", "\" 12\""},
+    {"Str(-12)", "\"-12\""},
+    {"CStr(12.5)", "\"12.5\""},
+    {"CInt(2.5)", "2"},
+    {"CInt(3.5)", "4"},
+    {"CInt(40000)", "#Error"},
+    {"CLng('123')", "123"},
+    {"CDbl('1.25')", "1.25"},
+    {"CDate('1996-07-04')", "1996-07-04"},
+    {"CCur(1.23456)", "1.23"},
+    {"CCur(1.23456) * 10000", "12346"},
+    {"Round(2.5)", "2"},
+    {"Round(3.5)", "4"},
+    {"Round(-2.5)", "-2"},
+    {"Round(1.235, 2)", "1.24"},
+    {"Round(1.225, 2)", "1.22"},
+    {"Int(-2.5)", "-3"},
+    {"Fix(-2.5)", "-2"},
+    {"Abs(-3)", "3"},
+    {"Sgn(-3)", "-1"},
+    {"Sgn(0)", "0"},
+    {"IsNull(Null)", "True"},
+};
+INSTANTIATE_TEST_SUITE_P(Functions, FormulaCases, ::testing::ValuesIn(kFunctions));
+
+const Case kErrors[] = {
+    {"1 +", "#Error"},
+    {"(1 + 2", "#Error"},
+    {"'open", "#Error"},
+    {"{T.F", "#Error"},
+    {"#not a date#", "#Error"},
+    {"NoSuchFunction(1)", "#Error"},
+    {"Left('a')", "#Error"},
+    {"", "#Error"},
+    {"1 2", "#Error"},
+    {"And", "#Error"},
+    {"Year('soon')", "#Error"},
+};
+INSTANTIATE_TEST_SUITE_P(Errors, FormulaCases, ::testing::ValuesIn(kErrors));
+
+TEST(FormulaParser, NamesTheFaultAndItsPosition) {
+  auto parsed = formula::ParseFormula(u"formula=1 + (2 * ");
+  ASSERT_FALSE(parsed.root);
+  EXPECT_NE(parsed.error.find(u"position"), Text::npos) << toUtf8(parsed.error);
+}
+
+TEST(FormulaParser, ReadsTheThreeKindsOfReference) {
+  auto parsed = formula::ParseFormula(u"{Order Details.Unit Price} + {@Formula1} + {%Total}");
+  ASSERT_TRUE(parsed.root);
+  const Node& sum = *parsed.root;  // (field + formula) + expression
+  EXPECT_EQ(sum.args[1]->kind, NodeKind::SqlExprRef);
+  EXPECT_EQ(sum.args[1]->name, u"Total");
+  EXPECT_EQ(sum.args[0]->args[0]->kind, NodeKind::Field);
+  EXPECT_EQ(sum.args[0]->args[0]->name, u"Order Details");
+  EXPECT_EQ(sum.args[0]->args[0]->field, u"Unit Price");
+  EXPECT_EQ(sum.args[0]->args[1]->kind, NodeKind::FormulaRef);
+}
+
+}  // namespace
+}  // namespace velmora::engine
