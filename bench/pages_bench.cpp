@@ -96,6 +96,8 @@ int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
   QApplication app(argc, argv);
+  // As velmora-render does.
+  KeepFreedMemory();
   const bool floor = argc > 3 && std::strcmp(argv[3], "--floor") == 0;
   try {
     auto report = engine::LoadReport(fromUtf8(argv[1]));

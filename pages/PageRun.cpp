@@ -1,5 +1,7 @@
 #include "pages/PageRun.h"
 
+#include <malloc.h>
+
 #include <QDateTime>
 #include <QTimeZone>
 #include <QPainter>
@@ -103,6 +105,15 @@ PageRunResult RenderPages(const InHouseReport& report, const PageGeometry& geome
   ++result.passes;
   result.pages = paginator.Pages();
   return result;
+}
+
+void KeepFreedMemory() {
+  // The writer's buffers are 10 MiB each: blocks up to 32 MiB come from the
+  // heap, not from a mapping of their own, and up to 64 MiB of free memory
+  // stays at the top of the heap for the next page.
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  mallopt(M_TRIM_THRESHOLD, 64 << 20);
+  mallopt(M_TOP_PAD, 1 << 20);
 }
 
 RunFunction EngineRun(const InHouseReport& report, engine::RunOptions options,

@@ -36,6 +36,13 @@ class ItemPainter;
 PageRunResult RenderPages(const designer::inhouse::InHouseReport& report, const PageGeometry& geometry,
                           const RunFunction& run, PageTarget& target, Notes& notes, ItemPainter* painter = nullptr);
 
+// Keeps freed memory in the process instead of handing it back to the
+// system after every page: the PDF writer allocates and frees two 10 MiB
+// compression buffers per page, and mapping and returning them costs more
+// than drawing the page.
+// Call once before writing many pages.
+void KeepFreedMemory();
+
 // The engine's run with fixed options, so that two passes see the same
 // clock: options.now is set to the present moment when unset. Warnings
 // go to warn from the first pass only.

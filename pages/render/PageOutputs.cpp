@@ -40,6 +40,7 @@ void ensureApplication() {
   static char name[] = "velmora-render";
   static char* argv[] = {name, nullptr};
   static QApplication application(argc, argv);
+  KeepFreedMemory();
 }
 
 PageGeometry geometryOf(const RenderJob& job) {
