@@ -5,11 +5,15 @@
 # of drawing the same pages with QPdfWriter, in one run. Also renders a fifth
 # of the orders to show that peak memory does not grow with the page count.
 #
-#   bench/run-pages-bench.sh [ORDERS]
+#   bench/run-pages-bench.sh [ORDERS] [REPEATS]
+#
+# The floor and the render run REPEATS times each (default 3), alternating;
+# the best CPU time of each counts (the machine may be busy with other work).
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$here"
 orders="${1:-10000}"
+repeats="${2:-3}"
 
 cmake -S . -B build >/dev/null
 cmake --build build -j2 --target pages_bench velmora11 >/dev/null
@@ -42,14 +46,22 @@ SQL
 
 run() { "$here/build/bench/pages_bench" "$work/rptInvoice.rpt" "$work/$1.pdf" ${2:-}; }
 
+value() { sed -n "s/.*$1=\([0-9.]*\).*/\1/p" <<<"$2"; }
+# The line of $2 and $3 with the smaller CPU time.
+best() {
+  if [ -z "$1" ]; then echo "$2"; return; fi
+  awk -v a="$(value cpu_seconds "$1")" -v b="$(value cpu_seconds "$2")" 'BEGIN { exit !(b < a) }' && echo "$2" || echo "$1"
+}
+
 small=$((orders / 5))
 fill "$small"
 small_line="$(run small)"
 fill "$orders"
-floor_line="$(run floor --floor)"
-render_line="$(run render)"
-
-value() { sed -n "s/.*$1=\([0-9.]*\).*/\1/p" <<<"$2"; }
+floor_line="" render_line=""
+for _ in $(seq "$repeats"); do
+  floor_line="$(best "$floor_line" "$(run floor --floor)")"
+  render_line="$(best "$render_line" "$(run render)")"
+done
 echo "orders:  $orders (five lines each)"
 echo "floor:   $floor_line"
 echo "render:  $render_line"

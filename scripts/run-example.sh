@@ -45,3 +45,13 @@ for report in "$work"/*.rpt; do
   fi
   echo "$listing ($(wc -l < "$listing") lines)"
 done
+
+# Each report's pages as PDF next to it (build/example/rptInvoice.pdf, ...).
+echo
+echo "== pages of the runs:"
+for report in "$work"/*.rpt; do
+  if ! "$here/build/engine/velmora-render" -o "${report%.rpt}.pdf" "$report"; then
+    echo "velmora-render could not write the pages of $report" >&2
+    exit 1
+  fi
+done
