@@ -2,10 +2,12 @@
 
 #include <exception>
 
+#include <QAction>
 #include <QPainter>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QTimer>
 
 #include "pages/PagesError.h"
 #include "pages/PdfTarget.h"
@@ -55,17 +57,25 @@ void ShowPreview(const designer::inhouse::InHouseReport& report, const PageGeome
   dialog.resize(900, 1000);
   // A failure must not cross Qt's event loop: it is kept, the window closed, and it is thrown here.
   std::exception_ptr failure;
+  bool fitted = false;
   QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, [&](QPrinter* target) {
     if (failure) return;
     try {
       PrinterTarget pages(*target);
       RenderPages(report, geometry, run, pages, notes);
+      // The dialog opens fitting the whole page; once the first pages are
+      // there, fit them to the window's width, as its "Fit width" button does.
+      if (!fitted) {
+        fitted = true;
+        QTimer::singleShot(0, &dialog, [&dialog] {
+          if (auto* action = dialog.findChild<QAction*>(QStringLiteral("fitWidthAction"))) action->trigger();
+        });
+      }
     } catch (...) {
       failure = std::current_exception();
       QMetaObject::invokeMethod(&dialog, &QDialog::reject, Qt::QueuedConnection);
     }
   });
-  if (auto* widget = dialog.findChild<QPrintPreviewWidget*>()) widget->fitToWidth();
   dialog.exec();
   if (failure) std::rethrow_exception(failure);
 }
