@@ -17,7 +17,7 @@ using formula::NodeKind;
 
 // ---------------------------------------------------------------- connections
 
-const Text& ConnectionPool::PasswordFor(const Text& dsn, const Text& userId) {
+Text& ConnectionPool::PasswordFor(const Text& dsn, const Text& userId) {
   for (auto& [key, password] : passwords_)
     if (equalsIgnoreCase(key.first, dsn) && key.second == userId) return password;
   passwords_.push_back({{dsn, userId}, options_.password.value_or(Text())});
@@ -41,7 +41,7 @@ std::shared_ptr<const TableSchema> readSchema(const InHouseTable& table, Connect
   const Text& dsn = table.Source().dataSource;
   const Text& user = table.Source().userId;
   for (;;) {
-    Text& password = const_cast<Text&>(pool.PasswordFor(dsn, user));
+    Text& password = pool.PasswordFor(dsn, user);
     try {
       return OdbcCatalog::Instance().ReadTable(dsn, user, password, table.Location());
     } catch (const designer::DesignerError& e) {

@@ -103,7 +103,7 @@ class ConnectionPool {
   explicit ConnectionPool(const RunOptions& options) : options_(options) {}
   // The password for dsn/userId: the options' password, or asked once
   // (through the catalogue, whose login check decides whether one is needed).
-  const Text& PasswordFor(const Text& dsn, const Text& userId);
+  Text& PasswordFor(const Text& dsn, const Text& userId);
   // The engine's own connection to dsn as userId (one per pair).
   odbc::Connection& ConnectionFor(const Text& dsn, const Text& userId);
 

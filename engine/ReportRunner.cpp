@@ -329,7 +329,6 @@ class ReportRun {
     if (!s) return;
     const bool page = kind == SectionKind::PageHeader || kind == SectionKind::PageFooter;
     NoTotals pageTotals(kPageTotals);
-    std::vector<Value> knownReport;
     ScopeTotals report(p_, accumulators_.empty() ? nullptr : &accumulators_[0],
                        kind == SectionKind::ReportHeader && !known_.empty() ? &known_[0][0] : nullptr);
     if (page) emit(*s, row, pageTotals, true, 0);

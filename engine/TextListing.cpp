@@ -64,8 +64,6 @@ void TextListing::BeginSection(const SectionInstance& section) {
   }
 }
 
-void TextListing::BeginSubreport(const SubreportStart&) {}
-
 void TextListing::EndReport(const ReportEnd& end) {
   indent(end.depth);
   out_ << "end: " << end.recordCount << (end.recordCount == 1 ? " record" : " records") << '\n';

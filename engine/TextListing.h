@@ -2,22 +2,26 @@
 // stable and plain, for people and tests to read and diff.
 //
 //   report rptInvoice
-//   RH #1
-//     Text1 = Invoice
-//   GH #1 [group 1]
-//     Field3 = 10248
+//   RH
+//     lblTitle = Invoice
+//   GH #1
+//     txtOrderID = 10248
 //   D #1
-//     Field5 = Queso Cabrales
-//     Subreport1:
+//     subOrderLines (subreport)
 //       report rptOrderLines
-//       ...
-//   end rptInvoice: 3 records
+//       D #1
+//         txtProductName = Queso Cabrales
+//       end: 1 record
+//   ...
+//   end: 3 records
 //
-// Lines and boxes are listed as "Line1 (line)", pictures "Picture1 (picture)".
-// Objects are listed in the section's object order; subreports in place,
-// indented by two spaces per level. Suppressed sections carry
-// "(suppressed)" after their name. Text values are written whole; a line
-// break inside a value is written as "\n", a backslash as "\\".
+// A section line is the short name, with the record number for details
+// and for group headers and footers (their group's first record), and
+// "(suppressed)" for a section the report suppresses. Fields and text
+// objects list "name = shown text"; lines, boxes, pictures and subreports
+// "name (line)" and so on. A subreport's run follows its object, indented
+// four spaces per level. A line break inside a value is written "\n", a
+// backslash "\\".
 #pragma once
 
 #include <ostream>
@@ -31,14 +35,12 @@ class TextListing : public RunSink {
   explicit TextListing(std::ostream& out) : out_(out) {}
   void BeginReport(const ReportStart& start) override;
   void BeginSection(const SectionInstance& section) override;
-  void BeginSubreport(const SubreportStart& start) override;
   void EndReport(const ReportEnd& end) override;
 
  private:
   void indent(int depth);
   std::ostream& out_;
   int depth_ = 0;
-  int subreportIndent_ = 0;
 };
 
 }  // namespace velmora::engine

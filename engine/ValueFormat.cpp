@@ -141,6 +141,12 @@ Text GeneralNumber(double d, const LocaleInfo& locale) {
   const auto done = std::to_chars(buffer, buffer + sizeof buffer, d, std::chars_format::general, 15);
   std::string s(buffer, done.ptr);
   const std::size_t e = s.find('e');
+  if (e == std::string::npos && locale.decimal.size() == 1) {
+    // The common case: digits and one decimal sign, no grouping.
+    Text out(s.size(), u'0');
+    for (std::size_t i = 0; i < s.size(); ++i) out[i] = s[i] == '.' ? locale.decimal[0] : static_cast<char16_t>(s[i]);
+    return out;
+  }
   if (e != std::string::npos) {
     // 1.5e+20 → 1.5E+20; exponents keep at least two digits.
     std::string mant = s.substr(0, e), exp = s.substr(e + 1);

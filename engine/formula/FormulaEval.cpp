@@ -268,7 +268,9 @@ class Evaluator {
     if (!CheckFunction(f, n.args.size(), fault)) return Value::Err(fault);
     if (IsAggregateName(f) && (n.args.size() == 1 || n.countAll)) return c_.Aggregate(n);
     if (f == u"iif") {
-      auto t = TruthOf(eval(*n.args[0]));
+      const Value condition = eval(*n.args[0]);
+      if (condition.isError()) return condition;
+      auto t = TruthOf(condition);
       return eval(*n.args[t && *t ? 1 : 2]);
     }
     std::vector<Value> a;

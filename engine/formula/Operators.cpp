@@ -171,6 +171,15 @@ Value ApplyUnary(const Text& op, const Value& a) {
 }
 
 Value ApplyBinary(const Text& op, const Value& a, const Value& b, const LocaleInfo& locale) {
+  // Arithmetic on two numbers, the common case, first.
+  if (op.size() == 1 && a.kind == ValueKind::Number && b.kind == ValueKind::Number) {
+    switch (op[0]) {
+      case u'+': return numberResult(a.number + b.number);
+      case u'-': return numberResult(a.number - b.number);
+      case u'*': return numberResult(a.number * b.number);
+      default: break;
+    }
+  }
   if (op == u"&") {
     if (a.isError()) return a;
     if (b.isError()) return b;

@@ -9,6 +9,7 @@
 
 #include "designer/inhouse/ReportFile.h"
 #include "engine/EngineError.h"
+#include "engine/ReportProgram.h"
 #include "engine/ValueFormat.h"
 #include "engine/tests/EngineTestSupport.h"
 
@@ -326,6 +327,49 @@ TEST(EnginePages, PageNumbersAreSuppliedByThePageLayout) {
   ASSERT_TRUE(sink.value);
   EXPECT_EQ(sink.shown, "Page 1 of 1");
   EXPECT_EQ(toUtf8(sink.value->Show({4, 9})), "Page 4 of 9");
+}
+
+}  // namespace
+}  // namespace velmora::engine::test
+
+namespace velmora::engine::test {
+namespace {
+
+// The SELECT a report gets: quoted identifiers, aliases, joins by link
+// type, only the used columns, parameters for the selection, ORDER BY the
+// groups and sorts.
+TEST(EngineQuery, BuildsOneSelectFromTablesLinksGroupsAndSorts) {
+  struct Case {
+    int joinType;
+    const char* join;
+  } cases[] = {
+      {designer::join_type::kEqual, "\"Sales\" AS \"Sales\" INNER JOIN \"Lines\" AS \"L\" ON \"Sales\".\"id\" = \"L\".\"sale_id\""},
+      {designer::join_type::kLeftOuter, "\"Sales\" AS \"Sales\" LEFT JOIN \"Lines\" AS \"L\" ON \"Sales\".\"id\" = \"L\".\"sale_id\""},
+      {designer::join_type::kRightOuter, "\"Sales\" AS \"Sales\" RIGHT JOIN \"Lines\" AS \"L\" ON \"Sales\".\"id\" = \"L\".\"sale_id\""},
+      {designer::join_type::kGreaterOrEqual, "\"Sales\" AS \"Sales\" INNER JOIN \"Lines\" AS \"L\" ON \"Sales\".\"id\" >= \"L\".\"sale_id\""},
+      {designer::join_type::kNotEqual, "\"Sales\" AS \"Sales\" INNER JOIN \"Lines\" AS \"L\" ON \"Sales\".\"id\" <> \"L\".\"sale_id\""},
+  };
+  for (const auto& c : cases) {
+    ReportBuilder b;
+    auto& sales = b.Attach("Sales");
+    auto& lines = b.Attach("Lines");
+    lines.SetAlias(u"L");
+    b.report->Database().Links().Add(sales, lines, u"{Sales.id}", u"{L.sale_id}", c.joinType, 3, 0, 0);
+    b.report->AddGroup(1, b.FieldOf(sales, "region"), 14, designer::kDescending);
+    b.report->SortFields().Add(b.FieldOf(lines, "item"), designer::kAscending);
+    b.ShowField("D", "item", b.FieldOf(lines, "item"));
+    b.report->SetRecordSelectionFormula(u"{Sales.amount} > 10 And {L.item} <> 'x'");
+    RunOptions options;
+    ConnectionPool pool(options);
+    auto program = CompileReport(b.Report(), 0, pool, options);
+    EXPECT_EQ(toUtf8(program->sql),
+              std::string("SELECT \"L\".\"item\", \"Sales\".\"region\", \"Sales\".\"amount\" FROM ") + c.join +
+                  " WHERE \"Sales\".\"amount\" > ? ORDER BY 2 DESC, 1")
+        << c.joinType;
+    ASSERT_EQ(program->selectionParameters.size(), 1u);
+    EXPECT_EQ(program->selectionParameters[0].number, 10);
+    EXPECT_TRUE(program->residualSelection);  // the text comparison stays per record
+  }
 }
 
 }  // namespace

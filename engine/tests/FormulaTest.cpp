@@ -162,6 +162,7 @@ const Case kFunctions[] = {
     {"Time()", "13:45:30"},
     {"IIf({t.n} > 10, 'big', 'small')", "\"big\""},
     {"IIf(1 = 2, 1 / 0, 'lazy')", "\"lazy\""},
+    {"IIf(1 / 0 = 1, 'a', 'b')", "#Error"},
     {"Format(1234.5, 'General Number')", "\"1234.5\""},
     {"Format(1234.5, 'Currency')", "\"1234.50\""},
     {"Format(1234.567, 'Fixed')", "\"1234.57\""},
@@ -283,6 +284,35 @@ TEST(FormulaParser, ReadsTheThreeKindsOfReference) {
   EXPECT_EQ(sum.args[0]->args[0]->name, u"Order Details");
   EXPECT_EQ(sum.args[0]->args[0]->field, u"Unit Price");
   EXPECT_EQ(sum.args[0]->args[1]->kind, NodeKind::FormulaRef);
+}
+
+}  // namespace
+}  // namespace velmora::engine
+
+namespace velmora::engine {
+namespace {
+
+// Texts made of formula tokens in random order parse or fail, and
+// evaluate, without a crash (run under the sanitizers in CI).
+TEST(FormulaParser, SurvivesTokenSoup) {
+  const char* tokens[] = {"1", "2.5", "'a'", "\"b\"", "#1996-07-04#", "{t.n}", "{t.z}", "{@F}", "{%E}", "+", "-",
+                          "*", "/", "\\", "^", "&", "=", "<>", "<", ">=", " And ", " Or ", " Not ", " Xor ",
+                          " Mod ", "(", ")", ",", "IIf(", "Left(", "Format(", "Sum(", "Null", "True", " Like ",
+                          " Is Null", " Between ", "DateAdd('m',", "Mid(", "#", "{", "}", "'", "\""};
+  unsigned seed = 12345;
+  auto next = [&] {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) & 0x7fff;
+  };
+  int parsed = 0;
+  for (int i = 0; i < 5000; ++i) {
+    std::string text;
+    const unsigned length = 1 + next() % 12;
+    for (unsigned k = 0; k < length; ++k) text += tokens[next() % (sizeof tokens / sizeof *tokens)];
+    show(text.c_str());
+    if (formula::ParseFormula(fromUtf8(text)).root) ++parsed;
+  }
+  EXPECT_GT(parsed, 25);
 }
 
 }  // namespace

@@ -18,6 +18,8 @@
 
 #include "designer/ReportDesigner.h"
 #include "designer/testing/TestDataSource.h"
+#include "engine/EngineError.h"
+#include "engine/ReportRun.h"
 
 namespace velmora::engine::test {
 namespace {
@@ -223,6 +225,33 @@ TEST_F(PostgresRender, RunsAReportWithThePasswordFromAFile) {
   EXPECT_NE(o.out.find("end: 5 records"), std::string::npos) << o.out;
   EXPECT_EQ(o.out.find(kPassword), std::string::npos);
   EXPECT_EQ(o.err.find(kPassword), std::string::npos);
+
+  // Without a password the run asks for one, once, and goes on with it;
+  // when none can be had the refused login ends the run.
+  auto loaded = LoadReport(fromUtf8(path.string()));
+  struct Count : RunSink {
+    std::uint64_t records = 0;
+    void EndReport(const ReportEnd& e) override { records = e.recordCount; }
+  } counted;
+  int asked = 0;
+  RunOptions ask;
+  ask.askPassword = [&](const Text& dsn, const Text& user) -> std::optional<Text> {
+    ++asked;
+    EXPECT_EQ(toUtf8(dsn), "EnginePg");
+    EXPECT_EQ(toUtf8(user), kUser);
+    return fromUtf8(kPassword);
+  };
+  RunReport(*loaded, ask, counted);
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(counted.records, 5u);
+  RunOptions noAnswer;
+  noAnswer.askPassword = [](const Text&, const Text&) -> std::optional<Text> { return std::nullopt; };
+  try {
+    RunReport(*loaded, noAnswer, counted);
+    ADD_FAILURE() << "ran without a password";
+  } catch (const EngineError& e) {
+    EXPECT_EQ(e.number(), engine_errnum::kLoginRefused);
+  }
 
   const fs::path wrong = dir_.write("wrong-password", "not-the-password\n");
   const Outcome refused = render({"--text", "--password-file", wrong.string(), path.string()});

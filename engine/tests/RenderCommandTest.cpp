@@ -80,6 +80,22 @@ TEST(RenderCommand, BadInputGivesAClearMessageAndAStatus) {
     j["report"]["database"]["tables"][0]["dataSource"] = "NoSuchSource";
     std::ofstream(folder / "nosource.rpt") << j.dump();
   }
+  auto edited = [&](const char* name, const std::function<void(nlohmann::json&)>& change) {
+    std::ifstream in(good);
+    nlohmann::json j = nlohmann::json::parse(in);
+    change(j);
+    std::ofstream(folder / name) << j.dump();
+    return (folder / name).string();
+  };
+  const auto noTable = edited("notable.rpt", [](nlohmann::json& j) {
+    j["report"]["database"]["tables"][0]["alias"] = "Sales";
+    j["report"]["database"]["tables"][0]["name"] = "Sails";
+  });
+  const auto noColumn = edited("nocolumn.rpt", [](nlohmann::json& j) {
+    j["report"]["database"]["tables"][0]["fields"].push_back(
+        {{"name", "phantom"}, {"valueType", 5}, {"odbcType", 4}, {"typeName", "INTEGER"}});
+    j["report"]["formulas"][0]["text"] = "formula={Sales.phantom}";
+  });
   const auto warning = savedReport("warning.rpt", [](ReportBuilder& b) { b.ShowFormula("D", "x", "{Sales.nope}"); });
   struct Case {
     std::vector<std::string> args;
@@ -96,6 +112,8 @@ TEST(RenderCommand, BadInputGivesAClearMessageAndAStatus) {
       {{"--text", "--password-file", (folder / "no-such-file").string(), good.string()}, 1, "cannot read the password file"},
       {{"--text", (folder / "nosource.rpt").string()}, 1, "NoSuchSource"},
       {{"--text", warning.string()}, 3, "{Sales.nope}"},
+      {{"--text", noTable}, 1, "no table or view Sails"},
+      {{"--text", noColumn}, 1, "has no column phantom"},
   };
   for (const auto& c : cases) {
     const Outcome o = render(c.args);
