@@ -57,8 +57,9 @@ double difference(const QImage& a, const QImage& b) {
 }
 
 TEST(ExampleReferenceTest, EveryExampleReportDrawsAsItsReference) {
+  // The environment's folder, else the one this test was built from.
   const char* sourceDir = std::getenv("VELMORA_SOURCE_DIR");
-  ASSERT_NE(sourceDir, nullptr);
+  if (!sourceDir) sourceDir = VELMORA_BUILT_FROM;
   const fs::path source(sourceDir);
   const fs::path references = source / "pages" / "tests" / "reference";
   const bool update = std::getenv("VELMORA_UPDATE_REFERENCES") != nullptr;
