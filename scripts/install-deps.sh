@@ -13,6 +13,7 @@ packages=(
   odbc-postgresql postgresql
   nlohmann-json3-dev libstb-dev
   fonts-dejavu-core xdg-utils
+  libfontconfig-dev fonts-liberation2 poppler-utils
   locales
 )
 

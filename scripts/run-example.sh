@@ -46,6 +46,16 @@ for report in "$work"/*.rpt; do
   echo "$listing ($(wc -l < "$listing") lines)"
 done
 
+# Each report's pages as PDF next to it (build/example/rptInvoice.pdf, ...).
+echo
+echo "== pages of the runs:"
+for report in "$work"/*.rpt; do
+  if ! "$here/build/engine/velmora-render" -o "${report%.rpt}.pdf" "$report"; then
+    echo "velmora-render could not write the pages of $report" >&2
+    exit 1
+  fi
+done
+
 # The same road from Access's own text export: import the two exports in
 # examples/access-export (the order lines and the invoice that embeds them),
 # then convert the layouts in the folder they were written to.
@@ -62,11 +72,11 @@ echo
 echo "== reports written to $access:"
 ls -l "$access"/*.rpt
 
-# Rendering to PDF, when the renderer is built (or installed).
-renderer="$(command -v velmora-render || find "$here/build" -name velmora-render -type f -perm -u+x 2>/dev/null | head -n1 || true)"
-if [ -n "$renderer" ] && [ -x "$renderer" ]; then
-  for report in "$access"/*.rpt; do
-    "$renderer" "$report" -o "${report%.rpt}.pdf"
-  done
-  ls -l "$access"/*.pdf
-fi
+# And render the imported reports to PDF, the last step of the road.
+for report in "$access"/*.rpt; do
+  if ! "$here/build/engine/velmora-render" -o "${report%.rpt}.pdf" "$report"; then
+    echo "velmora-render could not write the pages of $report" >&2
+    exit 1
+  fi
+done
+ls -l "$access"/*.pdf

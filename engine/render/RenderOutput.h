@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -22,7 +23,20 @@ struct RenderJob {
   RunOptions options;
   std::ostream* out = nullptr;  // standard output
   std::ostream* err = nullptr;  // standard error (warnings, messages)
+  // Values of the settings given on the command line, by option ("--paper" -> "A4").
+  std::map<std::string, std::string> settings;
 };
+
+// An option that changes how outputs are made (--paper, --dpi) rather than
+// choosing one; its value reaches every output through RenderJob::settings.
+struct RenderSetting {
+  std::string option;
+  std::string argumentName;
+  std::string help;
+};
+
+// Every setting, in the order the help lists them.
+const std::vector<RenderSetting>& RenderSettings();
 
 // Exit statuses of velmora-render.
 constexpr int kExitOk = 0;
@@ -51,5 +65,12 @@ void PrintWarning(std::ostream& err, const RunWarning& warning);
 
 // The --text output: the text listing of the run on standard output.
 RenderOutput TextOutput();
+
+#ifdef VELMORA_RENDER_PAGES
+// The page outputs (pages/render/PageOutputs.cpp): -o OUT.pdf, --png DIR, --preview.
+RenderOutput PdfOutput();
+RenderOutput PngOutput();
+RenderOutput PreviewOutput();
+#endif
 
 }  // namespace velmora::engine::render

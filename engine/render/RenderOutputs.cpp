@@ -6,9 +6,21 @@ const std::vector<RenderOutput>& RenderOutputs() {
   // One line per output, in help order.
   static const std::vector<RenderOutput> outputs = {
       TextOutput(),
+#ifdef VELMORA_RENDER_PAGES
+      PdfOutput(),
+      PngOutput(),
+      PreviewOutput(),
+#endif
   };
   return outputs;
 }
+
+#ifndef VELMORA_RENDER_PAGES
+const std::vector<RenderSetting>& RenderSettings() {
+  static const std::vector<RenderSetting> none;
+  return none;
+}
+#endif
 
 void PrintWarning(std::ostream& err, const RunWarning& warning) {
   err << "velmora-render: warning: " << toUtf8(warning.subject) << ": " << toUtf8(warning.message) << '\n';

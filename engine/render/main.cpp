@@ -1,6 +1,7 @@
 // velmora-render: runs a report file against its data and writes the
 // outputs chosen on the command line (see docs/render.md).
 #include <cstdlib>
+#include <map>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -24,7 +25,12 @@ void printUsage(std::ostream& out) {
     std::string flag = output.option + (output.argumentName.empty() ? "" : " " + output.argumentName);
     out << "  " << flag << std::string(flag.size() < 22 ? 22 - flag.size() : 1, ' ') << output.help << '\n';
   }
-  out << "\nOptions:\n"
+  out << "\nOptions:\n";
+  for (const auto& setting : RenderSettings()) {
+    std::string flag = setting.option + " " + setting.argumentName;
+    out << "  " << flag << std::string(flag.size() < 22 ? 22 - flag.size() : 1, ' ') << setting.help << '\n';
+  }
+  out <<
          "  --password-file FILE  read the ODBC password from the first line of FILE\n"
          "                        (else $" << kPasswordVariable << ", else a prompt on the terminal)\n"
          "  --now DATE            run as if the clock showed DATE (yyyy-mm-dd[ hh:mm:ss]),\n"
@@ -50,6 +56,7 @@ int usageError(const std::string& message) {
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   std::vector<Chosen> chosen;
+  std::map<std::string, std::string> settings;
   std::string passwordFile, reportPath;
   bool passwordFileGiven = false, perRecord = false;
   std::optional<double> now;
@@ -89,6 +96,13 @@ int main(int argc, char** argv) {
       return usageError("the password is never taken from the command line; use --password-file or " +
                         std::string(kPasswordVariable));
     }
+    const RenderSetting* setting = nullptr;
+    for (const auto& s : RenderSettings())
+      if (s.option == a) setting = &s;
+    if (setting) {
+      if (!needArgument(settings[a])) return usageError(a + " needs " + setting->argumentName);
+      continue;
+    }
     const RenderOutput* match = nullptr;
     for (const auto& output : RenderOutputs())
       if (output.option == a) match = &output;
@@ -111,6 +125,7 @@ int main(int argc, char** argv) {
     job.reportPath = reportPath;
     job.out = &std::cout;
     job.err = &std::cerr;
+    job.settings = settings;
     job.options.pushDownSelection = !perRecord;
     job.options.now = now;
     if (passwordFileGiven) {

@@ -1,0 +1,161 @@
+#include "pages/BlockBuilder.h"
+
+#include <algorithm>
+
+#include "pages/Palette.h"
+
+namespace velmora::pages {
+
+using designer::inhouse::InHouseSubreportObject;
+using designer::inhouse::ObjectKind;
+using engine::SectionKind;
+
+std::int64_t BlockBuilder::currentWidth() const {
+  return subreports_.empty() ? bodyWidth_ : subreports_.back().width;
+}
+
+bool BlockBuilder::skipping() const {
+  return std::any_of(sections_.begin(), sections_.end(), [](const OpenSection& s) { return s.skipped; });
+}
+
+void BlockBuilder::BeginSection(const engine::SectionInstance& instance) {
+  OpenSection open;
+  // A subreport prints no page header or footer.
+  open.skipped = instance.suppressed || skipping() ||
+                 (instance.depth > 0 && (instance.kind == SectionKind::PageHeader ||
+                                         instance.kind == SectionKind::PageFooter));
+  if (!open.skipped) open.instance = instance;
+  open.width = currentWidth();
+  sections_.push_back(std::move(open));
+}
+
+void BlockBuilder::BeginSubreport(const engine::SubreportStart& start) {
+  OpenSubreport open;
+  open.objectIndex = start.objectIndex;
+  open.width = start.object ? std::max<std::int64_t>(0, start.object->Common().width) : 0;
+  subreports_.push_back(std::move(open));
+}
+
+void BlockBuilder::EndSubreport(const engine::SubreportStart&) {
+  if (subreports_.empty()) return;
+  OpenSubreport done = std::move(subreports_.back());
+  subreports_.pop_back();
+  if (sections_.empty() || sections_.back().skipped) return;
+  sections_.back().contents.emplace_back(done.objectIndex, std::move(done.content));
+}
+
+void BlockBuilder::EndSection(const engine::SectionInstance&) {
+  if (sections_.empty()) return;
+  OpenSection done = std::move(sections_.back());
+  sections_.pop_back();
+  if (done.skipped) return;
+  Block block = Lay(done.instance, done.width, done.contents);
+  if (done.instance.depth == 0 || subreports_.empty()) {
+    deliver_(done.instance, std::move(block));
+    return;
+  }
+  // Stack the instance inside the open subreport. One kept together is one span.
+  Block& content = subreports_.back().content;
+  const std::int64_t top = content.height;
+  content.Append(block, 0, top);
+  if (block.keepTogether && block.height > 0) content.spans.emplace_back(top, top + block.height);
+  content.height = top + block.height;
+}
+
+Block BlockBuilder::Lay(const engine::SectionInstance& instance, std::int64_t width,
+                        const std::vector<std::pair<std::size_t, Block>>& contents) {
+  Block block;
+  const auto* section = instance.definition;
+  const auto& settings = section->Settings();
+  block.keepTogether = settings.keepTogether;
+  block.newPageBefore = settings.newPageBefore;
+  block.newPageAfter = settings.newPageAfter;
+
+  // Growth of each subreport that can grow, and where it starts pushing.
+  struct Growth {
+    std::int64_t bottom;  // the box's bottom as designed
+    std::int64_t by;
+  };
+  std::vector<Growth> growths;
+  auto contentOf = [&](std::size_t index) -> const Block* {
+    for (const auto& [i, b] : contents)
+      if (i == index) return &b;
+    return nullptr;
+  };
+  for (std::size_t i = 0; i < instance.objects.size(); ++i) {
+    const auto* object = instance.objects[i].definition;
+    if (!object || object->Kind() != ObjectKind::Subreport || object->Common().suppress) continue;
+    const auto& sub = static_cast<const InHouseSubreportObject&>(*object);
+    const Block* content = contentOf(i);
+    const std::int64_t h = sub.Common().height;
+    if (sub.CanGrow() && content && content->height > h)
+      growths.push_back({std::int64_t(sub.Common().top) + h, content->height - h});
+  }
+  auto shiftAt = [&](std::int64_t top) {
+    std::int64_t shift = 0;
+    for (const Growth& g : growths)
+      if (g.bottom <= top) shift += g.by;
+    return shift;
+  };
+  std::int64_t totalGrowth = 0;
+  for (const Growth& g : growths) totalGrowth += g.by;
+  block.height = std::max<std::int64_t>(0, settings.height) + totalGrowth;
+  const Rect64 band{0, 0, width, block.height};
+
+  if (settings.backColor) {
+    Item fill;
+    fill.frame = band;
+    fill.clip = band;
+    fill.fill = ColourFromNumber(*settings.backColor);
+    fill.continuable = true;
+    block.items.push_back(std::move(fill));
+  }
+
+  std::vector<std::pair<std::int64_t, std::int64_t>> extra;
+  for (std::size_t i = 0; i < instance.objects.size(); ++i) {
+    const engine::ShownObject& shown = instance.objects[i];
+    const auto* object = shown.definition;
+    if (!object || object->Common().suppress) continue;
+    const auto& c = object->Common();
+    const std::int64_t top = std::int64_t(c.top) + shiftAt(c.top);
+    Item item;
+    item.object = object;
+    item.frame = {c.left, top, std::int64_t(c.left) + c.width, top + c.height};
+    item.clip = band;
+    switch (object->Kind()) {
+      case ObjectKind::Field:
+        item.numeric = shown.value.isNumeric() || shown.value.kind == engine::ValueKind::Date;
+        item.pageDependent = shown.pageDependent;
+        [[fallthrough]];
+      case ObjectKind::Text:
+        item.text = QString::fromStdU16String(shown.text);
+        break;
+      case ObjectKind::Subreport: {
+        const auto& sub = static_cast<const InHouseSubreportObject&>(*object);
+        const Block* content = contentOf(i);
+        std::int64_t height = c.height;
+        if (sub.CanGrow() && content && content->height > height) height = content->height;
+        item.frame.bottom = top + height;
+        item.continuable = true;
+        if (content) {
+          const Rect64 box = item.frame.Intersected(band);
+          const std::size_t first = block.items.size();
+          block.Append(*content, c.left, top);
+          for (std::size_t k = first; k < block.items.size(); ++k)
+            block.items[k].clip = block.items[k].clip.Intersected(box);
+          for (const auto& [from, to] : content->spans)
+            if (from < height) extra.emplace_back(top + from, top + std::min(to, height));
+        }
+        // The frame comes after the contents, so its border is drawn over their back colours.
+        break;
+      }
+      default:
+        break;
+    }
+    block.items.push_back(std::move(item));
+  }
+  block.FindSpans(std::move(extra));
+  return block;
+}
+
+}  // namespace velmora::pages

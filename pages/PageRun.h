@@ -1,0 +1,52 @@
+// A report run laid out on pages and drawn onto a target.
+//
+// When the report shows the page count (a formula of it or of a subreport
+// names TotalPageCount) or its page footer shows fields, the run is made
+// twice: the first pass lays the pages out without drawing, to count them
+// and to get the page footer's values; the second draws. Neither pass keeps
+// more than the section instance being placed, so memory does not grow with
+// the number of pages.
+#pragma once
+
+#include <functional>
+
+#include "designer/inhouse/Report.h"
+#include "engine/ReportRun.h"
+#include "pages/Notes.h"
+#include "pages/PageGeometry.h"
+#include "pages/PageTarget.h"
+
+namespace velmora::pages {
+
+// Streams one run of the report into a sink (engine::RunReport, or a test's own stream).
+using RunFunction = std::function<void(engine::RunSink& sink)>;
+
+struct PageRunResult {
+  int pages = 0;
+  int passes = 0;
+};
+
+// Whether laying out report needs the counting pass (see above).
+bool NeedsCountingPass(const designer::inhouse::InHouseReport& report);
+
+// Lays out the run(s) and draws every page onto target. Throws PagesError
+// (no room on the page, the target cannot be written) and whatever run throws.
+// painter, when given, draws the items instead of a new ItemPainter.
+class ItemPainter;
+PageRunResult RenderPages(const designer::inhouse::InHouseReport& report, const PageGeometry& geometry,
+                          const RunFunction& run, PageTarget& target, Notes& notes, ItemPainter* painter = nullptr);
+
+// Keeps freed memory in the process instead of handing it back to the
+// system after every page: the PDF writer allocates and frees two 10 MiB
+// compression buffers per page, and mapping and returning them costs more
+// than drawing the page.
+// Call once before writing many pages.
+void KeepFreedMemory();
+
+// The engine's run with fixed options, so that two passes see the same
+// clock: options.now is set to the present moment when unset. Warnings
+// go to warn from the first pass only.
+RunFunction EngineRun(const designer::inhouse::InHouseReport& report, engine::RunOptions options,
+                      std::function<void(const engine::RunWarning&)> warn);
+
+}  // namespace velmora::pages
