@@ -144,8 +144,18 @@ void QvComboBoxPrivate::HandleNavigationKey(short keyCode) {
 
 void QvComboBoxPrivate::focusChanged(QWidget* old, QWidget* now) {
   if (old != txtEditor) return;
-  if (!now || now == q || q->isAncestorOf(now) || now == lst || lst->isAncestorOf(now) || !CausesValidation(now))
+  if (!now || now == q || q->isAncestorOf(now) || now == lst || lst->isAncestorOf(now)) return;
+  if (!CausesValidation(now)) {
+    // No validation, but a completed type-ahead still chooses its row, so
+    // Text and Value agree once the focus has left the control.
+    try {
+      const int before = model.ListIndex();
+      takeTypedRowOver();
+      if (model.ListIndex() != before) listPropertyChanged(QStringLiteral("Value"));
+    } catch (const QvError&) {
+    }
     return;
+  }
   bool cancel = false;
   emit q->Validate(cancel);
   if (!cancel) {

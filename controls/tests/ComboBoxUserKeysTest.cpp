@@ -19,6 +19,7 @@ struct UserKeysCase {
   const char* text;   // Text afterwards
   const char* value;  // Value afterwards
   bool focusLeaves;   // the focus ends on the form's other edit box
+  bool otherCausesNoValidation = false;
 };
 
 void PrintTo(const UserKeysCase& c, std::ostream* os) { *os << c.name; }
@@ -69,6 +70,7 @@ class ComboUserKeys : public ComboForm, public ::testing::WithParamInterface<Use
 TEST_P(ComboUserKeys, TakesTheRowTheKeysChoseAndKeepsTextAndValueInAgreement) {
   const UserKeysCase& c = GetParam();
   if (c.startRow >= 0) combo->setListIndex(c.startRow);
+  if (c.otherCausesNoValidation) SetCausesValidation(other, false);
   focusEditor();
   combo->editor()->selectAll();  // as when the user comes into the edit box
   for (const QString& key : QString::fromLatin1(c.keys).split(u' ', Qt::SkipEmptyParts)) {
@@ -97,6 +99,8 @@ INSTANTIATE_TEST_SUITE_P(
                       UserKeysCase{"TypeAheadThenEnter", 0, "type:bo Return", "Bon app'", "3", false},
                       UserKeysCase{"TypeAheadThenTab", 0, "type:bo Tab", "Bon app'", "3", true},
                       UserKeysCase{"TypeAheadOfAnotherRowThenTab", 3, "type:c Tab", "Cherry", "4", true},
+                      UserKeysCase{"TypeAheadThenTabToAControlThatValidatesNothing", 0, "type:ch Tab", "Cherry", "4",
+                                   true, true},
                       UserKeysCase{"ArrowsOnTheClosedListThenTab", -1, "Down Down Tab", "Banana", "2", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
