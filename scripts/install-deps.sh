@@ -13,6 +13,7 @@ packages=(
   odbc-postgresql postgresql
   nlohmann-json3-dev libstb-dev
   fonts-dejavu-core xdg-utils
+  xvfb openbox x11-utils
 )
 
 missing=()
