@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Runs the combo box and list box tests (and the demo's form tests) a second
-# time on a real X server: Xvfb with the Openbox window manager, so focus,
-# activation and window placement go through a window manager as users meet
-# them. The offscreen run of scripts/test.sh stays the main one.
+# Runs the combo box and list box tests (and the demo form and status window
+# tests) a second time on a real X server: Xvfb with the Openbox window
+# manager, so focus, activation and window placement go through a window
+# manager as users meet them. The offscreen run of scripts/test.sh stays the main one.
 #   scripts/test-under-x.sh [build-dir]      (default: build)
 #
 # A test that fails is run once more on its own before the step fails: under
@@ -37,7 +37,8 @@ done
 export QT_QPA_PLATFORM=xcb
 
 status=0
-for test in controls/tests/qv_combobox_tests controls/tests/qv_controls_tests examples/demo/qv_demo_tests; do
+for test in controls/tests/qv_combobox_tests controls/tests/qv_controls_tests examples/demo/qv_demo_tests \
+  converter/platform/tests/qt_platform_tests; do
   [ -x "$build/$test" ] || { echo "missing $build/$test"; status=1; continue; }
   echo "== $test on $DISPLAY with Openbox"
   log="$work/$(basename "$test").log"
