@@ -15,6 +15,7 @@ packages=(
   fonts-dejavu-core xdg-utils
   libfontconfig-dev fonts-liberation2 poppler-utils
   locales
+  xvfb openbox x11-utils
 )
 
 missing=()

@@ -105,6 +105,18 @@ void QvComboBoxPrivate::CommitAndClose() {
   q->HideDropDown(true);
 }
 
+void QvComboBoxPrivate::takeTypedRowOver() {
+  // A completed type-ahead shows a row's text the selection does not have
+  // yet; Enter takes that row over instead of putting the selected row's
+  // text back, so Text and Value agree afterwards.
+  const QString text = txtEditor->text();
+  if (text.isEmpty()) return;
+  const int selected = model.ListIndex();
+  if (selected >= 0 && model.List(selected, textColumn) == text) return;
+  const int row = model.FindRow(text, textColumn);
+  if (row >= 0) model.SelectRowAndNotify(row);
+}
+
 void QvComboBoxPrivate::HandleNavigationKey(short keyCode) {
   switch (keyCode) {
     case keycode::kF4:
@@ -112,6 +124,7 @@ void QvComboBoxPrivate::HandleNavigationKey(short keyCode) {
       else q->DropDown();
       break;
     case keycode::kEnter:
+      takeTypedRowOver();
       CommitAndClose();
       break;
     case keycode::kEscape:
@@ -131,8 +144,18 @@ void QvComboBoxPrivate::HandleNavigationKey(short keyCode) {
 
 void QvComboBoxPrivate::focusChanged(QWidget* old, QWidget* now) {
   if (old != txtEditor) return;
-  if (!now || now == q || q->isAncestorOf(now) || now == lst || lst->isAncestorOf(now) || !CausesValidation(now))
+  if (!now || now == q || q->isAncestorOf(now) || now == lst || lst->isAncestorOf(now)) return;
+  if (!CausesValidation(now)) {
+    // No validation, but a completed type-ahead still chooses its row, so
+    // Text and Value agree once the focus has left the control.
+    try {
+      const int before = model.ListIndex();
+      takeTypedRowOver();
+      if (model.ListIndex() != before) listPropertyChanged(QStringLiteral("Value"));
+    } catch (const QvError&) {
+    }
     return;
+  }
   bool cancel = false;
   emit q->Validate(cancel);
   if (!cancel) {

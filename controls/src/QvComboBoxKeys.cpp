@@ -6,6 +6,8 @@
 // key, a changed one is handled as the new key. An error met while a key is
 // handled (for example a TextColumn beyond the columns) is passed over; the
 // key has then done what it did before the error.
+#include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 
 #include "QvComboBox_p.h"
@@ -134,12 +136,36 @@ bool QvComboBoxPrivate::dropDownKeyPress(QKeyEvent* event) {
       listMoved = true;
       // With no row selected the first arrow key selects the first row, as
       // a list that has no current row does.
-      if (model.ListIndex() >= 0 || model.ListCount() == 0) return false;
+      if (model.ListIndex() >= 0 || model.ListCount() == 0) {
+        keepCurrentCellVisible();
+        return false;
+      }
       lst->selectItem(1);
+      keepCurrentCellVisible();
       return true;
     default:
       listMoved = true;
+      keepCurrentCellVisible();
       return false;  // the list view moves its selection
+  }
+}
+
+void QvComboBoxPrivate::keepCurrentCellVisible() {
+  // The list view moves its selection by the rectangle of its current cell.
+  // A current cell in a hidden column (a bound Id column of width 0) has
+  // none, and the arrow keys would then move only the current row, leaving
+  // the selection where it was; Enter would take that row over. The current
+  // cell is moved to the first shown column of the same row, the selection
+  // untouched.
+  const QModelIndex current = lst->currentIndex();
+  if (!current.isValid()) return;
+  const QHeaderView* header = lst->header();
+  auto shown = [header](int column) { return !header->isSectionHidden(column) && header->sectionSize(column) > 0; };
+  if (shown(current.column())) return;
+  for (int column = 0; column < header->count(); ++column) {
+    if (!shown(column)) continue;
+    lst->selectionModel()->setCurrentIndex(current.sibling(current.row(), column), QItemSelectionModel::NoUpdate);
+    return;
   }
 }
 

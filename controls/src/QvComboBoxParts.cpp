@@ -60,6 +60,11 @@ void QvComboEdit::mouseDoubleClickEvent(QMouseEvent* event) {
 QvDropDownButton::QvDropDownButton(QvComboBoxPrivate* owner, QWidget* parent) : QPushButton(parent), d(owner) {
   setIconSize(QSize(9, 8));
   setAutoDefault(false);
+  // Tab passes the button by: leaving the edit box with Tab goes to the next
+  // control of the form, which validates the edit text. A click still
+  // focuses the edit box (and the button key handling stays for a host that
+  // focuses the button itself).
+  setFocusPolicy(Qt::ClickFocus);
   updateArrow();
 }
 

@@ -44,6 +44,10 @@ class QvComboBoxPrivate : public QvListModelHost {
   // Shows the selected row's TextColumn cell and notifies "Value".
   void CommitSelection();
   void CommitAndClose();
+  // Selects the row whose TextColumn cell is the edit text when the edit
+  // text is not the selected row's (a typed or completed text); raises
+  // Click. Nothing when no row has it.
+  void takeTypedRowOver();
   // F4, Enter, Esc, Up and Down; other keys do nothing.
   void HandleNavigationKey(short keyCode);
   // Puts a text into the edit box directly (no LimitToList test).
@@ -58,6 +62,9 @@ class QvComboBoxPrivate : public QvListModelHost {
   bool controlKeyRelease(QKeyEvent* event);
   bool buttonKeyPress(QKeyEvent* event);
   bool dropDownKeyPress(QKeyEvent* event);
+  // Keeps the list view's current cell in a shown column of its row, so
+  // that its own key handling moves the selection.
+  void keepCurrentCellVisible();
   // Runs KeyPress and type-ahead completion for a character of the edit
   // box; returns the character to hand on to the edit box (0: none).
   short autoExpand(short keyAscii);

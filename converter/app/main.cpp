@@ -6,7 +6,10 @@
 #include <vector>
 
 #include "converter/driver/Velmoramain.h"
+#include <unistd.h>
+
 #include "converter/platform/ConsolePlatform.h"
+#include "converter/platform/Interrupts.h"
 #include "converter/platform/UiMode.h"
 
 #ifdef VELMORA_HAVE_QT
@@ -47,6 +50,10 @@ void printUsage() {
                "~/.config or /etc) holds LeaveLyt=yes in its [Calverin] section.\n"
                "VELMORA_UI=console runs without windows.\n"
                "\n"
+               "Exit status: 0 every report saved and no error logged; 1 a report not saved\n"
+               "or an error logged; 2 the log could not be created; 3 an invalid argument or\n"
+               "a list that cannot be opened; 130/143 stopped by SIGINT/SIGTERM.\n"
+               "\n"
                "  --help     show this text\n"
                "  --version  show the version\n";
 }
@@ -57,6 +64,7 @@ velmora::StartupOptions programOptions() {
   options.odbcDriverDll = VELMORA_ODBC_DRIVER_DLL;
   options.designerFactory = velmora::designer::CreateInHouseDesigner;
   options.handlers = velmora::StandardHandlers();
+  options.interruption = velmora::InterruptSignal;
   return options;
 }
 
@@ -73,6 +81,12 @@ int main(int argc, char** argv) {
     return 0;
   }
   const velmora::Text argumentText = velmora::ArgumentText(arguments);
+  // SIGINT and SIGTERM stop the run between two reports (exit 130 / 143);
+  // once the run is over they end the program as usual.
+  velmora::DeferInterrupts();
+  struct RestoreSignals {
+    ~RestoreSignals() { velmora::EndDeferringInterrupts(); }
+  } restore;
 
 #ifdef VELMORA_HAVE_QT
   if (velmora::ChooseUiMode(kBuiltWithQt) == velmora::UiMode::Window) {
@@ -81,6 +95,6 @@ int main(int argc, char** argv) {
     return velmora::Velmoramain(platform, argumentText, programOptions());
   }
 #endif
-  velmora::ConsolePlatform platform(std::cout, std::cerr);
+  velmora::ConsolePlatform platform(std::cout, std::cerr, 0, ::isatty(2) == 1);
   return velmora::Velmoramain(platform, argumentText, programOptions());
 }

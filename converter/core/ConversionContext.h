@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -14,6 +15,19 @@
 #include "sql/Text.h"
 
 namespace velmora {
+
+// What a run has done so far, for its exit status and its summary line.
+struct RunTally {
+  int reportsSaved = 0;
+  // Error messages logged. An attachment failure cleared by the login retry
+  // is not one of them.
+  int errorsLogged = 0;
+  int layoutsHandled = 0;
+  // Layouts that logged at least one error.
+  int layoutsWithErrors = 0;
+  // Layouts that saved no report or logged an error.
+  int layoutsFailed = 0;
+};
 
 struct ConversionContext {
   // Build variant: designer generation and the designer's ODBC driver name.
@@ -46,7 +60,15 @@ struct ConversionContext {
   std::int16_t formulaCounter = 1;
 
   HandlerTable handlers;
+
+  RunTally tally;
+  // The signal that asked the run to stop (SIGINT, SIGTERM), or 0; checked
+  // between layouts. None: never interrupted.
+  std::function<int()> interruption;
 };
+
+// Writes an error message with LogStatus and counts it in ctx.tally.
+void LogError(ConversionContext& ctx, const Text& message);
 
 // Writes one message to the log and the status label. On a failure the rest
 // is skipped and, when the failure has a description, a message box shows

@@ -24,8 +24,14 @@ void LogStatus(ConversionContext& ctx, const Text& message) {
   }
 }
 
+void LogError(ConversionContext& ctx, const Text& message) {
+  ++ctx.tally.errorsLogged;
+  LogStatus(ctx, message);
+}
+
 void LogReportObjectError(ConversionContext& ctx, const Text& description, const Text& operation,
                           const Text& objectName) {
+  ++ctx.tally.errorsLogged;
   try {
     const Text object = objectName.empty() ? Text() : u"." + objectName;
     LogStatus(ctx, u"  error: " + description + u"\r\n    " + operation +

@@ -36,6 +36,14 @@ class PlatformServices {
   // Whether documents can be shown to the user (a desktop is available).
   virtual bool CanOpenDocuments() const = 0;
 
+  // The layout being converted: number done (1-based, the one in progress)
+  // of the list's total. Shown only where it can be updated in place.
+  virtual void ShowProgress(int /*current*/, int /*total*/) {}
+
+  // The last line of a run for the console: how many reports were saved and
+  // how many logged errors. A window system shows it nowhere.
+  virtual void ShowRunSummary(const Text& /*summary*/) {}
+
   // End of a run: a window system keeps the status window until the user
   // closes it; the console returns at once. Returns the exit status.
   virtual int FinishRun() = 0;

@@ -12,7 +12,11 @@ enum class RunResult {
   Completed,       // every line handled, "Report Conversion Completed." logged
   ListNotOpened,   // the list could not be opened (logged)
   LogNotCreated,   // the conversion log could not be created; nothing done
+  Interrupted,     // a signal stopped the run between two layouts (logged)
 };
+
+// "SIGINT", "SIGTERM", or "signal <n>".
+Text SignalName(int signal);
 
 // The folder of the list path, up to and including its last "\" or "/";
 // empty when there is none.
@@ -25,7 +29,10 @@ void LoadDefaultProperties(ConversionContext& ctx);
 // ReportConversion.txt in the list's folder, converts every file the list
 // names and deletes the inputs unless LeaveLyt is "yes" (any case), then
 // logs the completion and shows the log. When the log cannot be created a
-// message box says so and nothing else happens.
+// message box says so and nothing else happens. Before each layout the
+// progress is shown and ctx.interruption asked: when it names a signal the
+// run stops there, logs so as its last line and deletes nothing more (the
+// list included). ctx.tally counts what was saved and what failed.
 RunResult ConvertLytReportList(ConversionContext& ctx, const Text& listPath);
 
 // Converts one report definition file: reads its blocks and dispatches

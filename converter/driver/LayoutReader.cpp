@@ -55,7 +55,7 @@ void ConvertLytReport(ConversionContext& ctx, const Text& path) {
   try {
     content = ReadInputFile(path);
   } catch (const OperationError& e) {
-    LogStatus(ctx, u"Unable of open report file: " + path + u" -- " + e.description());
+    LogError(ctx, u"Unable of open report file: " + path + u" -- " + e.description());
     return;
   }
 

@@ -17,7 +17,7 @@ constexpr const char16_t* kLogFileName = u"ReportConversion.txt";
 // was not converted (and may be deleted next) is never passed over in
 // silence.
 void logEscapedFailure(ConversionContext& ctx, const Text& path, const Text& description) {
-  LogStatus(ctx, u"Unable to read report file: " + path + u" -- " + description);
+  LogError(ctx, u"Unable to read report file: " + path + u" -- " + description);
 }
 
 void convertOneFile(ConversionContext& ctx, const Text& path) {
@@ -39,6 +39,17 @@ void deleteQuietly(const Text& path) {
 }
 
 }  // namespace
+
+Text SignalName(int signal) {
+  switch (signal) {
+    case 2:
+      return u"SIGINT";
+    case 15:
+      return u"SIGTERM";
+    default:
+      return u"signal " + NumberText(signal);
+  }
+}
 
 Text OutputFolderOf(const Text& listPath) {
   const std::size_t last = listPath.find_last_of(u"\\/");
@@ -88,10 +99,28 @@ RunResult ConvertLytReportList(ConversionContext& ctx, const Text& listPath) {
     return RunResult::ListNotOpened;
   }
 
+  int total = 0;
+  for (LineReader counter(listContent); !counter.AtEnd(); counter.ReadLine()) ++total;
+
   LineReader list(std::move(listContent));
   while (!list.AtEnd()) {
+    if (const int signal = ctx.interruption ? ctx.interruption() : 0) {
+      // Stopped between two layouts: the one before was saved or abandoned,
+      // and nothing not yet converted is deleted, the list included.
+      LogStatus(ctx, u"Report conversion interrupted by " + SignalName(signal) + u" after " +
+                         NumberText(ctx.tally.layoutsHandled) + u" of " + NumberText(total) +
+                         u" report files; the rest were not converted and nothing more was deleted.");
+      ctx.log.Close();
+      return RunResult::Interrupted;
+    }
     const Text path = list.ReadLine();
+    if (ctx.platform != nullptr) ctx.platform->ShowProgress(ctx.tally.layoutsHandled + 1, total);
+    const RunTally before = ctx.tally;
     convertOneFile(ctx, path);
+    ++ctx.tally.layoutsHandled;
+    const bool loggedErrors = ctx.tally.errorsLogged != before.errorsLogged;
+    if (loggedErrors) ++ctx.tally.layoutsWithErrors;
+    if (loggedErrors || ctx.tally.reportsSaved == before.reportsSaved) ++ctx.tally.layoutsFailed;
     if (deleteInputs) deleteQuietly(path);
   }
   if (deleteInputs) deleteQuietly(listPath);

@@ -33,11 +33,12 @@ int Velmoramain(PlatformServices& platform, const Text& argumentText, StartupOpt
   ctx.generation = options.generation;
   ctx.odbcDriverDll = options.odbcDriverDll;
   ctx.handlers = std::move(options.handlers);
+  ctx.interruption = std::move(options.interruption);
 
   if (!IsDesignerInstalled(ctx, options.designerFactory)) {
     platform.ShowMessageBox(u"Crystal Reports Developer Edition v8.5 or higher must be installed first.",
                             u"Setup Issue");
-    return 0;
+    return kExitReportsFailed;
   }
 
   if (argumentText.empty() || !FileLookupFinds(argumentText)) {
@@ -46,15 +47,36 @@ int Velmoramain(PlatformServices& platform, const Text& argumentText, StartupOpt
                                 u"You must pass the pathname of a file that contains a listing \r\n"
                                 u"all of the pathnames to the .lyt reports to be converted.",
                             u"Invalid command-line argument");
-    return 0;
+    return kExitInvalidArgument;
   }
 
   platform.ShowStatusWindow(u"Creating Crystal Reports: " + argumentText);
   platform.Pause(1000);
 
   const RunResult result = ConvertLytReportList(ctx, argumentText);
-  const int status = platform.FinishRun();
-  return result == RunResult::LogNotCreated ? kExitLogNotCreated : status;
+  const RunTally& tally = ctx.tally;
+  if (result != RunResult::LogNotCreated) {
+    Text summary = NumberText(tally.reportsSaved) + u" of " + NumberText(tally.layoutsHandled) +
+                   u" report(s) saved, " + NumberText(tally.layoutsWithErrors) + u" logged errors";
+    if (result == RunResult::ListNotOpened) summary = u"The report list could not be opened; nothing was converted";
+    if (result == RunResult::Interrupted) {
+      const int signal = ctx.interruption ? ctx.interruption() : 0;
+      summary += u"; interrupted by " + SignalName(signal);
+    }
+    platform.ShowRunSummary(summary + u".");
+  }
+  if (result == RunResult::Interrupted) return kExitSignalBase + (ctx.interruption ? ctx.interruption() : 0);
+  const int finished = platform.FinishRun();
+  switch (result) {
+    case RunResult::LogNotCreated:
+      return kExitLogNotCreated;
+    case RunResult::ListNotOpened:
+      return kExitInvalidArgument;
+    default:
+      break;
+  }
+  if (tally.layoutsFailed > 0) return kExitReportsFailed;
+  return finished;
 }
 
 }  // namespace velmora

@@ -1,6 +1,7 @@
 // Module Velmoramain: startup of the converter program.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,11 +21,23 @@ struct StartupOptions {
   // is not installed.
   designer::DesignerFactory designerFactory;
   HandlerTable handlers;
+  // The signal that asked the run to stop, or 0 (see ConversionContext).
+  std::function<int()> interruption;
 };
 
-// Exit status when the conversion log could not be created (nothing was
-// converted and no input was touched).
+// Exit statuses. 0: every report of the list was saved and no error was
+// logged (an attachment failure cleared by the login retry does not count).
+constexpr int kExitSuccess = 0;
+// A report was not saved or logged an error, or the designer is missing.
+constexpr int kExitReportsFailed = 1;
+// The conversion log could not be created (nothing was converted and no
+// input was touched).
 constexpr int kExitLogNotCreated = 2;
+// The argument names no list, or the list could not be opened.
+constexpr int kExitInvalidArgument = 3;
+// Interrupted by a signal: 128 + the signal's number (130 SIGINT, 143
+// SIGTERM), as a shell reports a program the signal ended.
+constexpr int kExitSignalBase = 128;
 
 // The program's argument text: its arguments joined by single spaces.
 Text ArgumentText(const std::vector<std::string>& arguments);
@@ -35,9 +48,8 @@ bool IsDesignerInstalled(ConversionContext& ctx, const designer::DesignerFactory
 
 // The startup procedure: designer check ("Setup Issue" box), argument check
 // ("Invalid command-line argument" box), status window, a 1000 ms pause and
-// the run over the list. Returns the exit status: 0 after a message box or
-// a run (once the platform's FinishRun returns), kExitLogNotCreated when the
-// log could not be created.
+// the run over the list, then the summary line. Returns the exit status
+// (the constants above) once the platform's FinishRun returns.
 int Velmoramain(PlatformServices& platform, const Text& argumentText, StartupOptions options);
 
 }  // namespace velmora

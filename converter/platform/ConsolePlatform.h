@@ -3,6 +3,7 @@
 #pragma once
 
 #include <ostream>
+#include <string>
 
 #include "converter/core/PlatformServices.h"
 
@@ -13,7 +14,9 @@ class ConsolePlatform : public PlatformServices {
   // Reads the login answers from inputFd (standard input by default); the
   // prompt is shown only when inputFd is a terminal. Status lines go to out,
   // message boxes and prompts to err.
-  ConsolePlatform(std::ostream& out, std::ostream& err, int inputFd = 0);
+  // progressOnTerminal: err is a terminal, where the progress is shown in
+  // place; otherwise no progress is shown.
+  ConsolePlatform(std::ostream& out, std::ostream& err, int inputFd = 0, bool progressOnTerminal = false);
 
   // Prints the caption as a line of its own.
   void ShowStatusWindow(const Text& caption) override;
@@ -30,11 +33,22 @@ class ConsolePlatform : public PlatformServices {
   bool CanOpenDocuments() const override;
   // Returns 0 at once.
   int FinishRun() override;
+  // "n of N" on err, rewritten in place, when err is a terminal; nothing
+  // otherwise. Messages printed meanwhile clear it and draw it again below.
+  void ShowProgress(int current, int total) override;
+  // Clears the progress and prints the summary as the last line on err.
+  void ShowRunSummary(const Text& summary) override;
 
  private:
+  void clearProgress();
+  void redrawProgress();
+
   std::ostream& out_;
   std::ostream& err_;
   int inputFd_;
+  bool progressOnTerminal_;
+  std::string progressText_;   // what the progress says now
+  std::string progressShown_;  // what stands on the terminal's last line
 };
 
 // Text with CR LF (and lone CR) turned into line feeds, as UTF-8.

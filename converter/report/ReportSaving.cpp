@@ -15,9 +15,10 @@ void SaveCrReport(ConversionContext& ctx) {
     ctx.currentReport->Save(ReportFilePath(ctx.outputFolder, ctx.reportName),
                             designer::kSaveOptionCurrentFormat);
     ctx.currentReport.reset();
+    ++ctx.tally.reportsSaved;
   } catch (const std::exception&) {
     const FailureInfo failure = CurrentFailure();
-    LogStatus(ctx, u"error: saving report " + ctx.reportName + u": " + failure.description +
+    LogError(ctx, u"error: saving report " + ctx.reportName + u": " + failure.description +
                        FailureTail(failure));
   }
 }

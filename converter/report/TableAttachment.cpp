@@ -41,7 +41,7 @@ class TableFailureHandler {
           continue;
         }
         if (failure.number == designer::designer_errnum::kPassOver) return;
-        LogStatus(ctx_, CannotAccessTableMessage(ctx_, failure.description, failure.source,
+        LogError(ctx_, CannotAccessTableMessage(ctx_, failure.description, failure.source,
                                                  failure.number, dsn_));
         throw AttachmentEnded{};
       }
@@ -206,7 +206,7 @@ void LinkTables(ConversionContext& ctx, const RecordSourcePlan& plan) {
                                     MapJoinOperator(sides.op), 3, 0, 0);
     } catch (const std::exception&) {
       const FailureInfo failure = CurrentFailure();
-      LogStatus(ctx, u"  error: linking tables:" + leftTable + u" to " + rightTable +
+      LogError(ctx, u"  error: linking tables:" + leftTable + u" to " + rightTable +
                          u" fields:" + condition + u"\r\n  error: " + failure.description +
                          FailureTail(failure));
       return;

@@ -56,7 +56,16 @@ OrdersForm::OrdersForm(QString connectionName, QWidget* parent)
 }
 
 void OrdersForm::showOrdersOfChosenCustomer() {
-  const QString customerId = cboCustomer_->ListIndex() >= 0 ? cboCustomer_->Value() : QString();
+  // Everything shown comes from the selected row: its bound Id picks the
+  // orders and its name heads them, so the list and the label always name
+  // the same customer (a text still being typed chooses nobody yet).
+  const int row = cboCustomer_->ListIndex();
+  const QString customerId = row >= 0 ? cboCustomer_->Value() : QString();
+  QString customerName;
+  try {
+    if (row >= 0) customerName = cboCustomer_->List(row, cboCustomer_->TextColumn());
+  } catch (const velmora::QvError&) {
+  }
   // The customer's id is bound as a parameter, never pasted into the SQL.
   QSqlQuery query(QSqlDatabase::database(connectionName_));
   query.prepare(QStringLiteral(
@@ -79,7 +88,7 @@ void OrdersForm::showOrdersOfChosenCustomer() {
   try {
     lstOrders_->setRowSource(std::make_shared<velmora::QvMemoryDataSource>(fields, rows));
     status_->setText(customerId.isEmpty() ? QStringLiteral("Choose a customer.")
-                                          : QStringLiteral("%1 order(s) of %2").arg(rows.size()).arg(cboCustomer_->Text()));
+                                          : QStringLiteral("%1 order(s) of %2").arg(rows.size()).arg(customerName));
   } catch (const velmora::QvError& e) {
     status_->setText(e.description());
   }

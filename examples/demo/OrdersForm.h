@@ -20,6 +20,8 @@ class OrdersForm : public QWidget {
 
   velmora::QvComboBox* customers() const { return cboCustomer_; }
   velmora::QvListBox* orders() const { return lstOrders_; }
+  // The line under the list: how many orders of which customer.
+  QString statusText() const { return status_->text(); }
 
   // Fills the list box with the orders of the customer chosen in the combo
   // box (none when no customer is chosen).

@@ -3,7 +3,10 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
+#include <pty.h>
+#include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -38,7 +41,7 @@ ProgramResult runProgram(const std::string& program, const std::vector<std::stri
                          const fs::path& folder, const fs::path& configHome) {
   std::vector<std::string> env = {"VELMORA_UI=console", "PATH=/usr/bin:/bin", "HOME=" + configHome.string(),
                                   "XDG_CONFIG_HOME=" + configHome.string()};
-  for (const char* pass : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"})
+  for (const char* pass : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS", "ODBCINI", "ODBCSYSINI"})
     if (const char* v = std::getenv(pass)) env.push_back(std::string(pass) + "=" + v);
   std::vector<std::string> argvStrings{program};
   argvStrings.insert(argvStrings.end(), arguments.begin(), arguments.end());
@@ -99,21 +102,21 @@ struct ConverterRun : ::testing::Test {
 TEST_F(ConverterRun, ConvertsTheListWritesTheLogAndDeletesTheInputs) {
   const std::string list = WriteMixedList();
   const ProgramResult r = Run({list});
-  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.status, 1) << r.err;  // nothing saved, errors logged
   EXPECT_EQ(Log(), MixedLog(list));
   EXPECT_FALSE(fs::exists(Path("plain.lyt")));
   EXPECT_FALSE(fs::exists(Path("bad.lyt")));
   EXPECT_FALSE(fs::exists(list));
   EXPECT_EQ(r.out.substr(0, 26 + list.size() + 1), "Creating Crystal Reports: " + list + "\n");
   EXPECT_EQ(r.out.substr(r.out.size() - 29), "Report Conversion Completed.\n");
-  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.err, "0 of 3 report(s) saved, 2 logged errors.\n");  // the summary, last
 }
 
 TEST_F(ConverterRun, LeaveLytYesKeepsEveryInput) {
   config.write("Calverin.ini", "[Calverin]\r\nLeaveLyt=YES\r\n");
   const std::string list = WriteMixedList();
   const ProgramResult r = Run({list});
-  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.status, 1) << r.err;
   EXPECT_EQ(Log(), MixedLog(list));
   EXPECT_TRUE(fs::exists(Path("plain.lyt")));
   EXPECT_TRUE(fs::exists(Path("bad.lyt")));
@@ -147,7 +150,7 @@ TEST_F(ConverterRun, InvalidArgumentsShowTheBoxOnStandardErrorAndWriteNoLog) {
     std::string argument;
     for (const auto& a : arguments) argument += (argument.empty() && &a == &arguments.front() ? "" : " ") + a;
     const ProgramResult r = Run(arguments);
-    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.status, 3);
     EXPECT_EQ(r.err, "Invalid command-line argument\nCommand-line argument '" + argument +
                          "' is invalid.\n\nYou must pass the pathname of a file that contains a listing \n"
                          "all of the pathnames to the .lyt reports to be converted.\n");
@@ -161,7 +164,7 @@ TEST_F(ConverterRun, BinaryGarbageListEndsNormally) {
   for (int i = 0; i < 2048; ++i) garbage.push_back(static_cast<char>((i * 131 + 7) % 256));
   const std::string list = work.write("list.txt", garbage).string();
   const ProgramResult r = Run({list});
-  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.status, 1) << r.err;  // its lines name no layout
   const std::string log = Log();
   EXPECT_EQ(log.substr(0, sizeof kHeader - 1), kHeader);
   EXPECT_EQ(log.substr(log.size() - (sizeof kDone - 1)), kDone);
@@ -198,6 +201,195 @@ TEST_F(ConverterRun, EveryVariantConverts) {
     EXPECT_EQ(Log(), kHeader + list + "\r\n" + kDone);
   }
 }
+
+// --- exit statuses, progress, interruption -------------------------------------
+
+// A layout of one report on table, with one text box bound to field.
+std::string LayoutOn(const std::string& dsn, const std::string& name, const std::string& table,
+                     const std::string& field) {
+  return "Version = 20\r\nBegin Report " + name + "\r\n    RecordSource = \"" + table +
+         "\"\r\n    DataSource = \"ODBC:" + dsn + "\"\r\n    Begin Section ReportDetail\r\n        Height = 300\r\n" +
+         "        Begin TextBox txtField\r\n            Left = 0\r\n            Top = 0\r\n" +
+         "            Width = 2000\r\n            Height = 280\r\n            ControlSource = \"" + field +
+         "\"\r\n        End\r\n    End\r\nEnd\r\n";
+}
+
+struct ExitCase {
+  const char* name;
+  std::vector<std::string> layouts;  // "good", "unknown-field", "missing-table", "missing-file"
+  int status;
+  const char* summary;
+};
+
+void PrintTo(const ExitCase& c, std::ostream* os) { *os << c.name; }
+
+struct ConverterExit : ConverterRun, ::testing::WithParamInterface<ExitCase> {};
+
+TEST_P(ConverterExit, TellsWhetherEveryReportWasSavedWithoutErrors) {
+  const ExitCase& c = GetParam();
+  testing::SqliteDataSource source(config, "ExitTest", testing::SampleSchemaSql());
+  std::string list;
+  int n = 0;
+  for (const std::string& kind : c.layouts) {
+    const std::string file = "r" + std::to_string(++n) + ".lyt";
+    if (kind == "good") work.write(file, LayoutOn("ExitTest", "rpt" + std::to_string(n), "Customers", "CompanyName"));
+    if (kind == "unknown-field") work.write(file, LayoutOn("ExitTest", "rpt" + std::to_string(n), "Customers", "NoSuchField"));
+    if (kind == "missing-table") work.write(file, LayoutOn("ExitTest", "rpt" + std::to_string(n), "NoSuchTable", "X"));
+    list += Path(file) + "\r\n";
+  }
+  const std::string listPath = work.write("list.txt", list).string();
+  const ProgramResult r = Run({listPath});
+  EXPECT_EQ(r.status, c.status) << Log();
+  EXPECT_EQ(r.err, std::string(c.summary) + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Statuses, ConverterExit,
+    ::testing::Values(ExitCase{"AllSaved", {"good", "good"}, 0, "2 of 2 report(s) saved, 0 logged errors."},
+                      ExitCase{"EmptyList", {}, 0, "0 of 0 report(s) saved, 0 logged errors."},
+                      ExitCase{"UnknownField", {"good", "unknown-field"}, 1, "2 of 2 report(s) saved, 1 logged errors."},
+                      ExitCase{"TableNotFound", {"missing-table", "good"}, 1, "2 of 2 report(s) saved, 1 logged errors."},
+                      ExitCase{"LayoutMissing", {"good", "missing-file"}, 1, "1 of 2 report(s) saved, 1 logged errors."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ConverterRun, ListThatCannotBeOpenedEndsWithStatusThree) {
+  const std::string list = work.write("list.txt", "").string();
+  fs::permissions(list, fs::perms::none);
+  if (::access(list.c_str(), R_OK) == 0) GTEST_SKIP() << "running with rights that read any file";
+  const ProgramResult r = Run({list});
+  EXPECT_EQ(r.status, 3);
+  EXPECT_EQ(r.err, "The report list could not be opened; nothing was converted.\n");
+}
+
+// Runs the program in the background with standard error on a pseudo
+// terminal; returns its pid and the terminal's reading end.
+struct Background {
+  pid_t pid = -1;
+  int terminal = -1;
+};
+
+Background startOnTerminal(const std::string& program, const std::string& list, const fs::path& folder,
+                           const fs::path& configHome, bool terminal) {
+  Background b;
+  int secondary = -1;
+  if (terminal) {
+    if (::openpty(&b.terminal, &secondary, nullptr, nullptr, nullptr) != 0) return b;
+  }
+  std::vector<std::string> env = {"VELMORA_UI=console", "PATH=/usr/bin:/bin", "HOME=" + configHome.string(),
+                                  "XDG_CONFIG_HOME=" + configHome.string()};
+  for (const char* pass : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS", "ODBCINI", "ODBCSYSINI"})
+    if (const char* v = std::getenv(pass)) env.push_back(std::string(pass) + "=" + v);
+  std::vector<std::string> argvStrings{program, list};
+  std::vector<char*> argv, envp;
+  for (auto& s : argvStrings) argv.push_back(s.data());
+  argv.push_back(nullptr);
+  for (auto& s : env) envp.push_back(s.data());
+  envp.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, (configHome / "stdout.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  if (terminal) posix_spawn_file_actions_adddup2(&actions, secondary, 2);
+  else posix_spawn_file_actions_addopen(&actions, 2, (configHome / "stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+  ::posix_spawn(&b.pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  if (secondary >= 0) ::close(secondary);
+  return b;
+}
+
+int waitFor(pid_t pid) {
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+std::string readAll(int fd) {
+  std::string text;
+  char buffer[4096];
+  for (;;) {
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got <= 0) break;
+    text.append(buffer, static_cast<std::size_t>(got));
+  }
+  return text;
+}
+
+TEST_F(ConverterRun, ProgressShowsInPlaceOnATerminalOnly) {
+  testing::SqliteDataSource source(config, "ProgressTest", testing::SampleSchemaSql());
+  std::string list;
+  for (int i = 1; i <= 3; ++i) {
+    work.write("r" + std::to_string(i) + ".lyt", LayoutOn("ProgressTest", "rpt" + std::to_string(i), "Customers", "City"));
+    list += Path("r" + std::to_string(i) + ".lyt") + "\r\n";
+  }
+  config.write("Calverin.ini", "[Calverin]\nLeaveLyt=yes\n");
+  const std::string listPath = work.write("list.txt", list).string();
+
+  const Background b = startOnTerminal(VELMORA11_PROGRAM, listPath, work.path(), config.path(), true);
+  ASSERT_GE(b.terminal, 0);
+  const int status = waitFor(b.pid);
+  const std::string shown = readAll(b.terminal);
+  ::close(b.terminal);
+  EXPECT_EQ(status, 0) << shown;
+  for (const char* step : {"\r1 of 3", "\r2 of 3", "\r3 of 3"}) EXPECT_NE(shown.find(step), std::string::npos) << shown;
+  // The summary takes the progress line's place and ends the output.
+  EXPECT_NE(shown.find("\r\x1b[K3 of 3 report(s) saved, 0 logged errors.\r\n"), std::string::npos) << shown;
+  EXPECT_EQ(Log().find(" of 3"), std::string::npos);
+
+  const ProgramResult piped = Run({listPath});
+  EXPECT_EQ(piped.err, "3 of 3 report(s) saved, 0 logged errors.\n");  // no progress off a terminal
+}
+
+struct InterruptCase {
+  int signal;
+  int status;
+  const char* name;
+};
+
+struct ConverterInterrupt : ConverterRun, ::testing::WithParamInterface<InterruptCase> {};
+
+TEST_P(ConverterInterrupt, StopsAfterTheReportInProgressLeavesNoTemporaryFileAndKeepsTheRest) {
+  const InterruptCase& c = GetParam();
+  testing::SqliteDataSource source(config, "StopTest", testing::SampleSchemaSql());
+  constexpr int kLayouts = 400;
+  std::string list;
+  for (int i = 1; i <= kLayouts; ++i) {
+    const std::string file = "r" + std::to_string(i) + ".lyt";
+    work.write(file, LayoutOn("StopTest", "rpt" + std::to_string(i), "Customers", "City"));
+    list += Path(file) + "\r\n";
+  }
+  const std::string listPath = work.write("list.txt", list).string();
+  const Background b = startOnTerminal(VELMORA11_PROGRAM, listPath, work.path(), config.path(), false);
+  ASSERT_GT(b.pid, 0);
+  // Wait until a few reports are written, then interrupt.
+  for (int i = 0; i < 600 && !fs::exists(work.path() / "rpt3.rpt"); ++i) ::usleep(10000);
+  ::kill(b.pid, c.signal);
+  EXPECT_EQ(waitFor(b.pid), c.status);
+
+  int saved = 0, leftovers = 0, inputs = 0;
+  for (const auto& entry : fs::directory_iterator(work.path())) {
+    const std::string name = entry.path().filename().string();
+    if (name.find(".tmp") != std::string::npos) ++leftovers;
+    if (entry.path().extension() == ".rpt") ++saved;
+    if (entry.path().extension() == ".lyt") ++inputs;
+  }
+  EXPECT_EQ(leftovers, 0);
+  EXPECT_GE(saved, 3);
+  EXPECT_LT(saved, kLayouts) << "the run was not stopped";
+  // Every layout converted was deleted, none of the others, nor the list.
+  EXPECT_EQ(inputs, kLayouts - saved);
+  EXPECT_TRUE(fs::exists(listPath));
+  const std::string log = Log();
+  const std::string last = "Report conversion interrupted by " + std::string(c.name) + " after " +
+                           std::to_string(saved) + " of " + std::to_string(kLayouts) +
+                           " report files; the rest were not converted and nothing more was deleted.\r\n";
+  ASSERT_GE(log.size(), last.size());
+  EXPECT_EQ(log.substr(log.size() - last.size()), last);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, ConverterInterrupt,
+                         ::testing::Values(InterruptCase{SIGINT, 130, "SIGINT"}, InterruptCase{SIGTERM, 143, "SIGTERM"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace velmora

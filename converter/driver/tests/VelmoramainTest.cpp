@@ -66,7 +66,7 @@ TEST_F(Startup, NormalRunShowsTheWindowPausesConvertsAndFinishes) {
 TEST_F(Startup, MissingDesignerShowsOnlyTheSetupIssueBoxEvenWithABadArgument) {
   for (const Text& argument : {fromUtf8(dir.write("list.txt", "").string()), Text()}) {
     RecordingPlatform fresh;
-    EXPECT_EQ(Velmoramain(fresh, argument, Options(false)), 0);
+    EXPECT_EQ(Velmoramain(fresh, argument, Options(false)), kExitReportsFailed);
     EXPECT_EQ(fresh.calls, std::vector<Text>{u"MessageBox:Setup Issue"});
     ASSERT_EQ(fresh.messageBoxes.size(), 1u);
     EXPECT_EQ(fresh.messageBoxes[0].text, kSetupText);
@@ -76,14 +76,14 @@ TEST_F(Startup, MissingDesignerShowsOnlyTheSetupIssueBoxEvenWithABadArgument) {
 
 TEST_F(Startup, NoDesignerFactoryMeansNotInstalled) {
   StartupOptions options;
-  EXPECT_EQ(Velmoramain(platform, Path("list.txt"), std::move(options)), 0);
+  EXPECT_EQ(Velmoramain(platform, Path("list.txt"), std::move(options)), kExitReportsFailed);
   EXPECT_EQ(platform.calls, std::vector<Text>{u"MessageBox:Setup Issue"});
 }
 
 TEST_F(Startup, FactoryReturningNothingMeansNotInstalled) {
   StartupOptions options;
   options.designerFactory = [](const Text&, designer::Generation) { return std::unique_ptr<designer::DesignerApplication>(); };
-  EXPECT_EQ(Velmoramain(platform, Path("list.txt"), std::move(options)), 0);
+  EXPECT_EQ(Velmoramain(platform, Path("list.txt"), std::move(options)), kExitReportsFailed);
   EXPECT_EQ(platform.calls, std::vector<Text>{u"MessageBox:Setup Issue"});
 }
 
@@ -95,7 +95,7 @@ TEST_F(Startup, InvalidArgumentsShowTheExactBoxAndNothingElse) {
   for (const Text& argument : {Text(), quoted, Path("folder"), Path(".hidden.txt"), Path("nothing.txt"),
                                Path("list.txt") + u" extra", Path("*.lyt")}) {
     RecordingPlatform fresh;
-    EXPECT_EQ(Velmoramain(fresh, argument, Options()), 0);
+    EXPECT_EQ(Velmoramain(fresh, argument, Options()), kExitInvalidArgument);
     EXPECT_EQ(fresh.calls, std::vector<Text>{u"MessageBox:Invalid command-line argument"}) << toUtf8(argument);
     ASSERT_EQ(fresh.messageBoxes.size(), 1u);
     EXPECT_EQ(fresh.messageBoxes[0].text, invalidArgumentText(argument));
@@ -112,7 +112,7 @@ TEST_F(Startup, EmptyArgumentShowsNothingBetweenTheQuotes) {
 TEST_F(Startup, WildcardMatchingAFilePassesAndThenFailsToOpenAsTheList) {
   dir.write("list.txt", "");
   const Text pattern = Path("l*.t?t");
-  EXPECT_EQ(Velmoramain(platform, pattern, Options()), 0);
+  EXPECT_EQ(Velmoramain(platform, pattern, Options()), kExitInvalidArgument);  // the list cannot be opened
   EXPECT_EQ(platform.calls, (std::vector<Text>{u"ShowStatusWindow:Creating Crystal Reports: " + pattern, u"Pause",
                                                u"FinishRun"}));
   EXPECT_EQ(readBytes(dir.path() / "ReportConversion.txt"),

@@ -1,9 +1,13 @@
 #include "converter/platform/qt/LoginDialog.h"
 
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
 #include <QPushButton>
+
+#include <algorithm>
+#include <cmath>
 
 #include "converter/platform/qt/Twips.h"
 
@@ -66,7 +70,54 @@ LoginDialog::LoginDialog(QWidget* owner) : QDialog(owner) {
   login_->setAutoDefault(true);
   connect(login_, &QPushButton::clicked, this, &QDialog::accept);
 
+  FitTextsToTheirPlaces();
   userId_->setFocus();
+}
+
+namespace {
+
+// How much a text's font must shrink (at most 1) so that the text fits the
+// widget's contents rectangle, on one line.
+double fitFactor(const QWidget* widget, const QString& text, int margin) {
+  const QFontMetricsF metrics(widget->font());
+  const QRectF room = QRectF(widget->contentsRect()).adjusted(margin, 0, -margin, 0);
+  const double wide = metrics.horizontalAdvance(text), high = metrics.height();
+  double factor = 1.0;
+  if (wide > room.width()) factor = std::min(factor, room.width() / wide);
+  if (high > room.height()) factor = std::min(factor, room.height() / high);
+  return factor;
+}
+
+QFont scaled(QFont font, double factor) {
+  // Whole half points, rounded down, so the text fits after rounding too.
+  const double points = std::floor(font.pointSizeF() * factor * 2.0) / 2.0;
+  font.setPointSizeF(std::max(points, 1.0));
+  return font;
+}
+
+}  // namespace
+
+void LoginDialog::FitTextsToTheirPlaces() {
+  // The places are fixed in twips; the texts are drawn in the system's
+  // font, which may be wider than the form was laid out for. The form's
+  // font (and the heading's own) shrinks until the longest text fits.
+  for (int round = 0; round < 8; ++round) {
+    double formFactor = 1.0, headingFactor = 1.0;
+    for (QLabel* label : findChildren<QLabel*>()) {
+      const double f = fitFactor(label, label->text(), 0);
+      if (label->objectName() == QStringLiteral("Label1")) headingFactor = std::min(headingFactor, f);
+      else formFactor = std::min(formFactor, f);
+    }
+    formFactor = std::min(formFactor, fitFactor(login_, login_->text(), 6));
+    if (formFactor >= 1.0 && headingFactor >= 1.0) return;
+    if (formFactor < 1.0) {
+      setFont(scaled(font(), formFactor));  // every control but the heading uses it
+    }
+    if (headingFactor < 1.0) {
+      QLabel* heading = findChild<QLabel*>(QStringLiteral("Label1"));
+      heading->setFont(scaled(heading->font(), headingFactor));
+    }
+  }
 }
 
 void LoginDialog::SetDataSourceName(const QString& dsn) { dsn_->setText(dsn); }

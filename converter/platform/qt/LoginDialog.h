@@ -22,6 +22,10 @@ class LoginDialog : public QDialog {
   QString Password() const;
 
  private:
+  // Shrinks the form's font, and the heading's, until every label and the
+  // button show their whole text on one line in their fixed places.
+  void FitTextsToTheirPlaces();
+
   QLineEdit* dsn_;
   QLineEdit* userId_;
   QLineEdit* password_;

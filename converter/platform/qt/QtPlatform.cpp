@@ -1,10 +1,14 @@
 #include "converter/platform/qt/QtPlatform.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
+#include <QThread>
+#include <QWindow>
 #include <QMessageBox>
 #include <QTimer>
 
+#include "converter/platform/Interrupts.h"
 #include "converter/platform/qt/LoginDialog.h"
 #include "converter/platform/qt/StatusWindow.h"
 
@@ -33,6 +37,18 @@ void QtPlatform::ShowStatusWindow(const Text& caption) {
   window.setWindowTitle(toQString(caption));
   window.show();
   shown_ = true;
+  // A window shown is not yet on the screen: the window system (and a
+  // window manager, which frames it first) maps and exposes it a little
+  // later, and what is painted before that is lost. Wait for the exposure,
+  // then paint, so the caption and label are there before the pause that
+  // follows.
+  QElapsedTimer waited;
+  waited.start();
+  while (window.windowHandle() != nullptr && !window.windowHandle()->isExposed() && waited.elapsed() < 3000) {
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
+    QThread::msleep(2);
+  }
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   window.repaint();
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
@@ -65,6 +81,8 @@ void QtPlatform::Pause(int milliseconds) {
 }
 
 int QtPlatform::FinishRun() {
+  // The run is over: Ctrl-C or SIGTERM end the waiting window as usual.
+  EndDeferringInterrupts();
   if (!shown_ || !window_->isVisible()) return 0;
   return QApplication::exec();
 }

@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QWindow>
 #include <QTest>
 #include <QTimer>
 
@@ -62,6 +64,22 @@ TEST_F(QtTest, StatusWindowShowsCaptionAndLastMessageCentred) {
   EXPECT_TRUE(status->wordWrap());
   EXPECT_EQ(status->textFormat(), Qt::PlainText);
   window.close();
+}
+
+TEST_F(QtTest, StatusWindowIsOnTheScreenPaintedWhenShowStatusWindowReturns) {
+  // What the screen shows right after ShowStatusWindow, before any event is
+  // processed: the window's own background, not what was there before.
+  QtPlatform platform;
+  platform.ShowStatusWindow(u"Creating Crystal Reports: /srv/reports/list.txt");
+  StatusWindow& window = platform.Window();
+  ASSERT_NE(window.windowHandle(), nullptr);
+  EXPECT_TRUE(window.windowHandle()->isExposed());
+  const QRect area = window.geometry();
+  const QImage shot = window.screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()).toImage();
+  ASSERT_FALSE(shot.isNull());
+  const QColor background = window.palette().color(QPalette::Window);
+  EXPECT_EQ(shot.pixelColor(shot.width() / 2, 8).rgb(), background.rgb());
+  EXPECT_EQ(shot.pixelColor(8, shot.height() - 8).rgb(), background.rgb());
 }
 
 TEST_F(QtTest, StatusWindowDesignCaptionAndMultiLineMessages) {

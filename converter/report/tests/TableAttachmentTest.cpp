@@ -116,6 +116,7 @@ TEST(LinkTablesTest, AFailedLinkLogsTwoLinesAndEndsLinking) {
                       "Customers.CustomerID");
   EXPECT_EQ(lines[2], "  error: Field {Orders.Nope} is not in table Orders(Velmora Report "
                       "Designer:-2147192828)");
+  EXPECT_EQ(run.ctx.tally.errorsLogged, 1);
 }
 
 TEST(AttachTablesTest, TheLoginIsShownOnceAndItsCredentialsAreUsedForTheRestOfTheRun) {
@@ -134,6 +135,7 @@ TEST(AttachTablesTest, TheLoginIsShownOnceAndItsCredentialsAreUsedForTheRestOfTh
   EXPECT_EQ(lines[1], "error: Login failed for data source Sales");
   EXPECT_EQ(lines[2], "  ODBC Data Source:Sales table:Orders");
   EXPECT_EQ(lines[3], "Trying again.");
+  EXPECT_EQ(run.ctx.tally.errorsLogged, 0);  // cleared by the login retry: no error of the run
   ASSERT_EQ(run.world.attachCalls.size(), 3u);
   EXPECT_EQ(run.world.attachCalls[0].userId, u"");
   EXPECT_EQ(run.world.attachCalls[1].userId, u"reader");
@@ -171,6 +173,7 @@ TEST(AttachTablesTest, ALoginClosedWithoutLoginRetriesWithoutCredentialsThenGive
   EXPECT_TRUE(run.ctx.loginShown);
   EXPECT_EQ(run.world.attachCalls.size(), 2u);  // first try and one retry, then no more tables
   EXPECT_EQ(run.Report().Database().Tables().Count(), 0u);
+  EXPECT_EQ(run.ctx.tally.errorsLogged, 1);  // the refused login is an error of the run
   EXPECT_TRUE(run.ctx.columnMap.empty());
   const auto lines = run.LogLines();
   ASSERT_EQ(lines.size(), 4u + 6u);
