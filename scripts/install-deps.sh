@@ -11,7 +11,7 @@ packages=(
   libgl-dev
   unixodbc unixodbc-dev odbcinst libsqliteodbc sqlite3 libsqlite3-dev
   odbc-postgresql postgresql
-  nlohmann-json3-dev libstb-dev
+  nlohmann-json3-dev rapidjson-dev libstb-dev
   fonts-dejavu-core xdg-utils
 )
 

@@ -34,8 +34,9 @@ Text ArgumentText(const std::vector<std::string>& arguments);
 bool IsDesignerInstalled(ConversionContext& ctx, const designer::DesignerFactory& factory);
 
 // The startup procedure: designer check ("Setup Issue" box), argument check
-// ("Invalid command-line argument" box), status window, a 1000 ms pause and
-// the run over the list. Returns the exit status: 0 after a message box or
+// ("Invalid command-line argument" box), status window (the window platform
+// pauses there so that it can be seen; the console does not) and the run
+// over the list. Returns the exit status: 0 after a message box or
 // a run (once the platform's FinishRun returns), kExitLogNotCreated when the
 // log could not be created.
 int Velmoramain(PlatformServices& platform, const Text& argumentText, StartupOptions options);

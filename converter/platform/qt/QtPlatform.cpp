@@ -20,7 +20,7 @@ Text fromQString(const QString& text) { return Text(reinterpret_cast<const char1
 
 }  // namespace
 
-QtPlatform::QtPlatform() = default;
+QtPlatform::QtPlatform(int startPause) : startPause_(startPause) {}
 QtPlatform::~QtPlatform() = default;
 
 StatusWindow& QtPlatform::Window() {
@@ -35,6 +35,7 @@ void QtPlatform::ShowStatusWindow(const Text& caption) {
   shown_ = true;
   window.repaint();
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  if (startPause_ > 0) Pause(startPause_);
 }
 
 void QtPlatform::SetStatusText(const Text& message) {
