@@ -12,6 +12,7 @@ packages=(
   unixodbc unixodbc-dev odbcinst libsqliteodbc sqlite3 libsqlite3-dev
   odbc-postgresql postgresql
   nlohmann-json3-dev rapidjson-dev libstb-dev
+  clang-14 libclang-rt-14-dev
   fonts-dejavu-core xdg-utils
 )
 

@@ -1,5 +1,6 @@
 // Report -> JSON text, and saving a report file.
 #include <rapidjson/prettywriter.h>
+#include <rapidjson/stringbuffer.h>
 
 #include <algorithm>
 #include <cmath>
@@ -28,22 +29,13 @@ std::string base64Once(const std::string& bytes) {
   return text;
 }
 
-// RapidJSON's writers put their output here: the bytes of the whole file,
-// kept in one buffer that the next save reuses.
-struct StringStream {
-  using Ch = char;
-  std::string* out;
-  void Put(char c) { out->push_back(c); }
-  void Flush() {}
-};
-
 // The report file written as it is walked, without a document tree. The
 // bytes are those of a two-space indented dump: keys in the order written,
 // control characters escaped as \u00xx in lower case, a number with a
 // fraction in its shortest round-trip form.
 class JsonOut {
  public:
-  explicit JsonOut(std::string& out) : stream_{&out}, writer_(stream_) { writer_.SetIndent(' ', 2); }
+  explicit JsonOut(rapidjson::StringBuffer& out) : writer_(out) { writer_.SetIndent(' ', 2); }
 
   JsonOut& Key(std::string_view key) {
     writer_.Key(key.data(), static_cast<rapidjson::SizeType>(key.size()));
@@ -111,8 +103,7 @@ class JsonOut {
     writer_.RawValue(quoted.data(), quoted.size(), rapidjson::kStringType);
   }
 
-  StringStream stream_;
-  rapidjson::PrettyWriter<StringStream> writer_;
+  rapidjson::PrettyWriter<rapidjson::StringBuffer> writer_;
   std::string scratch_;
 };
 
@@ -408,7 +399,9 @@ Text GenerationText(Generation generation) {
   return u"11";
 }
 
-void AppendReportFileText(const InHouseReport& report, std::string& out) {
+namespace {
+
+void writeFile(const InHouseReport& report, rapidjson::StringBuffer& out) {
   JsonOut json(out);
   json.StartObject();
   json.Key("format").Utf8(kFormatName);
@@ -416,7 +409,15 @@ void AppendReportFileText(const InHouseReport& report, std::string& out) {
   json.Key("report");
   writeReport(json, report);
   json.EndObject();
-  out += '\n';
+  out.Put('\n');
+}
+
+}  // namespace
+
+void AppendReportFileText(const InHouseReport& report, std::string& out) {
+  rapidjson::StringBuffer buffer;
+  writeFile(report, buffer);
+  out.append(buffer.GetString(), buffer.GetSize());
 }
 
 void SaveReportFile(const InHouseReport& report, const Text& path) {
@@ -424,14 +425,19 @@ void SaveReportFile(const InHouseReport& report, const Text& path) {
     throw DesignerError(designer_errnum::kSaveFailed, u"A report file name contains a NUL character");
   // One buffer serves every save of the thread: a run writes thousands of
   // reports of similar size.
-  thread_local std::string bytes;
-  bytes.clear();
-  AppendReportFileText(report, bytes);
-  if (bytes.capacity() > (64u << 20) && bytes.size() < (1u << 20)) bytes.shrink_to_fit();
+  thread_local rapidjson::StringBuffer buffer;
+  buffer.Clear();
+  writeFile(report, buffer);
+  const std::string_view bytes(buffer.GetString(), buffer.GetSize());
   try {
     WriteFileAtomically(std::filesystem::path(toUtf8(path)), bytes);
   } catch (const std::system_error& e) {
     throw DesignerError(designer_errnum::kSaveFailed, u"Cannot save report " + path + u": " + fromUtf8(e.what()));
+  }
+  // A very large report does not keep its buffer for the rest of the run.
+  if (bytes.size() > (16u << 20)) {
+    buffer.Clear();
+    buffer.ShrinkToFit();
   }
 }
 
