@@ -18,7 +18,7 @@ namespace {
 std::string layout(const char* name) {
   return std::string("Version = 20\r\nBegin Report ") + name +
          "\r\n    RecordSource = \"SELECT * FROM Orders\"\r\n    DataSource = \"Northwind\"\r\n"
-         "    Begin Section Detail\r\n        Begin Label lblTitle\r\n            Caption = \"Orders\"\r\n"
+         "    Begin Section ReportDetail\r\n        Begin Label lblTitle\r\n            Caption = \"Orders\"\r\n"
          "        End\r\n    End\r\nEnd\r\n";
 }
 

@@ -66,7 +66,7 @@ for name in $targets; do
   gather_seeds "$name"
   mkdir -p "$build/corpus/$name"
   dict=()
-  [ -f "fuzz/dict/$name.dict" ] && dict=(-dict="fuzz/dict/$name.dict")
+  [ -f "fuzz/dict/$name.dict" ] && dict=(-dict="$here/fuzz/dict/$name.dict")
   echo "== $name: $seconds s"
   if ! "$build/fuzz/$name" -max_total_time="$seconds" -timeout=5 -rss_limit_mb=2048 -print_final_stats=1 \
       -artifact_prefix="$build/findings/$name-" "${dict[@]}" "$@" \
