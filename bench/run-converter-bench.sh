@@ -7,7 +7,9 @@
 # layout), converts it with velmora11 in console mode against the example
 # database, and prints reports per second, time per report, peak memory, and
 # the floor: the time to read all inputs and write outputs of the same total
-# size. Everything is made under build/bench-run/.
+# size, and the processor time (user + system) of the conversion, which a
+# busy machine inflates less than the elapsed time. Everything is made under
+# build/bench-run/.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$here"
@@ -25,15 +27,15 @@ rm -rf "$base"
 make_example_data_source "$base/db"
 make_settings_keeping_inputs "$base/config"
 
-printf '%8s %10s %12s %12s %10s %10s %8s\n' N seconds reports/s ms/report peakMB floor_s ratio
+printf '%8s %10s %12s %12s %10s %10s %8s %8s\n' N seconds reports/s ms/report peakMB floor_s ratio cpu_s
 for n in "${counts[@]}"; do
   corpus="$base/corpus-$n"
   mkdir -p "$corpus"
   build/bench/converter_corpus "$corpus" "$n" "$here/examples/logo.bmp"
   stats="$base/time-$n.txt"
-  VELMORA_UI=console /usr/bin/time -f '%e %M' -o "$stats" \
+  VELMORA_UI=console /usr/bin/time -f '%e %M %U %S' -o "$stats" \
     build/converter/app/velmora11 "$corpus/reports.txt" >/dev/null
-  read -r seconds peak_kb < "$stats"
+  read -r seconds peak_kb user_s sys_s < "$stats"
   errors=$(grep -c 'error' "$corpus/ReportConversion.txt" || true)
   out_bytes=$(cat "$corpus"/*.rpt | wc -c)
   out_files=$(ls "$corpus"/*.rpt | wc -l)
@@ -41,9 +43,9 @@ for n in "${counts[@]}"; do
   mkdir -p "$scratch"
   sync
   floor=$(build/bench/converter_floor "$corpus" "$out_bytes" "$out_files" "$scratch" 2>/dev/null)
-  awk -v n="$n" -v s="$seconds" -v kb="$peak_kb" -v f="$floor" 'BEGIN {
-    printf "%8d %10.2f %12.1f %12.3f %10.1f %10.3f %8.1f\n", n, s, (n + 1) / s, 1000 * s / (n + 1),
-      kb / 1024, f, (f > 0 ? s / f : 0) }'
+  awk -v n="$n" -v s="$seconds" -v kb="$peak_kb" -v f="$floor" -v cpu="$(awk -v u="$user_s" -v y="$sys_s" 'BEGIN { print u + y }')" 'BEGIN {
+    printf "%8d %10.2f %12.1f %12.3f %10.1f %10.3f %8.1f %8.2f\n", n, s, (n + 1) / s, 1000 * s / (n + 1),
+      kb / 1024, f, (f > 0 ? s / f : 0), cpu }'
   [ "$errors" -eq 0 ] || echo "  note: the log of N=$n holds $errors error lines"
   rm -rf "$scratch"
 done

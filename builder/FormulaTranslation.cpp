@@ -4,8 +4,10 @@
 
 #include <limits>
 
+#include "builder/BuilderError.h"
 #include "builder/FieldLookup.h"
 #include "builder/PropertyAccess.h"
+#include "converter/core/FailureSteps.h"
 #include "sql/TextScan.h"
 
 namespace velmora {
@@ -75,7 +77,7 @@ bool IsAt(TextView text, std::int16_t position, char16_t c) {
 void ResolveBracketedNames(ConversionContext& ctx, Text& expression) {
   std::int16_t p = 1;
   int replacements = 0;
-  while (p > 0 && replacements < kMaxNameReplacements) {
+  while (p > 0) {
     Text name = NextEnclosed(expression, p, u"[", u"]");
     if (p < 0) break;
     if (name.empty()) continue;
@@ -105,6 +107,10 @@ void ResolveBracketedNames(ConversionContext& ctx, Text& expression) {
     Text table = qualifier;
     const Text replacement = ResolveBracketedName(ctx, name, table);
     if (findIgnoreCase(expression, written) == Text::npos) continue;
+    if (replacements == kMaxNameReplacements) {
+      throw BuilderError(builder_errnum::kOverflow,
+                         u"more than " + NumberText(kMaxNameReplacements) + u" bracketed names to replace");
+    }
     expression = ReplaceText(expression, written, replacement);
     ++replacements;
     p = 1;
@@ -156,6 +162,16 @@ void RemoveFormatCalls(Text& expression) {
   }
 }
 
+// A stage that stopped part-way leaves the rest of the expression as
+// written; the log says which control and why, as for any other object
+// that is not made as asked.
+void LogStoppedStage(ConversionContext& ctx, const std::exception& failure, TextView stage) {
+  const Text object = ctx.currentControl != nullptr ? RawObjectName(*ctx.currentControl) : Text();
+  LogReportObjectError(ctx, Text(stage) + u" stopped, the rest of the expression is left as written: " +
+                                FailureDescription(failure),
+                       u"TranslateExpression", object);
+}
+
 }  // namespace
 
 designer::FormulaField* ProcessCrFormula(ConversionContext& ctx, Text& text,
@@ -196,11 +212,13 @@ Text TranslateExpression(ConversionContext& ctx, TextView expression) {
   RewriteFixedNames(result);
   try {
     ResolveBracketedNames(ctx, result);
-  } catch (const std::exception&) {
+  } catch (const std::exception& failure) {
+    LogStoppedStage(ctx, failure, u"Translating [names]");
   }
   try {
     RemoveFormatCalls(result);
-  } catch (const std::exception&) {
+  } catch (const std::exception& failure) {
+    LogStoppedStage(ctx, failure, u"Removing Format calls");
   }
   return result;
 }

@@ -18,7 +18,10 @@ designer::FormulaField* ProcessCrFormula(ConversionContext& ctx, Text& text,
 
 // Translates an Access expression (without its "=") into formula syntax:
 // fixed rewrites, bracketed names resolved through the ControlQueue, the
-// FormulaMap and FieldReference, and removal of Format calls.
+// FormulaMap and FieldReference, and removal of Format calls. A stage that
+// cannot finish (the expression grows past what the scanners read, 16383
+// characters) keeps what it did, leaves the rest as written and logs a
+// report-object error naming ctx.currentControl and the reason.
 Text TranslateExpression(ConversionContext& ctx, TextView expression);
 
 }  // namespace velmora

@@ -83,11 +83,13 @@ Text fromUtf16Bytes(std::string_view bytes, bool bigEndian) {
 
 }  // namespace
 
-std::string toUtf8(TextView text) {
-  std::string out;
-  out.reserve(text.size());
+void appendUtf8(std::string& out, TextView text) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     char32_t cp = text[i];
+    if (cp < 0x80) {
+      out.push_back(static_cast<char>(cp));
+      continue;
+    }
     if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
         text[i + 1] <= 0xDFFF) {
       cp = 0x10000 + ((cp - 0xD800) << 10) + (text[i + 1] - 0xDC00);
@@ -97,6 +99,12 @@ std::string toUtf8(TextView text) {
     }
     appendUtf8(out, cp);
   }
+}
+
+std::string toUtf8(TextView text) {
+  std::string out;
+  out.reserve(text.size());
+  appendUtf8(out, text);
   return out;
 }
 

@@ -16,6 +16,8 @@ using TextView = std::u16string_view;
 
 // UTF-16 -> UTF-8. Unpaired surrogates become U+FFFD.
 std::string toUtf8(TextView text);
+// The same, appended to out (no allocation when out has room).
+void appendUtf8(std::string& out, TextView text);
 
 // UTF-8 -> UTF-16. Invalid sequences become U+FFFD.
 Text fromUtf8(std::string_view bytes);

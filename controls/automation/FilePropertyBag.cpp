@@ -6,6 +6,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSaveFile>
+#include <cmath>
+#include <limits>
 
 #include "controls/automation/AutomationError.h"
 #include "controls/automation/FontText.h"
@@ -67,10 +69,12 @@ QVariant variantFromJson(const QJsonValue& v, ValueKind kind, const QString& ori
       if (!isWholeNumber(v, -2147483648.0, 2147483647.0)) return wrong();
       return static_cast<int>(v.toDouble());
     case ValueKind::Single:
-      if (!v.isDouble()) return wrong();
+      // Out of the range of a single the value would load as infinity,
+      // which the file form cannot hold.
+      if (!v.isDouble() || !(std::fabs(v.toDouble()) <= std::numeric_limits<float>::max())) return wrong();
       return static_cast<float>(v.toDouble());
     case ValueKind::Double:
-      if (!v.isDouble()) return wrong();
+      if (!v.isDouble() || !std::isfinite(v.toDouble())) return wrong();
       return v.toDouble();
     case ValueKind::Color: {
       if (!v.isString()) return wrong();

@@ -20,21 +20,31 @@ QString escapeName(const QString& name) {
   return out;
 }
 
-QString unescapeName(const QString& text) {
-  QString out;
+int hexDigit(QChar c) {
+  const char16_t u = c.unicode();
+  if (u >= u'0' && u <= u'9') return u - u'0';
+  if (u >= u'a' && u <= u'f') return u - u'a' + 10;
+  if (u >= u'A' && u <= u'F') return u - u'A' + 10;
+  return -1;
+}
+
+// "%" followed by two hexadecimal digits is one escaped character. Any
+// other "%" was never written by fontToText (which escapes every "%"):
+// the name is refused (false).
+bool unescapeName(const QString& text, QString& out) {
+  out.clear();
   for (qsizetype i = 0; i < text.size(); ++i) {
-    if (text[i] == u'%' && i + 2 < text.size()) {
-      bool ok = false;
-      const int code = text.mid(i + 1, 2).toInt(&ok, 16);
-      if (ok) {
-        out += QChar(code);
-        i += 2;
-        continue;
-      }
+    if (text[i] != u'%') {
+      out += text[i];
+      continue;
     }
-    out += text[i];
+    const int high = i + 2 < text.size() ? hexDigit(text[i + 1]) : -1;
+    const int low = i + 2 < text.size() ? hexDigit(text[i + 2]) : -1;
+    if (high < 0 || low < 0) return false;
+    out += QChar(static_cast<char16_t>(high * 16 + low));
+    i += 2;
   }
-  return out;
+  return true;
 }
 
 // Four decimals at most, without trailing zeros: 8.25, 10, 7.1234.
@@ -91,7 +101,7 @@ QFont fontFromText(const QString& text) {
     const QString key = part.left(eq).trimmed().toLower();
     const QString value = part.mid(eq + 1);
     if (key == QLatin1String("name")) {
-      name = unescapeName(value);
+      if (!unescapeName(value, name)) badFont(text);
       haveName = !name.isEmpty();
     } else if (key == QLatin1String("size")) {
       bool ok = false;
@@ -112,12 +122,17 @@ QFont fontFromText(const QString& text) {
     }
   }
   if (!haveName || !haveSize) badFont(text);
+  const double points = std::round(size * 10000.0) / 10000.0;
+  if (!(points > 0)) badFont(text);
   QFont font(name);
-  font.setPointSizeF(std::round(size * 10000.0) / 10000.0);
+  font.setPointSizeF(points);
   font.setWeight(static_cast<QFont::Weight>(weight));
   font.setItalic(italic);
   font.setUnderline(underline);
   font.setStrikeOut(strike);
+  // What is loaded must save as the same text: QFont reads a name with
+  // commas or quotes as a list of families and keeps a changed family.
+  if (font.family() != name || fontPointSize(font) != points || font.weight() != weight) badFont(text);
   return font;
 }
 

@@ -7,7 +7,10 @@
 // kept to four decimals (as the standard font keeps it); weight is 1 to 1000
 // (400 normal, 700 bold; bold means a weight above 550); the three flags are
 // 0 or 1. name and size are required; a missing weight or flag reads as
-// 400 or 0, and unknown keys are ignored.
+// 400 or 0, and unknown keys are ignored. A text is refused when it would
+// not save back as the same font: a "%" not followed by two hexadecimal
+// digits, a name QFont does not keep as given (it reads commas and quotes
+// as a list of families), a size that rounds to 0.
 #pragma once
 
 #include <QFont>

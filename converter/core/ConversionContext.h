@@ -58,6 +58,9 @@ struct ConversionContext {
   KeyedList<Text> columnMap;
   KeyedList<Text> formulaMap;
   std::int16_t formulaCounter = 1;
+  // The control whose creator is running (null between controls); messages
+  // of the operations it calls name it.
+  const PropertySet* currentControl = nullptr;
 
   HandlerTable handlers;
 

@@ -12,7 +12,9 @@ class PlatformServices {
   virtual ~PlatformServices() = default;
 
   // Shows the status window frmConvertLyt (modeless) with that caption and
-  // repaints it at once.
+  // repaints it at once. A platform with a window then pauses a moment so
+  // that the window can be seen before the run starts; the console, which
+  // has no window, returns at once.
   virtual void ShowStatusWindow(const Text& caption) = 0;
 
   // Sets the caption of the status label txtStatus and repaints the window.

@@ -50,8 +50,9 @@ int Velmoramain(PlatformServices& platform, const Text& argumentText, StartupOpt
     return kExitInvalidArgument;
   }
 
+  // The window keeps itself on screen for a moment before the run starts;
+  // the console has no window and starts at once.
   platform.ShowStatusWindow(u"Creating Crystal Reports: " + argumentText);
-  platform.Pause(1000);
 
   const RunResult result = ConvertLytReportList(ctx, argumentText);
   const RunTally& tally = ctx.tally;

@@ -47,9 +47,10 @@ Text ArgumentText(const std::vector<std::string>& arguments);
 bool IsDesignerInstalled(ConversionContext& ctx, const designer::DesignerFactory& factory);
 
 // The startup procedure: designer check ("Setup Issue" box), argument check
-// ("Invalid command-line argument" box), status window, a 1000 ms pause and
-// the run over the list, then the summary line. Returns the exit status
-// (the constants above) once the platform's FinishRun returns.
+// ("Invalid command-line argument" box), status window (the window platform
+// pauses there so that it can be seen; the console does not), the run over
+// the list, then the summary line. Returns the exit status (the constants
+// above) once the platform's FinishRun returns.
 int Velmoramain(PlatformServices& platform, const Text& argumentText, StartupOptions options);
 
 }  // namespace velmora

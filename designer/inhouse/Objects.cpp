@@ -1,6 +1,7 @@
 #include "designer/inhouse/Objects.h"
 
 #include <cmath>
+#include <utility>
 
 #include "designer/inhouse/Checks.h"
 #include "designer/inhouse/Report.h"
@@ -13,7 +14,8 @@ void ObjectBase<Interface>::SetName(const Text& name) {
   if (report_->ObjectNameTaken(name, this))
     throw DesignerError(designer_errnum::kDuplicateName,
                         u"Another object of the report is already named " + name);
-  common_.name = name;
+  const Text old = std::exchange(common_.name, name);
+  report_->ObjectRenamed(*this, old);
 }
 
 template <class Interface>

@@ -78,14 +78,16 @@ void InHouseReport::Save(const Text& path, int option) {
 }
 
 bool InHouseReport::ObjectNameTaken(TextView name, const InHouseObject* except) const {
-  for (std::size_t s = 0; s < sections_.Count(); ++s) {
-    const InHouseSection& section = sections_.Section(s);
-    for (std::size_t o = 0; o < section.ObjectCount(); ++o) {
-      const InHouseObject& object = section.Object(o);
-      if (&object != except && equalsIgnoreCase(object.Common().name, name)) return true;
-    }
+  const auto it = objectNames_.find(name);
+  return it != objectNames_.end() && it->second != except;
+}
+
+void InHouseReport::ObjectRenamed(const InHouseObject& object, TextView oldName) {
+  if (!oldName.empty()) {
+    const auto it = objectNames_.find(oldName);
+    if (it != objectNames_.end() && it->second == &object) objectNames_.erase(it);
   }
-  return false;
+  objectNames_.insert_or_assign(object.Common().name, &object);
 }
 
 Text InHouseReport::NextObjectName(TextView kind) {

@@ -3,12 +3,14 @@
 
 #include <map>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "designer/ReportDesigner.h"
 #include "designer/inhouse/Database.h"
 #include "designer/inhouse/FieldLists.h"
 #include "designer/inhouse/Sections.h"
+#include "sql/KeyedList.h"
 
 namespace velmora::designer::inhouse {
 
@@ -76,9 +78,13 @@ class InHouseReport final : public DesignerReport {
   const std::vector<Group>& Groups() const { return groups_; }
 
   // True when an object other than except carries name (ignoring case).
+  // Constant time: names are kept in an index beside the sections.
   bool ObjectNameTaken(TextView name, const InHouseObject* except) const;
   // A fresh default object name: kind followed by the lowest free number.
   Text NextObjectName(TextView kind);
+  // Keeps the name index up to date: object now carries its Common().name,
+  // and previously carried oldName (empty for an object just added).
+  void ObjectRenamed(const InHouseObject& object, TextView oldName);
 
  private:
   Generation generation_;
@@ -90,6 +96,7 @@ class InHouseReport final : public DesignerReport {
   InHouseSortFieldList sortFields_;
   std::vector<Group> groups_;
   std::map<Text, int> nameCounters_;
+  std::unordered_map<Text, const InHouseObject*, FoldedKeyHash, FoldedKeyEqual> objectNames_;
 };
 
 }  // namespace velmora::designer::inhouse

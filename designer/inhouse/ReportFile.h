@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include <nlohmann/json.hpp>
 
@@ -20,10 +21,10 @@ inline constexpr const char* kFormatName = "Velmora Report";
 // are still read.
 inline constexpr int kFormatVersion = 2;
 
-// The whole file: format name, version and the report.
-nlohmann::ordered_json ReportFileToJson(const InHouseReport& report);
-// The report object alone (also the form of an embedded subreport).
-nlohmann::ordered_json ReportToJson(const InHouseReport& report);
+// Appends the text of the whole file (format name, version and the report,
+// as SaveReportFile writes it) to out. Written as the report is walked,
+// without building a document first.
+void AppendReportFileText(const InHouseReport& report, std::string& out);
 
 // Writes the report to path, replacing an existing file atomically. Throws
 // DesignerError kSaveFailed.

@@ -1,7 +1,14 @@
-// Report -> JSON, and saving a report file.
+// Report -> JSON text, and saving a report file.
+#include <rapidjson/prettywriter.h>
+#include <rapidjson/stringbuffer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 #include <unordered_map>
+#include <vector>
 
 #include "designer/inhouse/AtomicFile.h"
 #include "designer/inhouse/Base64.h"
@@ -10,8 +17,6 @@
 #include "designer/inhouse/ReportFile.h"
 
 namespace velmora::designer::inhouse {
-
-using json = nlohmann::ordered_json;
 
 namespace {
 
@@ -24,37 +29,123 @@ std::string base64Once(const std::string& bytes) {
   return text;
 }
 
+// The report file written as it is walked, without a document tree. The
+// bytes are those of a two-space indented dump: keys in the order written,
+// control characters escaped as \u00xx in lower case, a number with a
+// fraction in its shortest round-trip form.
+class JsonOut {
+ public:
+  explicit JsonOut(rapidjson::StringBuffer& out) : writer_(out) { writer_.SetIndent(' ', 2); }
 
-json text(const Text& t) { return toUtf8(t); }
+  JsonOut& Key(std::string_view key) {
+    writer_.Key(key.data(), static_cast<rapidjson::SizeType>(key.size()));
+    return *this;
+  }
+  void Utf8(std::string_view text) {
+    if (std::find_if(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; }) ==
+        text.end()) {
+      writer_.String(text.data(), static_cast<rapidjson::SizeType>(text.size()));
+    } else {
+      WriteEscaped(text);
+    }
+  }
+  void String(const Text& text) {
+    scratch_.clear();
+    appendUtf8(scratch_, text);
+    Utf8(scratch_);
+  }
+  void Int(std::int64_t v) { writer_.Int64(v); }
+  void Bool(bool v) { writer_.Bool(v); }
+  void Null() { writer_.Null(); }
+  void Optional(const std::optional<std::int32_t>& v) { v ? Int(*v) : Null(); }
+  void Double(double v) {
+    // Whole numbers (every font size in practice) are written directly;
+    // anything else through the formatter the reader's library uses, so the
+    // text stays the same as it always was.
+    if (v >= -1e15 && v <= 1e15 && v == std::trunc(v) && !(v == 0 && std::signbit(v))) {
+      char buffer[32];
+      const int n = std::snprintf(buffer, sizeof buffer, "%lld.0", static_cast<long long>(v));
+      writer_.RawValue(buffer, static_cast<std::size_t>(n), rapidjson::kNumberType);
+    } else {
+      const std::string text = nlohmann::json(v).dump();
+      writer_.RawValue(text.data(), text.size(), rapidjson::kNumberType);
+    }
+  }
+  void StartObject() { writer_.StartObject(); }
+  void EndObject() { writer_.EndObject(); }
+  void StartArray() { writer_.StartArray(); }
+  void EndArray() { writer_.EndArray(); }
 
-json optionalNumber(const std::optional<std::int32_t>& v) { return v ? json(*v) : json(nullptr); }
+ private:
+  void WriteEscaped(std::string_view text) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string quoted = "\"";
+    for (char c : text) {
+      switch (c) {
+        case '"': quoted += "\\\""; break;
+        case '\\': quoted += "\\\\"; break;
+        case '\b': quoted += "\\b"; break;
+        case '\f': quoted += "\\f"; break;
+        case '\n': quoted += "\\n"; break;
+        case '\r': quoted += "\\r"; break;
+        case '\t': quoted += "\\t"; break;
+        default:
+          if (static_cast<unsigned char>(c) < 0x20) {
+            quoted += "\\u00";
+            quoted += kHex[static_cast<unsigned char>(c) >> 4];
+            quoted += kHex[static_cast<unsigned char>(c) & 15];
+          } else {
+            quoted += c;
+          }
+      }
+    }
+    quoted += '"';
+    writer_.RawValue(quoted.data(), quoted.size(), rapidjson::kStringType);
+  }
 
-json fieldRef(const Field& field) {
-  if (auto* f = dynamic_cast<const InHouseDatabaseField*>(&field))
-    return {{"kind", "database"}, {"table", text(f->OwnerTable().Name())}, {"field", text(f->Name())}};
-  if (dynamic_cast<const InHouseFormulaField*>(&field)) return {{"kind", "formula"}, {"name", text(field.Name())}};
-  return {{"kind", "sqlExpression"}, {"name", text(field.Name())}};
+  rapidjson::PrettyWriter<rapidjson::StringBuffer> writer_;
+  std::string scratch_;
+};
+
+void writeFieldRef(JsonOut& out, const Field& field) {
+  out.StartObject();
+  if (auto* f = dynamic_cast<const InHouseDatabaseField*>(&field)) {
+    out.Key("kind").Utf8("database");
+    out.Key("table").String(f->OwnerTable().Name());
+    out.Key("field").String(f->Name());
+  } else {
+    out.Key("kind").Utf8(dynamic_cast<const InHouseFormulaField*>(&field) ? "formula" : "sqlExpression");
+    out.Key("name").String(field.Name());
+  }
+  out.EndObject();
 }
 
-json sides(const std::array<std::int32_t, 4>& v) {
-  return {{"left", v[kLeftSide]}, {"right", v[kRightSide]}, {"top", v[kTopSide]}, {"bottom", v[kBottomSide]}};
+void writeSides(JsonOut& out, const std::array<std::int32_t, 4>& v) {
+  out.StartObject();
+  out.Key("left").Int(v[kLeftSide]);
+  out.Key("right").Int(v[kRightSide]);
+  out.Key("top").Int(v[kTopSide]);
+  out.Key("bottom").Int(v[kBottomSide]);
+  out.EndObject();
 }
 
-json fontJson(const DesignerFont& f) {
-  return {{"name", text(f.Name())},   {"size", f.Size()},           {"weight", f.Weight()},
-          {"italic", f.Italic()},     {"underline", f.Underline()}, {"charset", f.Charset()}};
+void writeTextLook(JsonOut& out, const TextSettings& t) {
+  out.Key("textColor").Optional(t.textColor);
+  out.Key("font").StartObject();
+  out.Key("name").String(t.font.Name());
+  out.Key("size").Double(t.font.Size());
+  out.Key("weight").Int(t.font.Weight());
+  out.Key("italic").Bool(t.font.Italic());
+  out.Key("underline").Bool(t.font.Underline());
+  out.Key("charset").Int(t.font.Charset());
+  out.EndObject();
+  out.Key("horAlignment").Int(t.horAlignment);
 }
 
-void addTextLook(json& o, const TextSettings& t) {
-  o["textColor"] = optionalNumber(t.textColor);
-  o["font"] = fontJson(t.font);
-  o["horAlignment"] = t.horAlignment;
-}
-
-void addLineLook(json& o, const LineSettings& l) {
-  o["lineColor"] = optionalNumber(l.lineColor);
-  o["lineStyle"] = l.lineStyle;
-  o["lineThickness"] = l.thickness;
+void writeLineLook(JsonOut& out, const LineSettings& l) {
+  out.Key("lineColor").Optional(l.lineColor);
+  out.Key("lineStyle").Int(l.lineStyle);
+  out.Key("lineThickness").Int(l.thickness);
 }
 
 // The pictures of one report: each distinct picture's data is written once,
@@ -62,139 +153,239 @@ void addLineLook(json& o, const LineSettings& l) {
 class PictureTable {
  public:
   std::size_t IndexOf(const std::string& bytes) {
-    auto [it, added] = indexes_.emplace(bytes, data_.size());
-    if (added) data_.push_back(base64Once(bytes));
+    auto [it, added] = indexes_.emplace(bytes, order_.size());
+    if (added) order_.push_back(&it->first);
     return it->second;
   }
-  json TakeData() { return std::move(data_); }
+  void Write(JsonOut& out) const {
+    out.StartArray();
+    for (const std::string* bytes : order_) out.Utf8(base64Once(*bytes));
+    out.EndArray();
+  }
 
  private:
   std::unordered_map<std::string, std::size_t> indexes_;
-  json data_ = json::array();
+  std::vector<const std::string*> order_;
 };
 
-json objectJson(const InHouseObject& object, PictureTable& pictures) {
-  const CommonSettings& c = object.Common();
-  json o;
-  switch (object.Kind()) {
-    case ObjectKind::Field: o["kind"] = "field"; break;
-    case ObjectKind::Text: o["kind"] = "text"; break;
-    case ObjectKind::Line: o["kind"] = "line"; break;
-    case ObjectKind::Box: o["kind"] = "box"; break;
-    case ObjectKind::Picture: o["kind"] = "picture"; break;
-    case ObjectKind::Subreport: o["kind"] = "subreport"; break;
+void writeReport(JsonOut& out, const InHouseReport& report);
+
+const char* kindName(ObjectKind kind) {
+  switch (kind) {
+    case ObjectKind::Field: return "field";
+    case ObjectKind::Text: return "text";
+    case ObjectKind::Line: return "line";
+    case ObjectKind::Box: return "box";
+    case ObjectKind::Picture: return "picture";
+    case ObjectKind::Subreport: return "subreport";
   }
-  o["name"] = text(c.name);
-  o["left"] = c.left;
-  o["top"] = c.top;
-  o["width"] = c.width;
-  o["height"] = c.height;
-  o["suppress"] = c.suppress;
-  o["lineStyles"] = sides(c.lineStyles);
-  o["dropShadow"] = c.dropShadow;
-  o["backColor"] = optionalNumber(c.backColor);
-  o["borderColor"] = optionalNumber(c.borderColor);
+  return "";
+}
+
+void writeObject(JsonOut& out, const InHouseObject& object, PictureTable& pictures) {
+  const CommonSettings& c = object.Common();
+  out.StartObject();
+  out.Key("kind").Utf8(kindName(object.Kind()));
+  out.Key("name").String(c.name);
+  out.Key("left").Int(c.left);
+  out.Key("top").Int(c.top);
+  out.Key("width").Int(c.width);
+  out.Key("height").Int(c.height);
+  out.Key("suppress").Bool(c.suppress);
+  out.Key("lineStyles");
+  writeSides(out, c.lineStyles);
+  out.Key("dropShadow").Bool(c.dropShadow);
+  out.Key("backColor").Optional(c.backColor);
+  out.Key("borderColor").Optional(c.borderColor);
 
   switch (object.Kind()) {
     case ObjectKind::Field: {
       auto& f = static_cast<const InHouseFieldObject&>(object);
-      o["field"] = fieldRef(f.Shown());
-      addTextLook(o, f.Look());
+      out.Key("field");
+      writeFieldRef(out, f.Shown());
+      writeTextLook(out, f.Look());
       break;
     }
     case ObjectKind::Text: {
       auto& t = static_cast<const InHouseTextObject&>(object);
-      o["text"] = text(t.TextValue());
-      addTextLook(o, t.Look());
+      out.Key("text").String(t.TextValue());
+      writeTextLook(out, t.Look());
       break;
     }
     case ObjectKind::Line:
-      addLineLook(o, static_cast<const InHouseLineObject&>(object).Line());
+      writeLineLook(out, static_cast<const InHouseLineObject&>(object).Line());
       break;
     case ObjectKind::Box: {
       const LineSettings& l = static_cast<const InHouseBoxObject&>(object).Line();
-      addLineLook(o, l);
-      o["fillColor"] = optionalNumber(l.fillColor);
+      writeLineLook(out, l);
+      out.Key("fillColor").Optional(l.fillColor);
       break;
     }
     case ObjectKind::Picture: {
       const PictureSettings& p = static_cast<const InHousePictureObject&>(object).Picture();
-      o["xScaling"] = p.xScaling;
-      o["yScaling"] = p.yScaling;
-      o["cropping"] = sides(p.cropping);
-      o["image"] = {{"fileName", text(p.image.fileName)},
-                    {"format", p.image.format},
-                    {"widthPixels", p.image.widthPixels},
-                    {"heightPixels", p.image.heightPixels},
-                    {"dataIndex", pictures.IndexOf(p.image.bytes)}};
+      out.Key("xScaling").Double(p.xScaling);
+      out.Key("yScaling").Double(p.yScaling);
+      out.Key("cropping");
+      writeSides(out, p.cropping);
+      out.Key("image").StartObject();
+      out.Key("fileName").String(p.image.fileName);
+      out.Key("format").Utf8(p.image.format);
+      out.Key("widthPixels").Int(p.image.widthPixels);
+      out.Key("heightPixels").Int(p.image.heightPixels);
+      out.Key("dataIndex").Int(static_cast<std::int64_t>(pictures.IndexOf(p.image.bytes)));
+      out.EndObject();
       break;
     }
     case ObjectKind::Subreport: {
       auto& s = static_cast<const InHouseSubreportObject&>(object);
-      o["subreportName"] = text(s.SubreportName());
-      o["canGrow"] = s.CanGrow();
-      json links = json::array();
+      out.Key("subreportName").String(s.SubreportName());
+      out.Key("canGrow").Bool(s.CanGrow());
+      out.Key("links").StartArray();
       for (std::size_t i = 0; i < s.LinkList().Count(); ++i) {
         const SubreportLink& l = s.LinkList().Link(i);
-        links.push_back({{"mainField", fieldRef(*l.mainField)}, {"subreportField", fieldRef(*l.subreportField)}});
+        out.StartObject();
+        out.Key("mainField");
+        writeFieldRef(out, *l.mainField);
+        out.Key("subreportField");
+        writeFieldRef(out, *l.subreportField);
+        out.EndObject();
       }
-      o["links"] = std::move(links);
-      o["report"] = ReportToJson(s.Embedded());
+      out.EndArray();
+      out.Key("report");
+      writeReport(out, s.Embedded());
       break;
     }
   }
-  return o;
+  out.EndObject();
 }
 
-json sectionJson(const InHouseSection& s, PictureTable& pictures) {
+void writeSection(JsonOut& out, const InHouseSection& s, PictureTable& pictures) {
   const SectionSettings& st = s.Settings();
-  json objects = json::array();
-  for (std::size_t i = 0; i < s.ObjectCount(); ++i) objects.push_back(objectJson(s.Object(i), pictures));
-  return {{"name", text(s.Name())},
-          {"height", st.height},
-          {"backColor", optionalNumber(st.backColor)},
-          {"suppress", st.suppress},
-          {"newPageBefore", st.newPageBefore},
-          {"newPageAfter", st.newPageAfter},
-          {"keepTogether", st.keepTogether},
-          {"objects", std::move(objects)}};
+  out.StartObject();
+  out.Key("name").String(s.Name());
+  out.Key("height").Int(st.height);
+  out.Key("backColor").Optional(st.backColor);
+  out.Key("suppress").Bool(st.suppress);
+  out.Key("newPageBefore").Bool(st.newPageBefore);
+  out.Key("newPageAfter").Bool(st.newPageAfter);
+  out.Key("keepTogether").Bool(st.keepTogether);
+  out.Key("objects").StartArray();
+  for (std::size_t i = 0; i < s.ObjectCount(); ++i) writeObject(out, s.Object(i), pictures);
+  out.EndArray();
+  out.EndObject();
 }
 
-json databaseJson(const InHouseDatabase& db) {
-  json tables = json::array();
+void writeDatabase(JsonOut& out, const InHouseDatabase& db) {
+  out.StartObject();
+  out.Key("tables").StartArray();
   const InHouseTableList& list = db.TableListImpl();
   for (std::size_t i = 0; i < list.Count(); ++i) {
     const InHouseTable& t = list.Table(i);
-    json fields = json::array();
+    out.StartObject();
+    // The password a table was attached with is deliberately not written.
+    out.Key("name").String(t.Location());
+    out.Key("alias");
+    if (t.Alias()) out.String(*t.Alias());
+    else out.Null();
+    out.Key("driverName").String(t.Source().driverName);
+    out.Key("dataSource").String(t.Source().dataSource);
+    out.Key("userId").String(t.Source().userId);
+    out.Key("fields").StartArray();
     for (std::size_t k = 0; k < t.FieldCount(); ++k) {
       const InHouseDatabaseField& f = t.Field(k);
-      fields.push_back({{"name", text(f.Name())},
-                        {"valueType", f.ValueType()},
-                        {"odbcType", f.SqlType()},
-                        {"typeName", text(f.TypeName())}});
+      out.StartObject();
+      out.Key("name").String(f.Name());
+      out.Key("valueType").Int(f.ValueType());
+      out.Key("odbcType").Int(f.SqlType());
+      out.Key("typeName").String(f.TypeName());
+      out.EndObject();
     }
-    // The password a table was attached with is deliberately not written.
-    tables.push_back({{"name", text(t.Location())},
-                      {"alias", t.Alias() ? text(*t.Alias()) : json(nullptr)},
-                      {"driverName", text(t.Source().driverName)},
-                      {"dataSource", text(t.Source().dataSource)},
-                      {"userId", text(t.Source().userId)},
-                      {"fields", std::move(fields)}});
+    out.EndArray();
+    out.EndObject();
   }
-  json links = json::array();
+  out.EndArray();
+  out.Key("links").StartArray();
   const InHouseLinkList& linkList = db.LinkListImpl();
   for (std::size_t i = 0; i < linkList.Count(); ++i) {
     const TableLink& l = linkList.Link(i);
-    links.push_back({{"fromTable", text(l.from->OwnerTable().Name())},
-                     {"fromField", text(l.from->Name())},
-                     {"toTable", text(l.to->OwnerTable().Name())},
-                     {"toField", text(l.to->Name())},
-                     {"joinType", l.joinType},
-                     {"lookupType", l.lookupType},
-                     {"partialMatch", l.partialMatch},
-                     {"indexInUse", l.indexInUse}});
+    out.StartObject();
+    out.Key("fromTable").String(l.from->OwnerTable().Name());
+    out.Key("fromField").String(l.from->Name());
+    out.Key("toTable").String(l.to->OwnerTable().Name());
+    out.Key("toField").String(l.to->Name());
+    out.Key("joinType").Int(l.joinType);
+    out.Key("lookupType").Int(l.lookupType);
+    out.Key("partialMatch").Int(l.partialMatch);
+    out.Key("indexInUse").Int(l.indexInUse);
+    out.EndObject();
   }
-  return {{"tables", std::move(tables)}, {"links", std::move(links)}};
+  out.EndArray();
+  out.EndObject();
+}
+
+void writeReport(JsonOut& out, const InHouseReport& report) {
+  const ReportSettings& s = report.Settings();
+  out.StartObject();
+  out.Key("generation").String(GenerationText(report.DesignerGeneration()));
+  out.Key("title").String(s.title);
+  out.Key("paperOrientation").Int(s.paperOrientation);
+  out.Key("margins").StartObject();
+  out.Key("left").Int(s.leftMargin);
+  out.Key("top").Int(s.topMargin);
+  out.Key("right").Int(s.rightMargin);
+  out.Key("bottom").Int(s.bottomMargin);
+  out.EndObject();
+  out.Key("formulaSyntax").Int(s.formulaSyntax);
+  out.Key("recordSelectionFormula").String(s.selectionFormula);
+  out.Key("database");
+  writeDatabase(out, report.DatabaseImpl());
+  out.Key("formulas").StartArray();
+  for (std::size_t i = 0; i < report.FormulaListImpl().Count(); ++i) {
+    const auto& f = report.FormulaListImpl().Formula(i);
+    out.StartObject();
+    out.Key("name").String(f.Name());
+    out.Key("text").String(f.FormulaText());
+    out.EndObject();
+  }
+  out.EndArray();
+  out.Key("sqlExpressions").StartArray();
+  for (std::size_t i = 0; i < report.SqlExpressionListImpl().Count(); ++i) {
+    const auto& e = report.SqlExpressionListImpl().Expression(i);
+    out.StartObject();
+    out.Key("name").String(e.Name());
+    out.Key("text").String(e.ExpressionText());
+    out.EndObject();
+  }
+  out.EndArray();
+  out.Key("groups").StartArray();
+  for (const Group& g : report.Groups()) {
+    out.StartObject();
+    out.Key("level").Int(g.level);
+    out.Key("field");
+    writeFieldRef(out, *g.field);
+    out.Key("condition").Int(g.condition);
+    out.Key("direction").Int(g.direction);
+    out.EndObject();
+  }
+  out.EndArray();
+  out.Key("sortFields").StartArray();
+  for (std::size_t i = 0; i < report.SortFieldListImpl().Count(); ++i) {
+    const SortField& sf = report.SortFieldListImpl().Sort(i);
+    out.StartObject();
+    out.Key("field");
+    writeFieldRef(out, *sf.field);
+    out.Key("direction").Int(sf.direction);
+    out.EndObject();
+  }
+  out.EndArray();
+  PictureTable pictures;
+  out.Key("sections").StartArray();
+  for (std::size_t i = 0; i < report.SectionListImpl().Count(); ++i)
+    writeSection(out, report.SectionListImpl().Section(i), pictures);
+  out.EndArray();
+  out.Key("pictureData");
+  pictures.Write(out);
+  out.EndObject();
 }
 
 }  // namespace
@@ -208,66 +399,45 @@ Text GenerationText(Generation generation) {
   return u"11";
 }
 
-json ReportToJson(const InHouseReport& report) {
-  const ReportSettings& s = report.Settings();
-  json formulas = json::array();
-  for (std::size_t i = 0; i < report.FormulaListImpl().Count(); ++i) {
-    const auto& f = report.FormulaListImpl().Formula(i);
-    formulas.push_back({{"name", text(f.Name())}, {"text", text(f.FormulaText())}});
-  }
-  json expressions = json::array();
-  for (std::size_t i = 0; i < report.SqlExpressionListImpl().Count(); ++i) {
-    const auto& e = report.SqlExpressionListImpl().Expression(i);
-    expressions.push_back({{"name", text(e.Name())}, {"text", text(e.ExpressionText())}});
-  }
-  json groups = json::array();
-  for (const Group& g : report.Groups())
-    groups.push_back({{"level", g.level}, {"field", fieldRef(*g.field)}, {"condition", g.condition},
-                      {"direction", g.direction}});
-  json sorts = json::array();
-  for (std::size_t i = 0; i < report.SortFieldListImpl().Count(); ++i) {
-    const SortField& sf = report.SortFieldListImpl().Sort(i);
-    sorts.push_back({{"field", fieldRef(*sf.field)}, {"direction", sf.direction}});
-  }
-  PictureTable pictures;
-  json sections = json::array();
-  for (std::size_t i = 0; i < report.SectionListImpl().Count(); ++i)
-    sections.push_back(sectionJson(report.SectionListImpl().Section(i), pictures));
+namespace {
 
-  json r;
-  r["generation"] = text(GenerationText(report.DesignerGeneration()));
-  r["title"] = text(s.title);
-  r["paperOrientation"] = s.paperOrientation;
-  r["margins"] = {{"left", s.leftMargin}, {"top", s.topMargin}, {"right", s.rightMargin}, {"bottom", s.bottomMargin}};
-  r["formulaSyntax"] = s.formulaSyntax;
-  r["recordSelectionFormula"] = text(s.selectionFormula);
-  r["database"] = databaseJson(report.DatabaseImpl());
-  r["formulas"] = std::move(formulas);
-  r["sqlExpressions"] = std::move(expressions);
-  r["groups"] = std::move(groups);
-  r["sortFields"] = std::move(sorts);
-  r["sections"] = std::move(sections);
-  r["pictureData"] = pictures.TakeData();
-  return r;
+void writeFile(const InHouseReport& report, rapidjson::StringBuffer& out) {
+  JsonOut json(out);
+  json.StartObject();
+  json.Key("format").Utf8(kFormatName);
+  json.Key("version").Int(kFormatVersion);
+  json.Key("report");
+  writeReport(json, report);
+  json.EndObject();
+  out.Put('\n');
 }
 
-json ReportFileToJson(const InHouseReport& report) {
-  json file;
-  file["format"] = kFormatName;
-  file["version"] = kFormatVersion;
-  file["report"] = ReportToJson(report);
-  return file;
+}  // namespace
+
+void AppendReportFileText(const InHouseReport& report, std::string& out) {
+  rapidjson::StringBuffer buffer;
+  writeFile(report, buffer);
+  out.append(buffer.GetString(), buffer.GetSize());
 }
 
 void SaveReportFile(const InHouseReport& report, const Text& path) {
   if (path.find(u'\0') != Text::npos)
     throw DesignerError(designer_errnum::kSaveFailed, u"A report file name contains a NUL character");
-  std::string bytes = ReportFileToJson(report).dump(2);
-  bytes += '\n';
+  // One buffer serves every save of the thread: a run writes thousands of
+  // reports of similar size.
+  thread_local rapidjson::StringBuffer buffer;
+  buffer.Clear();
+  writeFile(report, buffer);
+  const std::string_view bytes(buffer.GetString(), buffer.GetSize());
   try {
     WriteFileAtomically(std::filesystem::path(toUtf8(path)), bytes);
   } catch (const std::system_error& e) {
     throw DesignerError(designer_errnum::kSaveFailed, u"Cannot save report " + path + u": " + fromUtf8(e.what()));
+  }
+  // A very large report does not keep its buffer for the rest of the run.
+  if (bytes.size() > (16u << 20)) {
+    buffer.Clear();
+    buffer.ShrinkToFit();
   }
 }
 

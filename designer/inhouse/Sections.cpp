@@ -76,6 +76,7 @@ template <class T>
 T& InHouseSection::keep(std::unique_ptr<T> object) {
   T& ref = *object;
   objects_.push_back(std::move(object));
+  report_->ObjectRenamed(ref, TextView());
   return ref;
 }
 

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <set>
 
 #include "designer/tests/DesignerTestSupport.h"
 
@@ -56,6 +57,30 @@ TEST_F(ObjectsTest, ObjectNamesAreUniqueInTheReportIgnoringCase) {
   TextObject& c = rh.AddTextObject(u"c", 0, 0);
   EXPECT_NE(c.Name(), u"Text3");
   EXPECT_NE(c.Name(), u"lblTitle");
+}
+
+// Names are kept in an index (checking a name must not walk every object:
+// a report of 32,000 labels took seconds per label). Renaming frees the old
+// name, and an object may change the case of its own name.
+TEST_F(ObjectsTest, RenamedObjectsFreeTheirOldNames) {
+  DesignerSection& details = report->Sections().Item(u"D");
+  TextObject& a = details.AddTextObject(u"a", 0, 0);
+  TextObject& b = details.AddTextObject(u"b", 0, 0);
+  const Text first = a.Name();
+  a.SetName(u"lblOne");
+  b.SetName(first);  // free again
+  EXPECT_EQ(b.Name(), first);
+  a.SetName(u"LBLONE");
+  EXPECT_EQ(a.Name(), u"LBLONE");
+  ExpectDesignerError(designer_errnum::kDuplicateName, [&] { b.SetName(u"lblone"); });
+  a.SetName(u"lblTwo");
+  b.SetName(u"lblOne");
+  ExpectDesignerError(designer_errnum::kDuplicateName, [&] { a.SetName(u"LblOne"); });
+  a.SetName(first);  // freed by b's rename
+  for (int i = 0; i < 1000; ++i) details.AddTextObject(u"x", 0, 0);
+  std::set<Text> names;
+  for (std::size_t i = 0; i < details.ObjectCount(); ++i) names.insert(foldCase(details.ObjectAt(i).Name()));
+  EXPECT_EQ(names.size(), details.ObjectCount());
 }
 
 TEST_F(ObjectsTest, ObjectSettingsRefuseNegativeSizesAndUnknownCodes) {

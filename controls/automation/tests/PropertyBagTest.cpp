@@ -201,6 +201,18 @@ TEST_F(FileBag, BadFilesGiveAClearError) {
                                        "{\"name\": \"a\", \"type\": \"int32\", \"value\": 2}]}", "twice"},
       {"broken font", header + "[{\"name\": \"Font\", \"type\": \"font\", \"value\": \"size=8\"}]}", "\"Font\""},
       {"bad colour", header + "[{\"name\": \"C\", \"type\": \"color\", \"value\": \"red\"}]}", "\"C\""},
+      // Found by fuzzing: each of these loaded as something that did not save
+      // and load back as the same value.
+      {"negative escape in a font name",
+       header + "[{\"name\": \"Font\", \"type\": \"font\", \"value\": \"name=%-1;size=8\"}]}", "\"Font\""},
+      {"font name Qt reads as a family list",
+       header + "[{\"name\": \"Font\", \"type\": \"font\", \"value\": \"name=,;size=8\"}]}", "\"Font\""},
+      {"font size that rounds to nothing",
+       header + "[{\"name\": \"Font\", \"type\": \"font\", \"value\": \"name=A;size=0.00001\"}]}", "\"Font\""},
+      {"single out of range", header + "[{\"name\": \"S\", \"type\": \"single\", \"value\": 1e39}]}", "\"S\""},
+      {"double out of range", header + "[{\"name\": \"D\", \"type\": \"double\", \"value\": 1e400}]}", "at byte"},
+      {"stray % in a font name",
+       header + "[{\"name\": \"Font\", \"type\": \"font\", \"value\": \"name=100%;size=8\"}]}", "\"Font\""},
   };
   for (const auto& c : cases) {
     writeFile(c.bytes);
@@ -209,6 +221,34 @@ TEST_F(FileBag, BadFilesGiveAClearError) {
     const QString message = e.description();
     EXPECT_TRUE(message.contains(path())) << c.what << ": " << message.toStdString();
     EXPECT_TRUE(message.contains(QString::fromLatin1(c.mentions))) << c.what << ": " << message.toStdString();
+  }
+}
+
+// Values at the edges of what a bag holds load, save and load back as the
+// same bytes.
+TEST_F(FileBag, EdgeValuesThatLoadSaveUnchanged) {
+  const QByteArray header = "{\"format\": \"QvMultiColumn property bag\", \"version\": 1, \"properties\": ";
+  const char* const values[] = {
+      R"({"name": "F", "type": "font", "value": "name=%3b%3D%25;size=0.0001;weight=0"})",
+      R"({"name": "S", "type": "single", "value": 3.4028234663852886e38})",
+      R"({"name": "S", "type": "single", "value": -1e-45})",
+      R"({"name": "D", "type": "double", "value": 1.7976931348623157e308})",
+  };
+  for (const char* value : values) {
+    writeFile(header + "[" + value + "]}");
+    FilePropertyBag bag(path());
+    ASSERT_NO_THROW(bag.Load()) << value;
+    bag.Save();
+    QFile f(path());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray first = f.readAll();
+    f.close();
+    FilePropertyBag again(path());
+    ASSERT_NO_THROW(again.Load()) << value;
+    EXPECT_EQ(again.ReadProperty(again.Names().first()), bag.ReadProperty(bag.Names().first())) << value;
+    again.Save();
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), first) << value;
   }
 }
 

@@ -49,13 +49,15 @@ struct Startup : ::testing::Test {
   Text Path(const std::string& name) const { return fromUtf8((dir.path() / name).string()); }
 };
 
-TEST_F(Startup, NormalRunShowsTheWindowPausesConvertsAndFinishes) {
+// The pause after showing the window is the window platform's own; the run
+// itself never pauses, so console mode starts at once.
+TEST_F(Startup, NormalRunShowsTheWindowConvertsAndFinishes) {
   const auto list = dir.write("list.txt", "");
   const Text argument = fromUtf8(list.string());
   EXPECT_EQ(Velmoramain(platform, argument, Options()), 0);
   EXPECT_EQ(platform.calls, (std::vector<Text>{u"ShowStatusWindow:Creating Crystal Reports: " + argument,
-                                               u"Pause", u"FinishRun"}));
-  EXPECT_EQ(platform.pauses, std::vector<int>{1000});
+                                               u"FinishRun"}));
+  EXPECT_TRUE(platform.pauses.empty());
   EXPECT_EQ(platform.statusText, u"Report Conversion Completed.");
   ASSERT_EQ(factoryCalls.size(), 1u);
   EXPECT_EQ(factoryCalls[0].first, u"CrystalRunTime.Application");
@@ -113,7 +115,7 @@ TEST_F(Startup, WildcardMatchingAFilePassesAndThenFailsToOpenAsTheList) {
   dir.write("list.txt", "");
   const Text pattern = Path("l*.t?t");
   EXPECT_EQ(Velmoramain(platform, pattern, Options()), kExitInvalidArgument);  // the list cannot be opened
-  EXPECT_EQ(platform.calls, (std::vector<Text>{u"ShowStatusWindow:Creating Crystal Reports: " + pattern, u"Pause",
+  EXPECT_EQ(platform.calls, (std::vector<Text>{u"ShowStatusWindow:Creating Crystal Reports: " + pattern,
                                                u"FinishRun"}));
   EXPECT_EQ(readBytes(dir.path() / "ReportConversion.txt"),
             "Creating Crystal Report files...\r\nReport list: " + toUtf8(pattern) +

@@ -24,7 +24,7 @@ Text fromQString(const QString& text) { return Text(reinterpret_cast<const char1
 
 }  // namespace
 
-QtPlatform::QtPlatform() = default;
+QtPlatform::QtPlatform(int startPause) : startPause_(startPause) {}
 QtPlatform::~QtPlatform() = default;
 
 StatusWindow& QtPlatform::Window() {
@@ -51,6 +51,7 @@ void QtPlatform::ShowStatusWindow(const Text& caption) {
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   window.repaint();
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  if (startPause_ > 0) Pause(startPause_);
 }
 
 void QtPlatform::SetStatusText(const Text& message) {

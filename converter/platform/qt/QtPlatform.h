@@ -12,9 +12,12 @@ class StatusWindow;
 
 class QtPlatform : public PlatformServices {
  public:
-  QtPlatform();
+  // startPause: how long ShowStatusWindow keeps the new window on screen
+  // before the run starts, in milliseconds.
+  explicit QtPlatform(int startPause = 1000);
   ~QtPlatform() override;
 
+  // Shows the window, then pauses startPause milliseconds.
   void ShowStatusWindow(const Text& caption) override;
   void SetStatusText(const Text& message) override;
   void ShowMessageBox(const Text& text, const Text& title) override;
@@ -32,6 +35,7 @@ class QtPlatform : public PlatformServices {
  private:
   std::unique_ptr<StatusWindow> window_;
   bool shown_ = false;
+  int startPause_;
 };
 
 }  // namespace velmora

@@ -1,0 +1,1 @@
+SELECT [a b] AS [Total Sum], "[not a name]" FROM [Order Details]

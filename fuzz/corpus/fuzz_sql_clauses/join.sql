@@ -1,0 +1,1 @@
+SELECT Orders.OrderID, [Order Details].Quantity AS Qty FROM Orders INNER JOIN [Order Details] ON Orders.OrderID = [Order Details].OrderID WHERE Orders.Freight > 10 ORDER BY Orders.OrderID;

@@ -1,0 +1,1 @@
+SELECT * FROM (Customers LEFT JOIN Orders ON Customers.CustomerID = Orders.CustomerID) RIGHT JOIN Employees ON Orders.EmployeeID = Employees.EmployeeID GROUP BY Country HAVING Count(*) > 1
