@@ -258,13 +258,14 @@ void QvComboBoxPrivate::dropDownClick(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return;
   // A click on a row selects it; every click takes the selection over,
   // closes the list and raises Click.
-  if (QTreeWidgetItem* item = lst->itemAt(event->position().toPoint())) model.SelectRow(lst->positionOf(item) - 1);
+  if (const QModelIndex item = lst->indexAt(event->position().toPoint()); item.isValid())
+    model.SelectRow(lst->positionOf(item) - 1);
   CommitAndClose();
   emit q->Click();
 }
 
 void QvComboBoxPrivate::dropDownDoubleClick(QMouseEvent* event) {
-  if (event->button() != Qt::LeftButton || !lst->itemAt(event->position().toPoint())) return;
+  if (event->button() != Qt::LeftButton || !lst->indexAt(event->position().toPoint()).isValid()) return;
   CommitAndClose();
 }
 
