@@ -6,6 +6,7 @@
 //                      in a plain array, no control
 //   fill from SQLite   the same query read into memory, no control
 //   FindItem           the same search over the column's texts in a plain array
+//                      (with the same comparison)
 //   sorting            the same column's texts ordered by the same collation
 //                      in a plain array
 //   RowValueList       the same text split into values kept in a plain array
@@ -42,6 +43,7 @@
 #include "QvMultiColumn/QvListModel.h"
 #include "QvMultiColumn/QvMemoryDataSource.h"
 #include "QvMultiColumn/QvSqlDataSource.h"
+#include "QvMultiColumn/QvTextCompare.h"
 
 namespace {
 
@@ -155,13 +157,7 @@ void BM_Floor_MemoryIntoArray(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * rows);
 }
 
-void prepareLargeList(QvListBox& box) {
-#ifdef QV_BENCH_LARGE_LISTS
-  box.setLargeLists(true);
-#else
-  (void)box;
-#endif
-}
+void prepareLargeList(QvListBox& box) { box.model().setLargeLists(true); }
 
 void BM_FillFromMemory(benchmark::State& state) {
   const int rows = int(state.range(0));
@@ -293,7 +289,7 @@ void BM_Floor_FindInArray(benchmark::State& state) {
   for (auto _ : state) {
     int found = -1;
     for (int r = 0; r < rows; ++r)
-      if (QStringView(column[std::size_t(r)]).compare(last, Qt::CaseInsensitive) == 0) {
+      if (SameTextIgnoringCase(column[std::size_t(r)], last)) {
         found = r;
         break;
       }

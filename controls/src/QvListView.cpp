@@ -9,6 +9,7 @@
 
 #include "QvListItemModel.h"
 #include "QvMultiColumn/QvError.h"
+#include "QvMultiColumn/QvTextCompare.h"
 
 namespace velmora {
 
@@ -323,8 +324,7 @@ int QvListView::findItem(const QString& text, int start, bool partial) const {
   const int count = itemCount();
   for (int i = start - 1; i < count; ++i) {
     const QStringView t = rows.cell(i, 0);
-    const bool match = partial ? t.startsWith(text, Qt::CaseInsensitive) : t.compare(text, Qt::CaseInsensitive) == 0;
-    if (match) return i + 1;
+    if (SameTextIgnoringCase(partial ? t.left(text.size()) : t, text)) return i + 1;
   }
   return 0;
 }
@@ -338,7 +338,7 @@ int QvListView::findInColumn(const QString& text, int column, int start, bool pa
   for (int i = start - 1; i < count; ++i) {
     const QStringView cell = rows.cell(i, column);
     const QStringView taken = partial ? cell.left(text.size()) : cell;
-    if (taken.compare(text, Qt::CaseInsensitive) == 0) return i + 1;
+    if (SameTextIgnoringCase(taken, text)) return i + 1;
   }
   return 0;
 }
