@@ -162,6 +162,8 @@ QvComboBox::QvComboBox(const QString& name, QWidget* parent)
   d->btnDownArrow->setGeometry(d->pixelsX(kButtonLeft), d->pixelsY(kButtonTop), d->pixelsX(kButtonSize),
                                d->pixelsY(kButtonSize));
   d->lst->setGeometry(0, d->pixelsY(kListTop), d->pixelsX(kListWidth), d->pixelsY(kListHeight));
+  d->partsDpiX = logicalDpiX();
+  d->partsDpiY = logicalDpiY();
   d->lst->hide();
   // The drop-down's thin border.
   d->lst->setAppearance(0);
@@ -238,6 +240,7 @@ void QvComboBox::keyReleaseEvent(QKeyEvent* event) {
 bool QvComboBox::eventFilter(QObject* watched, QEvent* event) {
   try {
     if (watched == d->lst) {
+      if (event->type() == QEvent::ScreenChangeInternal) d->screenChanged();
       if (event->type() == QEvent::KeyPress) return d->dropDownKeyPress(static_cast<QKeyEvent*>(event));
       if (event->type() == QEvent::FocusOut && d->droppedDown) HideDropDown(false);
     } else if (watched == d->lst->viewport()) {

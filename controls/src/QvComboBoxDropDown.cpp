@@ -7,11 +7,13 @@
 // set unchanged.
 #include <QApplication>
 #include <QMouseEvent>
+#include <QScreen>
 
 #include <algorithm>
 #include <cmath>
 
 #include "QvComboBox_p.h"
+#include "QvDropDownPlacement.h"
 #include "QvMultiColumn/QvError.h"
 #include "modCombo.h"
 
@@ -143,6 +145,18 @@ void QvComboBoxPrivate::liftListOut() {
   listLifted = true;
 }
 
+QScreen* QvComboBoxPrivate::screenOf(const QRect& globalFrame) const {
+  if (QScreen* s = QGuiApplication::screenAt(globalFrame.center())) return s;
+  return q->screen();
+}
+
+void QvComboBoxPrivate::placeList(const QRect& globalFrame) {
+  QScreen* screen = screenOf(globalFrame);
+  const QRect area = screen ? screen->availableGeometry() : QRect();
+  const QRect place = PlaceDropDown(globalFrame, lst->size(), area);
+  lst->setGeometry(place);
+}
+
 void QvComboBoxPrivate::setFrmParent(QWidget* form) {
   if (frmParent) frmParent->removeEventFilter(q);
   frmParent = form;
@@ -209,11 +223,14 @@ void QvComboBox::DropDown() {
   //    another window).
   const QPoint origin = mapToGlobal(QPoint(0, 0));
   QWidget* form = window() != this ? window() : nullptr;
-  // 8. and 9. Below the edit box, outside the form.
+  // 8. and 9. Below the edit box, outside the form; above it when there is
+  //    no room below on the control's screen, moved sideways to stay whole
+  //    on the screen, and cut to the screen (scrolling) when it is higher
+  //    or wider than the screen.
   passOver([&] {
     if (width) d->setListWidthTwips(*width);
   });
-  d->lst->move(origin.x(), origin.y() + d->border->y() + d->border->height());
+  d->placeList(QRect(origin + d->border->pos(), d->border->size()));
   // 10.
   d->keepLookingActive(form);
   // 11. The headings as the model has them, laid out afresh.
