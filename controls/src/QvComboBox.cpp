@@ -174,6 +174,7 @@ QvComboBox::QvComboBox(const QString& name, QWidget* parent)
   d->txtEditor->setValidator(new QvMaxLengthValidator(d->txtEditor, 0));
   d->lst->installEventFilter(this);
   d->lst->viewport()->installEventFilter(this);
+  d->border->installEventFilter(this);
   connect(d->txtEditor, &QLineEdit::textChanged, this, [this] { emit Change(); });
   connect(d->btnDownArrow, &QPushButton::clicked, this, [this] { d->buttonClicked(); });
   connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) { d->focusChanged(old, now); });
@@ -196,6 +197,7 @@ QvComboBox::~QvComboBox() {
   disconnect(d->txtEditor, nullptr, this, nullptr);
   d->lst->removeEventFilter(this);
   d->lst->viewport()->removeEventFilter(this);
+  d->border->removeEventFilter(this);
   if (d->frmParent) d->frmParent->removeEventFilter(this);
 }
 
@@ -239,8 +241,9 @@ void QvComboBox::keyReleaseEvent(QKeyEvent* event) {
 
 bool QvComboBox::eventFilter(QObject* watched, QEvent* event) {
   try {
+    if (watched == d->border && (event->type() == QEvent::ScreenChangeInternal || event->type() == QEvent::Show))
+      d->screenChanged();  // shown on, or moved to, a screen of another resolution
     if (watched == d->lst) {
-      if (event->type() == QEvent::ScreenChangeInternal) d->screenChanged();
       if (event->type() == QEvent::KeyPress) return d->dropDownKeyPress(static_cast<QKeyEvent*>(event));
       if (event->type() == QEvent::FocusOut && d->droppedDown) HideDropDown(false);
     } else if (watched == d->lst->viewport()) {
