@@ -11,6 +11,7 @@
 #include <cmath>
 #include <limits>
 
+#include "QvAccessible.h"
 #include "QvComboBox_p.h"
 #include "modCombo.h"
 #include "QvMultiColumn/QvError.h"
@@ -176,6 +177,8 @@ QvComboBox::QvComboBox(const QString& name, QWidget* parent)
   d->lst->viewport()->installEventFilter(this);
   d->border->installEventFilter(this);
   connect(d->txtEditor, &QLineEdit::textChanged, this, [this] { emit Change(); });
+  InstallQvAccessibility();
+  connect(d->txtEditor, &QLineEdit::textChanged, this, [this](const QString& text) { NotifyComboValueChanged(this, text); });
   connect(d->btnDownArrow, &QPushButton::clicked, this, [this] { d->buttonClicked(); });
   connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) { d->focusChanged(old, now); });
   d->applyFrame();

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "QvAccessible.h"
 #include "QvComboBox_p.h"
 #include "QvDropDownPlacement.h"
 #include "QvMultiColumn/QvError.h"
@@ -242,6 +243,7 @@ void QvComboBox::DropDown() {
   d->lst->setFocus(Qt::OtherFocusReason);
   // 13.
   modCombo::HookDropDown(d->lst, this);
+  NotifyExpandedChanged(this, true);
 }
 
 void QvComboBox::HideDropDown(bool keepFocus) {
@@ -251,6 +253,7 @@ void QvComboBox::HideDropDown(bool keepFocus) {
   d->restoreUntakenSelection();
   const bool listWasActive = d->lst->isVisible() && d->lst->isActiveWindow();
   d->lst->hide();
+  NotifyExpandedChanged(this, false);
   QWidget* form = d->keptActive ? d->keptActive.data() : (window() != this ? window() : nullptr);
   d->restoreLook();
   // The form takes the activation back from the list, but never from a

@@ -7,6 +7,7 @@
 
 #include <cmath>
 
+#include "QvAccessible.h"
 #include "QvListItemModel.h"
 #include "QvMultiColumn/QvError.h"
 #include "QvMultiColumn/QvTextCompare.h"
@@ -32,6 +33,7 @@ QvListView::QvListView(QWidget* parent) : QTreeView(parent), model_(new QvListIt
   setHeaderHidden(true);
   connect(header(), &QHeaderView::sectionResized, this, &QvListView::onSectionResized);
   applyFrame();
+  InstallQvAccessibility();
 }
 
 QvListView::~QvListView() = default;
