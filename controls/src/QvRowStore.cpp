@@ -83,7 +83,8 @@ void QvRowStore::setCell(int row, int column, QStringView text) {
 }
 
 void QvRowStore::appendBlocks(std::vector<QString>&& blocks) {
-  rows_.reserve(rows_.size() + blocks.size());
+  // No exact reserve here: batches arrive one after another, and the
+  // vector's own doubling keeps their appending linear.
   for (QString& b : blocks) rows_.push_back(std::move(b));
 }
 
