@@ -105,7 +105,7 @@ void QvListModel::FillFromRecordset(QvRecordset* rs) {
       passOverNull([&] { rs->moveNext(); });
       if (batch.size() >= std::size_t(kFillBatchRows)) {
         flush();
-        if (QCoreApplication::instance() && sinceEvents.elapsed() >= kEventIntervalMs) {
+        if (n + 1 < records && QCoreApplication::instance() && sinceEvents.elapsed() >= kEventIntervalMs) {
           QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
           sinceEvents.restart();
           if (generation != fillGeneration_) return;  // a newer fill took the list over
