@@ -66,7 +66,7 @@ QStringList QvRowStore::cells(int row) const {
 void QvRowStore::insertRow(int at, const QStringList& cells) {
   QString block;
   qsizetype size = 0;
-  for (const QString& c : cells) size += c.size() + 1;
+  for (const QString& c : cells) size += lengthUnits(c.size()) + c.size();
   block.reserve(size);
   for (const QString& c : cells) appendCell(block, c);
   rows_.insert(rows_.begin() + at, std::move(block));

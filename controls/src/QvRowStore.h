@@ -42,6 +42,8 @@ class QvRowStore {
 
  private:
   static void appendCell(QString& block, QStringView text);
+  // Code units that hold the length of a cell of n units.
+  static qsizetype lengthUnits(qsizetype n) { return n < 0xFFFF ? 1 : 3; }
   // Start of the length of cell `column` in a block, or -1 past its end.
   static qsizetype cellStart(const QString& block, int column);
   static qsizetype readLength(const QString& block, qsizetype& at);
@@ -51,9 +53,12 @@ class QvRowStore {
 
 template <typename CellAt>
 QString QvRowStore::makeRow(int count, CellAt&& cellAt) {
+  // Sized once: the block is allocated exactly, with no growing.
+  qsizetype size = 0;
+  for (int i = 0; i < count; ++i) size += lengthUnits(cellAt(i).size()) + cellAt(i).size();
   QString block;
+  block.reserve(size);
   for (int i = 0; i < count; ++i) appendCell(block, cellAt(i));
-  block.squeeze();
   return block;
 }
 
