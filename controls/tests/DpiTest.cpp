@@ -40,6 +40,8 @@ struct ScreenCase {
   double twipsPerPixel;
 };
 
+void PrintTo(const ScreenCase& c, std::ostream* os) { *os << c.screen; }
+
 class OnScreen : public ::testing::TestWithParam<ScreenCase> {
  protected:
   void SetUp() override {

@@ -36,6 +36,8 @@ struct PlacementCase {
   QRect expected;
 };
 
+void PrintTo(const PlacementCase& c, std::ostream* os) { *os << c.name; }
+
 class Placement : public ::testing::TestWithParam<PlacementCase> {};
 
 TEST_P(Placement, KeepsTheListWholeOnTheScreen) {
