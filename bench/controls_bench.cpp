@@ -1,12 +1,28 @@
-// Filling, searching and value lists of the QvMultiColumn list model, each
-// next to its floor: the same rows put straight into a QTreeWidget, one item
-// at a time, in the same run.
+// Filling, searching, sorting and value lists of the QvMultiColumn list
+// model at 32,767 and 100,000 rows of 5 columns, each next to its floor
+// measured in the same run:
+//
+//   fill from memory   the same records turned into their cell texts and kept
+//                      in a plain array, no control
+//   fill from SQLite   the same query read into memory, no control
+//   FindItem           the same search over the column's texts in a plain array
+//                      (with the same comparison)
+//   sorting            the same column's texts ordered by the same collation
+//                      in a plain array
+//   RowValueList       the same text split into values kept in a plain array
+//
+// The Floor_TreeWidget benchmarks show what one QTreeWidgetItem per row
+// costs, for comparison. Fills also report the peak memory per row (the
+// process's peak resident size during the fill, above what it held before)
+// and the heap kept per row once the fill is done.
 //
 //   controls_bench [--benchmark_filter=...]
 //
 // Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
 #include <QApplication>
+#include <QCollator>
 #include <QDate>
+#include <QFile>
 #include <QLocale>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -14,17 +30,25 @@
 #include <QTreeWidget>
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <numeric>
+#include <vector>
+
+#include "QvMultiColumn/QvFieldFormat.h"
 #include "QvMultiColumn/QvListBox.h"
 #include "QvMultiColumn/QvListModel.h"
 #include "QvMultiColumn/QvMemoryDataSource.h"
 #include "QvMultiColumn/QvSqlDataSource.h"
+#include "QvMultiColumn/QvTextCompare.h"
 
 namespace {
 
 using namespace velmora;
 
-constexpr int kRows = 32767;
 constexpr int kValueListValues = 10000;
 const QStringList kFields{"Id", "Name", "City", "Amount", "Since"};
 
@@ -33,30 +57,69 @@ QVariantList record(int i) {
           QDate(2000, 1, 1).addDays(i % 3650)};
 }
 
-const QvRecords& records() {
-  static const QvRecords r = [] {
-    QvRecords rows;
-    rows.reserve(kRows);
-    for (int i = 0; i < kRows; ++i) rows << record(i);
-    return rows;
-  }();
+const QvRecords& records(int rows) {
+  static std::map<int, QvRecords> cache;
+  QvRecords& r = cache[rows];
+  if (r.isEmpty()) {
+    r.reserve(rows);
+    for (int i = 0; i < rows; ++i) r << record(i);
+  }
   return r;
 }
 
-// The texts the list shows for the records, for the floor.
-const QList<QStringList>& texts() {
-  static const QList<QStringList> t = [] {
-    QList<QStringList> rows;
-    rows.reserve(kRows);
-    for (const QVariantList& r : records()) {
+// The texts the list shows for the records.
+const QList<QStringList>& texts(int rows) {
+  static std::map<int, QList<QStringList>> cache;
+  QList<QStringList>& t = cache[rows];
+  if (t.isEmpty()) {
+    t.reserve(rows);
+    for (const QVariantList& r : records(rows)) {
       QStringList cells;
-      for (const QVariant& v : r) cells << v.toString();
-      rows << cells;
+      for (const QVariant& v : r) cells << FormatFieldValue(v);
+      t << cells;
     }
-    return rows;
-  }();
+  }
   return t;
 }
+
+// --- memory ----------------------------------------------------------------------
+
+long statusKb(const char* field) {
+  QFile f(QStringLiteral("/proc/self/status"));
+  if (!f.open(QIODevice::ReadOnly)) return 0;
+  for (const QByteArray& line : f.readAll().split('\n'))
+    if (line.startsWith(field)) return line.mid(qstrlen(field)).trimmed().split(' ').first().toLong();
+  return 0;
+}
+
+// Resets the peak resident size the kernel keeps for the process.
+void resetPeak() {
+  QFile f(QStringLiteral("/proc/self/clear_refs"));
+  if (f.open(QIODevice::WriteOnly)) f.write("5");
+}
+
+std::size_t heapInUse() {
+  const struct mallinfo2 m = mallinfo2();
+  return m.uordblks + m.hblkhd;
+}
+
+// Runs a fill once outside the timing and reports its peak and kept memory
+// per row as counters.
+template <typename Fill, typename Empty>
+void measureMemory(benchmark::State& state, int rows, Fill&& fill, Empty&& empty) {
+  empty();
+  malloc_trim(0);
+  const std::size_t heapBefore = heapInUse();
+  const long rssBefore = statusKb("VmRSS:");
+  resetPeak();
+  fill();
+  const long peak = statusKb("VmHWM:");
+  const std::size_t heapAfter = heapInUse();
+  state.counters["peak_B_per_row"] = double(peak - rssBefore) * 1024.0 / rows;
+  state.counters["kept_B_per_row"] = (double(heapAfter) - double(heapBefore)) / rows;
+}
+
+// --- floors and fills from memory -------------------------------------------------
 
 void putStraightIntoTree(QTreeWidget& tree, const QList<QStringList>& rows) {
   tree.clear();
@@ -68,23 +131,52 @@ void putStraightIntoTree(QTreeWidget& tree, const QList<QStringList>& rows) {
 }
 
 void BM_Floor_TreeWidget(benchmark::State& state) {
+  const int rows = int(state.range(0));
   QTreeWidget tree;
   tree.setColumnCount(kFields.size());
   tree.setHeaderLabels(kFields);
-  for (auto _ : state) putStraightIntoTree(tree, texts());
-  state.SetItemsProcessed(state.iterations() * kRows);
+  for (auto _ : state) putStraightIntoTree(tree, texts(rows));
+  measureMemory(state, rows, [&] { putStraightIntoTree(tree, texts(rows)); }, [&] { tree.clear(); });
+  state.SetItemsProcessed(state.iterations() * rows);
 }
-BENCHMARK(BM_Floor_TreeWidget)->Unit(benchmark::kMillisecond);
+
+// Floor of the fill from memory: the records formatted into a plain array.
+void BM_Floor_MemoryIntoArray(benchmark::State& state) {
+  const int rows = int(state.range(0));
+  const QvRecords& source = records(rows);
+  std::vector<QString> cells;
+  auto fill = [&] {
+    cells.clear();
+    cells.reserve(std::size_t(rows) * kFields.size());
+    const QLocale locale;
+    for (const QVariantList& r : source)
+      for (const QVariant& v : r) cells.push_back(FormatFieldValue(v, locale));
+  };
+  for (auto _ : state) fill();
+  measureMemory(state, rows, fill, [&] { std::vector<QString>().swap(cells); });
+  state.SetItemsProcessed(state.iterations() * rows);
+}
+
+void prepareLargeList(QvListBox& box) { box.model().setLargeLists(true); }
 
 void BM_FillFromMemory(benchmark::State& state) {
+  const int rows = int(state.range(0));
   QvListBox box;
+  prepareLargeList(box);
   box.setColumnHeads(true);
-  auto source = std::make_shared<QvMemoryDataSource>(kFields, records());
-  for (auto _ : state) box.setRowSource(source);
-  if (box.ListCount() != kRows) state.SkipWithError("wrong row count");
-  state.SetItemsProcessed(state.iterations() * kRows);
+  auto source = std::make_shared<QvMemoryDataSource>(kFields, records(rows));
+  try {
+    for (auto _ : state) box.setRowSource(source);
+  } catch (const std::exception& e) {
+    state.SkipWithError(e.what());
+    return;
+  }
+  if (box.ListCount() != rows) state.SkipWithError("wrong row count");
+  measureMemory(state, rows, [&] { box.Requery(); }, [&] { box.Clear(); });
+  state.SetItemsProcessed(state.iterations() * rows);
 }
-BENCHMARK(BM_FillFromMemory)->Unit(benchmark::kMillisecond);
+
+// --- SQLite -----------------------------------------------------------------------
 
 const char kQuery[] = "SELECT Id, Name, City, Amount, Since FROM Customers";
 
@@ -92,7 +184,7 @@ const char kQuery[] = "SELECT Id, Name, City, Amount, Since FROM Customers";
 // while the object lives.
 class BenchDatabase {
  public:
-  BenchDatabase() {
+  explicit BenchDatabase(int rows) {
     QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "bench");
     db.setDatabaseName(dir.filePath("bench.db"));
     db.open();
@@ -100,7 +192,7 @@ class BenchDatabase {
     q.exec("CREATE TABLE Customers (Id INTEGER, Name TEXT, City TEXT, Amount REAL, Since DATE)");
     db.transaction();
     q.prepare("INSERT INTO Customers VALUES (?, ?, ?, ?, ?)");
-    for (const QVariantList& r : records()) {
+    for (const QVariantList& r : records(rows)) {
       for (int c = 0; c < r.size(); ++c) q.bindValue(c, c == 4 ? QVariant(r[c].toDate().toString(Qt::ISODate)) : r[c]);
       q.exec();
     }
@@ -115,9 +207,30 @@ class BenchDatabase {
   QTemporaryDir dir;
 };
 
-// Floor of the SQLite fill: the query read straight into a QTreeWidget.
+// Floor of the SQLite fill: the same query read into memory, no control.
+void BM_Floor_SqliteIntoMemory(benchmark::State& state) {
+  const int rows = int(state.range(0));
+  BenchDatabase database(rows);
+  {
+    std::vector<QVariant> values;
+    auto read = [&] {
+      values.clear();
+      QSqlQuery q(QSqlDatabase::database("bench"));
+      q.setForwardOnly(true);
+      q.exec(kQuery);
+      while (q.next())
+        for (int c = 0; c < kFields.size(); ++c) values.push_back(q.value(c));
+    };
+    for (auto _ : state) read();
+    if (values.size() != std::size_t(rows) * kFields.size()) state.SkipWithError("wrong row count");
+    measureMemory(state, rows, read, [&] { std::vector<QVariant>().swap(values); });
+  }
+  state.SetItemsProcessed(state.iterations() * rows);
+}
+
 void BM_Floor_SqliteIntoTreeWidget(benchmark::State& state) {
-  BenchDatabase database;
+  const int rows = int(state.range(0));
+  BenchDatabase database(rows);
   {
     QTreeWidget tree;
     tree.setColumnCount(kFields.size());
@@ -133,34 +246,119 @@ void BM_Floor_SqliteIntoTreeWidget(benchmark::State& state) {
       }
     }
   }
-  state.SetItemsProcessed(state.iterations() * kRows);
+  state.SetItemsProcessed(state.iterations() * rows);
 }
-BENCHMARK(BM_Floor_SqliteIntoTreeWidget)->Unit(benchmark::kMillisecond);
 
 void BM_FillFromSqlite(benchmark::State& state) {
-  BenchDatabase database;
+  const int rows = int(state.range(0));
+  BenchDatabase database(rows);
   {
     QvListBox box;
+    prepareLargeList(box);
     auto source = std::make_shared<QvSqlDataSource>("bench", kQuery);
-    for (auto _ : state) box.setRowSource(source);
-    if (box.ListCount() != kRows) state.SkipWithError("wrong row count");
+    try {
+      for (auto _ : state) box.setRowSource(source);
+    } catch (const std::exception& e) {
+      state.SkipWithError(e.what());
+      return;
+    }
+    if (box.ListCount() != rows) state.SkipWithError("wrong row count");
+    measureMemory(state, rows, [&] { box.Requery(); }, [&] { box.Clear(); });
   }
-  state.SetItemsProcessed(state.iterations() * kRows);
+  state.SetItemsProcessed(state.iterations() * rows);
 }
-BENCHMARK(BM_FillFromSqlite)->Unit(benchmark::kMillisecond);
+
+// --- finding and sorting ------------------------------------------------------------
+
+// A list box holding the rows (through RowValueList, which has no row limit).
+std::unique_ptr<QvListBox> filledBox(int rows) {
+  auto box = std::make_unique<QvListBox>();
+  box->setColumnCount(kFields.size());
+  QStringList values;
+  values.reserve(qsizetype(rows) * kFields.size());
+  for (const QStringList& row : texts(rows)) values << row;
+  box->setRowValueList(values.join(u';'));
+  return box;
+}
+
+void BM_Floor_FindInArray(benchmark::State& state) {
+  const int rows = int(state.range(0));
+  std::vector<QString> column;
+  for (const QStringList& row : texts(rows)) column.push_back(row[1]);
+  const QString last = QStringLiteral("customer %1").arg(rows - 1);
+  for (auto _ : state) {
+    int found = -1;
+    for (int r = 0; r < rows; ++r)
+      if (SameTextIgnoringCase(column[std::size_t(r)], last)) {
+        found = r;
+        break;
+      }
+    if (found != rows - 1) state.SkipWithError("not found");
+    benchmark::DoNotOptimize(found);
+  }
+  state.SetItemsProcessed(state.iterations() * rows);
+}
 
 void BM_FindItemColumn1(benchmark::State& state) {
-  QvListBox box;
-  box.setRowSource(std::make_shared<QvMemoryDataSource>(kFields, records()));
-  const QString last = QStringLiteral("customer %1").arg(kRows - 1);  // the last row, any case
+  const int rows = int(state.range(0));
+  auto box = filledBox(rows);
+  const QString last = QStringLiteral("customer %1").arg(rows - 1);  // the last row, any case
   for (auto _ : state) {
-    const int row = box.FindItem(last, 1, 0, false);
-    if (row != kRows - 1) state.SkipWithError("not found");
+    const int row = box->FindItem(last, 1, 0, false);
+    if (row != rows - 1) state.SkipWithError("not found");
     benchmark::DoNotOptimize(row);
   }
-  state.SetItemsProcessed(state.iterations() * kRows);
+  state.SetItemsProcessed(state.iterations() * rows);
 }
-BENCHMARK(BM_FindItemColumn1)->Unit(benchmark::kMillisecond);
+
+QCollator listCollator() {
+  QCollator c;
+  c.setCaseSensitivity(Qt::CaseInsensitive);
+  return c;
+}
+
+// Floor of sorting: the column's texts put in collation order in a plain
+// array (sort keys taken once, then a stable sort of the row numbers).
+void BM_Floor_SortArray(benchmark::State& state) {
+  const int rows = int(state.range(0));
+  std::vector<QString> column;
+  for (const QStringList& row : texts(rows)) column.push_back(row[1]);
+  const QCollator collator = listCollator();
+  bool descending = false;
+  for (auto _ : state) {
+    std::vector<QCollatorSortKey> keys;
+    keys.reserve(column.size());
+    for (const QString& s : column) keys.push_back(collator.sortKey(s));
+    std::vector<int> order(column.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+      const int c = keys[std::size_t(a)].compare(keys[std::size_t(b)]);
+      return descending ? c > 0 : c < 0;
+    });
+    std::vector<QString> sorted;
+    sorted.reserve(column.size());
+    for (int i : order) sorted.push_back(column[std::size_t(i)]);
+    benchmark::DoNotOptimize(sorted.data());
+    descending = !descending;
+  }
+  state.SetItemsProcessed(state.iterations() * rows);
+}
+
+// Sorting by the Name column, alternately ascending and descending.
+void BM_Sort(benchmark::State& state) {
+  const int rows = int(state.range(0));
+  auto box = filledBox(rows);
+  box->setSortKey(1);
+  box->setSorted(true);
+  int order = 0;
+  for (auto _ : state) {
+    order = 1 - order;
+    box->setSortOrder(order);
+  }
+  state.SetItemsProcessed(state.iterations() * rows);
+}
+
+// --- RowValueList ------------------------------------------------------------------
 
 QList<QStringList> valueListRows() {
   QList<QStringList> rows;
@@ -172,6 +370,22 @@ QList<QStringList> valueListRows() {
   return rows;
 }
 
+QString valueListText() {
+  QStringList values;
+  for (const QStringList& row : valueListRows()) values << row;
+  return values.join(u';');
+}
+
+void BM_Floor_ValueListIntoArray(benchmark::State& state) {
+  const QString text = valueListText();
+  for (auto _ : state) {
+    std::vector<QString> values;
+    for (QStringView v : QStringView(text).split(u';')) values.push_back(v.toString());
+    benchmark::DoNotOptimize(values.data());
+  }
+  state.SetItemsProcessed(state.iterations() * kValueListValues);
+}
+
 void BM_Floor_TreeWidgetValueListRows(benchmark::State& state) {
   QTreeWidget tree;
   tree.setColumnCount(kFields.size());
@@ -179,18 +393,32 @@ void BM_Floor_TreeWidgetValueListRows(benchmark::State& state) {
   for (auto _ : state) putStraightIntoTree(tree, rows);
   state.SetItemsProcessed(state.iterations() * kValueListValues);
 }
-BENCHMARK(BM_Floor_TreeWidgetValueListRows)->Unit(benchmark::kMillisecond);
 
 void BM_RowValueList(benchmark::State& state) {
   QvListBox box;
   box.setColumnCount(kFields.size());
-  QStringList values;
-  for (const QStringList& row : valueListRows()) values << row;
-  const QString text = values.join(u';');
+  const QString text = valueListText();
   for (auto _ : state) box.setRowValueList(text);
   if (box.ListCount() != kValueListValues / kFields.size()) state.SkipWithError("wrong row count");
   state.SetItemsProcessed(state.iterations() * kValueListValues);
 }
+
+void rowCounts(benchmark::internal::Benchmark* b) {
+  b->Arg(32767)->Arg(100000)->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK(BM_Floor_TreeWidget)->Apply(rowCounts);
+BENCHMARK(BM_Floor_MemoryIntoArray)->Apply(rowCounts);
+BENCHMARK(BM_FillFromMemory)->Apply(rowCounts);
+BENCHMARK(BM_Floor_SqliteIntoMemory)->Apply(rowCounts);
+BENCHMARK(BM_Floor_SqliteIntoTreeWidget)->Apply(rowCounts);
+BENCHMARK(BM_FillFromSqlite)->Apply(rowCounts);
+BENCHMARK(BM_Floor_FindInArray)->Apply(rowCounts);
+BENCHMARK(BM_FindItemColumn1)->Apply(rowCounts);
+BENCHMARK(BM_Floor_SortArray)->Apply(rowCounts);
+BENCHMARK(BM_Sort)->Apply(rowCounts);
+BENCHMARK(BM_Floor_ValueListIntoArray)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Floor_TreeWidgetValueListRows)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RowValueList)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <limits>
 
+#include "QvAccessible.h"
 #include "QvComboBox_p.h"
 #include "modCombo.h"
 #include "QvMultiColumn/QvError.h"
@@ -185,6 +186,8 @@ QvComboBox::QvComboBox(const QString& name, QWidget* parent)
   d->btnDownArrow->setGeometry(d->pixelsX(kButtonLeft), d->pixelsY(kButtonTop), d->pixelsX(kButtonSize),
                                d->pixelsY(kButtonSize));
   d->lst->setGeometry(0, d->pixelsY(kListTop), d->pixelsX(kListWidth), d->pixelsY(kListHeight));
+  d->partsDpiX = logicalDpiX();
+  d->partsDpiY = logicalDpiY();
   d->lst->hide();
   // The drop-down's thin border.
   d->lst->setAppearance(0);
@@ -195,7 +198,10 @@ QvComboBox::QvComboBox(const QString& name, QWidget* parent)
   d->txtEditor->setValidator(new QvMaxLengthValidator(d->txtEditor, 0));
   d->lst->installEventFilter(this);
   d->lst->viewport()->installEventFilter(this);
+  d->border->installEventFilter(this);
   connect(d->txtEditor, &QLineEdit::textChanged, this, [this] { emit Change(); });
+  InstallQvAccessibility();
+  connect(d->txtEditor, &QLineEdit::textChanged, this, [this](const QString& text) { NotifyComboValueChanged(this, text); });
   connect(d->btnDownArrow, &QPushButton::clicked, this, [this] { d->buttonClicked(); });
   connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) { d->focusChanged(old, now); });
   d->applyFrame();
@@ -217,6 +223,7 @@ QvComboBox::~QvComboBox() {
   disconnect(d->txtEditor, nullptr, this, nullptr);
   d->lst->removeEventFilter(this);
   d->lst->viewport()->removeEventFilter(this);
+  d->border->removeEventFilter(this);
   if (d->frmParent) d->frmParent->removeEventFilter(this);
 }
 
@@ -260,6 +267,8 @@ void QvComboBox::keyReleaseEvent(QKeyEvent* event) {
 
 bool QvComboBox::eventFilter(QObject* watched, QEvent* event) {
   try {
+    if (watched == d->border && (event->type() == QEvent::ScreenChangeInternal || event->type() == QEvent::Show))
+      d->screenChanged();  // shown on, or moved to, a screen of another resolution
     if (watched == d->lst) {
       if (event->type() == QEvent::KeyPress) return d->dropDownKeyPress(static_cast<QKeyEvent*>(event));
       if (event->type() == QEvent::FocusOut && d->droppedDown) HideDropDown(false);

@@ -7,11 +7,14 @@
 // set unchanged.
 #include <QApplication>
 #include <QMouseEvent>
+#include <QScreen>
 
 #include <algorithm>
 #include <cmath>
 
+#include "QvAccessible.h"
 #include "QvComboBox_p.h"
+#include "QvDropDownPlacement.h"
 #include "QvMultiColumn/QvError.h"
 #include "modCombo.h"
 
@@ -143,6 +146,18 @@ void QvComboBoxPrivate::liftListOut() {
   listLifted = true;
 }
 
+QScreen* QvComboBoxPrivate::screenOf(const QRect& globalFrame) const {
+  if (QScreen* s = QGuiApplication::screenAt(globalFrame.center())) return s;
+  return q->screen();
+}
+
+void QvComboBoxPrivate::placeList(const QRect& globalFrame) {
+  QScreen* screen = screenOf(globalFrame);
+  const QRect area = screen ? screen->availableGeometry() : QRect();
+  const QRect place = PlaceDropDown(globalFrame, lst->size(), area);
+  lst->setGeometry(place);
+}
+
 void QvComboBoxPrivate::setFrmParent(QWidget* form) {
   if (frmParent) frmParent->removeEventFilter(q);
   frmParent = form;
@@ -209,11 +224,14 @@ void QvComboBox::DropDown() {
   //    another window).
   const QPoint origin = mapToGlobal(QPoint(0, 0));
   QWidget* form = window() != this ? window() : nullptr;
-  // 8. and 9. Below the edit box, outside the form.
+  // 8. and 9. Below the edit box, outside the form; above it when there is
+  //    no room below on the control's screen, moved sideways to stay whole
+  //    on the screen, and cut to the screen (scrolling) when it is higher
+  //    or wider than the screen.
   passOver([&] {
     if (width) d->setListWidthTwips(*width);
   });
-  d->lst->move(origin.x(), origin.y() + d->border->y() + d->border->height());
+  d->placeList(QRect(origin + d->border->pos(), d->border->size()));
   // 10.
   d->keepLookingActive(form);
   // 11. The headings as the model has them, laid out afresh.
@@ -225,6 +243,7 @@ void QvComboBox::DropDown() {
   d->lst->setFocus(Qt::OtherFocusReason);
   // 13.
   modCombo::HookDropDown(d->lst, this);
+  NotifyExpandedChanged(this, true);
 }
 
 void QvComboBox::HideDropDown(bool keepFocus) {
@@ -234,6 +253,7 @@ void QvComboBox::HideDropDown(bool keepFocus) {
   d->restoreUntakenSelection();
   const bool listWasActive = d->lst->isVisible() && d->lst->isActiveWindow();
   d->lst->hide();
+  NotifyExpandedChanged(this, false);
   QWidget* form = d->keptActive ? d->keptActive.data() : (window() != this ? window() : nullptr);
   d->restoreLook();
   // The form takes the activation back from the list, but never from a
@@ -258,13 +278,14 @@ void QvComboBoxPrivate::dropDownClick(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return;
   // A click on a row selects it; every click takes the selection over,
   // closes the list and raises Click.
-  if (QTreeWidgetItem* item = lst->itemAt(event->position().toPoint())) model.SelectRow(lst->positionOf(item) - 1);
+  if (const QModelIndex item = lst->indexAt(event->position().toPoint()); item.isValid())
+    model.SelectRow(lst->positionOf(item) - 1);
   CommitAndClose();
   emit q->Click();
 }
 
 void QvComboBoxPrivate::dropDownDoubleClick(QMouseEvent* event) {
-  if (event->button() != Qt::LeftButton || !lst->itemAt(event->position().toPoint())) return;
+  if (event->button() != Qt::LeftButton || !lst->indexAt(event->position().toPoint()).isValid()) return;
   CommitAndClose();
 }
 

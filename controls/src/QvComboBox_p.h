@@ -16,6 +16,7 @@
 #include "QvMultiColumn/QvOleColor.h"
 
 class QKeyEvent;
+class QScreen;
 class QMouseEvent;
 
 namespace velmora {
@@ -79,6 +80,13 @@ class QvComboBoxPrivate : public QvListModelHost {
   void restoreLook();
   void setListWidthTwips(double twips);
   void setListHeightTwips(double twips);
+  // Puts the list below (or above) the control's frame, given in global
+  // coordinates, on the frame's screen (QvDropDownPlacement).
+  void placeList(const QRect& globalFrame);
+  QScreen* screenOf(const QRect& globalFrame) const;
+  // The control is now on another screen: parts sized in twips are sized
+  // again for its resolution (QvComboBoxScreen.cpp).
+  void screenChanged();
   // The form whose surface click closes the drop-down.
   void setFrmParent(QWidget* form);
 
@@ -115,6 +123,8 @@ class QvComboBoxPrivate : public QvListModelHost {
   std::uint32_t backColor = kOleWindowBackground;
   std::uint32_t foreColor = kOleWindowText;
   bool bareButton = false;
+  // The resolution the parts were last sized for.
+  int partsDpiX = 96, partsDpiY = 96;
   bool listLifted = false;
   // The row selected when the list opened, and whether the user has moved
   // the list's selection since without it being taken over: closing without

@@ -117,7 +117,7 @@ bool QvListBoxPrivate::mouseEvent(QEvent::Type type, QMouseEvent* event) {
       }
       // A click on a row selects it and raises Click (the item click); every
       // click of the list raises Click once more.
-      if (QTreeWidgetItem* item = lst->itemAt(pos.toPoint())) model.SelectRowAndNotify(lst->positionOf(item) - 1);
+      if (const QModelIndex item = lst->indexAt(pos.toPoint()); item.isValid()) model.SelectRowAndNotify(lst->positionOf(item) - 1);
       emit q->Click();
       break;
     }

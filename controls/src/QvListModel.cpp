@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include <cmath>
+#include <vector>
 
 #include "QvMultiColumn/QvColumnWidths.h"
 #include "QvMultiColumn/QvError.h"
@@ -83,40 +84,45 @@ void QvListModel::setRowValueList(const QString& values) {
   const QStringList parts = values.isEmpty() ? QStringList() : values.split(u';');
   int r = columnHeads_ ? -1 : 0;
   int c = 0;
-  // A row's values are gathered and the row added whole, which is much
-  // cheaper for the list view than writing cells into a shown row; each cell
-  // still notifies "Column" as a cell assignment does.
+  // The rows are gathered and added to the list view in one step, which is
+  // much cheaper than writing cells into shown rows; each cell still
+  // notifies "Column" as a cell assignment does. A failure part-way adds
+  // what was gathered before it.
+  std::vector<QString> blocks;
   QStringList row;
-  auto addRow = [&] {
+  auto endRow = [&] {
     if (row.isEmpty()) return;
-    view_.addItemWithCells(row);
+    blocks.push_back(QvListView::makeRowBlock(row));
     for (qsizetype i = 1; i < row.size(); ++i) notify(QStringLiteral("Column"));
     row.clear();
   };
-  for (const QString& v : parts) {
-    if (r == -1) {
-      view_.setColumnHeaderText(c + 1, v);
-    } else if (c > 0) {
-      if (c >= ColumnCount()) {
-        addRow();
-        throwQvError(qverr::kIndexOutOfBounds, QStringLiteral("sub-item %1").arg(c));
+  try {
+    for (const QString& v : parts) {
+      if (r == -1) {
+        view_.setColumnHeaderText(c + 1, v);
+      } else if (c > 0) {
+        if (c >= ColumnCount()) throwQvError(qverr::kIndexOutOfBounds, QStringLiteral("sub-item %1").arg(c));
+        row << v;
+      } else {
+        endRow();
+        row << v;
       }
-      row << v;
-    } else {
-      addRow();
-      row << v;
+      if (c + 1 == ColumnCount()) {
+        ++r;
+        c = 0;
+      } else {
+        ++c;
+      }
     }
-    if (c + 1 == ColumnCount()) {
-      ++r;
-      c = 0;
-    } else {
-      ++c;
-    }
+  } catch (...) {
+    endRow();
+    view_.appendRowBlocks(std::move(blocks));
+    throw;
   }
-  addRow();
-  // New rows were placed by their text; order them by the sort column now
+  endRow();
+  // Added in one step and, while sorted, ordered by the sort column now
   // that their cells are there.
-  view_.resort();
+  view_.appendRowBlocks(std::move(blocks));
   notify(QStringLiteral("RowValueList"));
 }
 
@@ -177,12 +183,8 @@ int QvListModel::FindItem(const QString& str, std::int16_t col, std::int16_t sta
   if (startRow >= count) return -1;
   if (col == 0) return view_.findItem(str, startRow + 1, partial) - 1;
   itemOf(startRow);
-  for (int row = startRow; row < count; ++row) {
-    const QString cell = view_.subItem(row + 1, col);
-    const QStringView taken = partial ? QStringView(cell).left(str.size()) : QStringView(cell);
-    if (taken.compare(str, Qt::CaseInsensitive) == 0) return row;
-  }
-  return -1;
+  // The cells are compared where they are stored, without copying them.
+  return view_.findInColumn(str, col, startRow + 1, partial) - 1;
 }
 
 int QvListModel::FindRow(const QString& str, int col) const {

@@ -1,6 +1,14 @@
 // Filling the list from a data source.
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QLocale>
 #include <QStringList>
+
+#include <algorithm>
+#include <limits>
+#include <vector>
+
+#include "QvRowStore.h"
 
 #include "QvMultiColumn/QvError.h"
 #include "QvMultiColumn/QvFieldFormat.h"
@@ -9,6 +17,9 @@
 namespace velmora {
 
 namespace {
+
+// Longest time a fill holds the thread without letting events run.
+constexpr qint64 kEventIntervalMs = 40;
 
 // Runs one step of a fill; an "invalid use of Null" error is passed over and
 // the fill goes on, every other error ends it.
@@ -35,6 +46,7 @@ void QvListModel::Requery() {
 }
 
 void QvListModel::FillFromRecordset(QvRecordset* rs) {
+  const unsigned generation = ++fillGeneration_;
   view_.clearItems();
   if (!rs) return;
   requeryPending_ = false;
@@ -55,33 +67,59 @@ void QvListModel::FillFromRecordset(QvRecordset* rs) {
 
   qint64 records = 0;
   passOverNull([&] { rs->moveLast(); });
-  passOverNull([&] { records = narrowTo16(double(rs->recordCount()), QStringLiteral("more than 32,767 records")); });
+  passOverNull([&] {
+    const qint64 count = rs->recordCount();
+    if (largeLists_) {
+      if (count > std::numeric_limits<int>::max()) throwQvError(qverr::kOverflow, QStringLiteral("more than 2^31 - 1 records"));
+      records = count;
+    } else {
+      records = narrowTo16(double(count), QStringLiteral("more than 32,767 records"));
+    }
+  });
   passOverNull([&] { rs->moveFirst(); });
   passOverNull([&] { setHideHeadings(records == 0 || !columnHeads_); });
   if (records == 0) return;
 
   const QLocale locale;  // the user's, taken once for the whole fill
-  QStringList texts;
-  texts.reserve(fields);
-  for (qint64 n = 0; n < records; ++n) {
-    texts.clear();
-    bool added = false;
-    // The row is built whole and then added; a failure part-way still adds
-    // the part read so far, as adding cell by cell would have left it.
-    try {
+  std::vector<QString> batch;
+  batch.reserve(std::size_t(std::clamp<qint64>(records, 0, kFillBatchRows)));
+  QElapsedTimer sinceEvents;
+  sinceEvents.start();
+  // Adds the rows read so far to the list; between batches, lets the
+  // program repaint and run its timers (input waits for the end of the
+  // fill, so nothing the user does can change the list under it).
+  auto flush = [&] { view_.appendRowBlocks(std::move(batch)); batch.clear(); };
+  std::vector<QString> texts(std::size_t(std::max(fields, 0)));
+  int read = 0;  // fields of the current row read so far
+  try {
+    for (qint64 n = 0; n < records; ++n) {
+      read = 0;
       for (int i = 0; i < fields; ++i) {
-        QString text;
+        QString& text = texts[std::size_t(i)];
+        text.clear();
         passOverNull([&] { text = FormatFieldValue(rs->fieldValue(i), locale); });
-        texts << text;
+        read = i + 1;
       }
-      view_.addItemWithCells(texts);
-      added = true;
+      batch.push_back(QvRowStore::makeRow(fields, [&](int i) { return QStringView(texts[std::size_t(i)]); }));
+      read = -1;
       passOverNull([&] { rs->moveNext(); });
-    } catch (...) {
-      if (!added && !texts.isEmpty()) view_.addItemWithCells(texts);
-      throw;
+      if (batch.size() >= std::size_t(kFillBatchRows)) {
+        flush();
+        if (n + 1 < records && QCoreApplication::instance() && sinceEvents.elapsed() >= kEventIntervalMs) {
+          QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+          sinceEvents.restart();
+          if (generation != fillGeneration_) return;  // a newer fill took the list over
+        }
+      }
     }
+  } catch (...) {
+    // A failure part-way through a row still adds the part read so far,
+    // as adding cell by cell would have left it.
+    if (read > 0) batch.push_back(QvRowStore::makeRow(read, [&](int i) { return QStringView(texts[std::size_t(i)]); }));
+    if (generation == fillGeneration_) flush();
+    throw;
   }
+  flush();
 }
 
 }  // namespace velmora

@@ -1,41 +1,21 @@
 #include "QvMultiColumn/QvListView.h"
 
-#include <QCollator>
+#include <QEvent>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QPainter>
 
 #include <cmath>
 
+#include "QvAccessible.h"
+#include "QvListItemModel.h"
 #include "QvMultiColumn/QvError.h"
+#include "QvMultiColumn/QvTextCompare.h"
 
 namespace velmora {
 
-namespace {
-
-// Text order of the list: the locale's collation, ignoring case.
-int compareTexts(const QString& a, const QString& b) {
-  static thread_local QCollator collator = [] {
-    QCollator c;
-    c.setCaseSensitivity(Qt::CaseInsensitive);
-    return c;
-  }();
-  return collator.compare(a, b);
-}
-
-// An item that sorts by the text of the sort column in the list's collation.
-class QvListItem : public QTreeWidgetItem {
- public:
-  using QTreeWidgetItem::QTreeWidgetItem;
-  bool operator<(const QTreeWidgetItem& other) const override {
-    const auto* view = qobject_cast<const QvListView*>(treeWidget());
-    const int column = view ? view->sortKey() : 0;
-    return compareTexts(text(column), other.text(column)) < 0;
-  }
-};
-
-}  // namespace
-
-QvListView::QvListView(QWidget* parent) : QTreeWidget(parent) {
+QvListView::QvListView(QWidget* parent) : QTreeView(parent), model_(new QvListItemModel(this)) {
+  setModel(model_);
   setRootIsDecorated(false);
   setIndentation(0);
   setItemsExpandable(false);
@@ -49,16 +29,31 @@ QvListView::QvListView(QWidget* parent) : QTreeWidget(parent) {
   header()->setSectionsMovable(false);
   header()->setMinimumSectionSize(1);
   header()->setSortIndicatorShown(false);
-  setColumnCount(0);
+  header()->setDefaultSectionSize(static_cast<int>(std::lround(kDefaultColumnWidthTwips / twipsPerPixelX())));
   setHeaderHidden(true);
   connect(header(), &QHeaderView::sectionResized, this, &QvListView::onSectionResized);
   applyFrame();
+  InstallQvAccessibility();
 }
 
 QvListView::~QvListView() = default;
 
 double QvListView::twipsPerPixelX() const { return 1440.0 / logicalDpiX(); }
 double QvListView::twipsPerPixelY() const { return 1440.0 / logicalDpiY(); }
+
+bool QvListView::event(QEvent* event) {
+  const bool result = QTreeView::event(event);
+  // Moved to another screen (or the screen's resolution changed): the same
+  // twips make another number of pixels.
+  if ((event->type() == QEvent::ScreenChangeInternal || event->type() == QEvent::Show) &&
+      appliedDpiX_ != logicalDpiX())
+    reapplyColumnWidths();
+  return result;
+}
+
+void QvListView::reapplyColumnWidths() {
+  for (int c = 0; c < columnHeaderCount(); ++c) applyColumnPixelWidth(c);
+}
 
 // --- items -------------------------------------------------------------------
 
@@ -72,16 +67,16 @@ void QvListView::checkColumnPosition(int position) const {
     throwQvError(qverr::kIndexOutOfBounds, QStringLiteral("column heading %1").arg(position));
 }
 
-int QvListView::itemCount() const { return topLevelItemCount(); }
+int QvListView::itemCount() const { return model_->rows().rowCount(); }
 
-QTreeWidgetItem* QvListView::listItem(int position) const {
+QModelIndex QvListView::listItem(int position) const {
   checkItemPosition(position);
-  return topLevelItem(position - 1);
+  return model_->index(position - 1, 0);
 }
 
-int QvListView::positionOf(const QTreeWidgetItem* item) const {
-  if (!item || item->treeWidget() != this) return 0;
-  return indexOfTopLevelItem(const_cast<QTreeWidgetItem*>(item)) + 1;
+int QvListView::positionOf(const QModelIndex& index) const {
+  if (!index.isValid() || index.model() != model_) return 0;
+  return index.row() + 1;
 }
 
 int QvListView::sortedInsertPosition(const QString& keyText) const {
@@ -90,7 +85,7 @@ int QvListView::sortedInsertPosition(const QString& keyText) const {
   int lo = 0, hi = itemCount();
   while (lo < hi) {
     const int mid = (lo + hi) / 2;
-    const int c = compareTexts(topLevelItem(mid)->text(sortKey_), keyText);
+    const int c = compareListTexts(model_->cell(mid, sortKey_), keyText);
     const bool after = sortOrder_ == 0 ? c > 0 : c < 0;
     if (after) hi = mid;
     else lo = mid + 1;
@@ -99,42 +94,64 @@ int QvListView::sortedInsertPosition(const QString& keyText) const {
 }
 
 int QvListView::addItem(const QString& text, std::optional<int> position) {
-  if (position) checkItemPosition(*position, 1);
-  return position ? (insertTopLevelItem(*position - 1, new QvListItem(QStringList{text})), *position)
-                  : addItemWithCells(QStringList{text});
+  if (!position) return addItemWithCells(QStringList{text});
+  checkItemPosition(*position, 1);
+  model_->insertRow(*position - 1, QStringList{text});
+  return *position;
 }
 
 int QvListView::addItemWithCells(const QStringList& texts) {
-  auto* item = new QvListItem(texts);
-  if (sorted_) {
-    const int position = sortedInsertPosition(item->text(sortKey_));
-    insertTopLevelItem(position - 1, item);
-    return position;
-  }
-  addTopLevelItem(item);
-  return itemCount();
+  const int position =
+      sorted_ ? sortedInsertPosition(sortKey_ < texts.size() ? texts[sortKey_] : QString()) : itemCount() + 1;
+  model_->insertRow(position - 1, texts);
+  return position;
 }
 
-void QvListView::removeItem(int position) { delete listItem(position); }
+QString QvListView::makeRowBlock(const QStringList& texts) {
+  return QvRowStore::makeRow(static_cast<int>(texts.size()), [&](int i) { return QStringView(texts[i]); });
+}
 
-void QvListView::clearItems() { clear(); }
+int QvListView::appendRowBlocks(std::vector<QString>&& blocks) {
+  const int added = static_cast<int>(blocks.size());
+  model_->appendRowBlocks(std::move(blocks));
+  if (sorted_ && added > 0) resort();
+  return added;
+}
 
-QString QvListView::itemText(int position) const { return listItem(position)->text(0); }
+void QvListView::removeItem(int position) {
+  checkItemPosition(position);
+  model_->removeRow(position - 1);
+}
 
-void QvListView::setItemText(int position, const QString& text) { listItem(position)->setText(0, text); }
+void QvListView::clearItems() { model_->clearRows(); }
+
+QString QvListView::itemText(int position) const {
+  checkItemPosition(position);
+  return model_->cell(position - 1, 0).toString();
+}
+
+void QvListView::setItemText(int position, const QString& text) {
+  checkItemPosition(position);
+  model_->setCell(position - 1, 0, text);
+}
 
 QString QvListView::subItem(int position, int column) const {
-  QTreeWidgetItem* item = listItem(position);
+  checkItemPosition(position);
   if (column < 1 || column >= columnHeaderCount())
     throwQvError(qverr::kIndexOutOfBounds, QStringLiteral("sub-item %1").arg(column));
-  return item->text(column);
+  return model_->cell(position - 1, column).toString();
 }
 
 void QvListView::setSubItem(int position, int column, const QString& text) {
-  QTreeWidgetItem* item = listItem(position);
+  checkItemPosition(position);
   if (column < 1 || column >= columnHeaderCount())
     throwQvError(qverr::kIndexOutOfBounds, QStringLiteral("sub-item %1").arg(column));
-  item->setText(column, text);
+  model_->setCell(position - 1, column, text);
+}
+
+QStringList QvListView::itemTexts(int position) const {
+  checkItemPosition(position);
+  return model_->rows().cells(position - 1);
 }
 
 // --- column headings -----------------------------------------------------------
@@ -145,34 +162,27 @@ void QvListView::addColumnHeader(const QString& key, const QString& text) {
   const int column = columnHeaderCount();
   widthsTwips_.push_back(kDefaultColumnWidthTwips);
   keys_.push_back(key);
-  setColumnCount(column + 1);
-  // An explicit (possibly empty) text, so the heading never shows a number.
-  headerItem()->setText(column, text);
+  model_->appendHeading(text);
   applyColumnPixelWidth(column);
 }
 
 void QvListView::removeColumnHeader(int position) {
   checkColumnPosition(position);
-  const int count = columnHeaderCount();
   const int removed = position - 1;
-  if (removed < count - 1) {
-    for (int i = 0; i < itemCount(); ++i) {
-      QTreeWidgetItem* item = topLevelItem(i);
-      for (int c = removed; c < count - 1; ++c) item->setText(c, item->text(c + 1));
-      item->setText(count - 1, QString());
-    }
-    for (int c = removed; c < count - 1; ++c) headerItem()->setText(c, headerItem()->text(c + 1));
-  }
   widthsTwips_.erase(widthsTwips_.begin() + removed);
   keys_.erase(keys_.begin() + removed);
-  setColumnCount(count - 1);
-  for (int c = removed; c < count - 1; ++c) applyColumnPixelWidth(c);
+  settingWidth_ = true;
+  model_->removeHeading(removed);
+  settingWidth_ = false;
+  for (int c = removed; c < columnHeaderCount(); ++c) applyColumnPixelWidth(c);
 }
 
 void QvListView::clearColumnHeaders() {
   widthsTwips_.clear();
   keys_.clear();
-  setColumnCount(0);
+  settingWidth_ = true;
+  model_->clearHeadings();
+  settingWidth_ = false;
 }
 
 QString QvListView::columnHeaderKey(int position) const {
@@ -182,12 +192,12 @@ QString QvListView::columnHeaderKey(int position) const {
 
 QString QvListView::columnHeaderText(int position) const {
   checkColumnPosition(position);
-  return headerItem()->text(position - 1);
+  return model_->heading(position - 1);
 }
 
 void QvListView::setColumnHeaderText(int position, const QString& text) {
   checkColumnPosition(position);
-  headerItem()->setText(position - 1, text);
+  model_->setHeading(position - 1, text);
 }
 
 double QvListView::columnHeaderWidth(int position) const {
@@ -202,6 +212,7 @@ void QvListView::setColumnHeaderWidth(int position, double twips) {
 }
 
 void QvListView::applyColumnPixelWidth(int column) {
+  appliedDpiX_ = logicalDpiX();
   const double twips = widthsTwips_[static_cast<std::size_t>(column)];
   const int pixels = static_cast<int>(std::lround(twips / twipsPerPixelX()));
   settingWidth_ = true;
@@ -220,19 +231,20 @@ void QvListView::onSectionResized(int column, int, int newSize) {
 // --- selection -------------------------------------------------------------------
 
 int QvListView::selectedPosition() const {
-  const QList<QTreeWidgetItem*> selected = selectedItems();
+  const QModelIndexList selected = selectionModel()->selectedRows();
   return selected.isEmpty() ? 0 : positionOf(selected.first());
 }
 
 void QvListView::selectItem(int position) {
-  QTreeWidgetItem* item = listItem(position);
+  const QModelIndex index = listItem(position);
   clearSelection();
-  setCurrentItem(item, 0, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  if (columnHeaderCount() == 0) return;  // nothing to show a selection in
+  selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 void QvListView::clearItemSelection() { clearSelection(); }
 
-void QvListView::scrollItemIntoView(int position) { scrollToItem(listItem(position)); }
+void QvListView::scrollItemIntoView(int position) { scrollTo(listItem(position)); }
 
 // --- view settings -----------------------------------------------------------------
 
@@ -259,7 +271,7 @@ void QvListView::setSortOrder(int order) {
 
 void QvListView::resort() {
   if (!sorted_) return;
-  sortItems(sortKey_, sortOrder_ == 0 ? Qt::AscendingOrder : Qt::DescendingOrder);
+  model_->sortRows(sortKey_, sortOrder_ == 0 ? Qt::AscendingOrder : Qt::DescendingOrder);
 }
 
 void QvListView::setGridLines(bool on) {
@@ -292,7 +304,7 @@ void QvListView::applyFrame() {
 }
 
 void QvListView::drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
-  QTreeWidget::drawRow(painter, option, index);
+  QTreeView::drawRow(painter, option, index);
   if (!gridLines_) return;
   painter->save();
   painter->setPen(palette().color(QPalette::Mid));
@@ -310,12 +322,25 @@ void QvListView::drawRow(QPainter* painter, const QStyleOptionViewItem& option, 
 
 int QvListView::findItem(const QString& text, int start, bool partial) const {
   checkItemPosition(start, 1);
+  const QvRowStore& rows = model_->rows();
   const int count = itemCount();
   for (int i = start - 1; i < count; ++i) {
-    const QString t = topLevelItem(i)->text(0);
-    const bool match = partial ? t.startsWith(text, Qt::CaseInsensitive)
-                               : t.compare(text, Qt::CaseInsensitive) == 0;
-    if (match) return i + 1;
+    const QStringView t = rows.cell(i, 0);
+    if (SameTextIgnoringCase(partial ? t.left(text.size()) : t, text)) return i + 1;
+  }
+  return 0;
+}
+
+int QvListView::findInColumn(const QString& text, int column, int start, bool partial) const {
+  checkItemPosition(start, 1);
+  if (column < 1 || column >= columnHeaderCount())
+    throwQvError(qverr::kIndexOutOfBounds, QStringLiteral("sub-item %1").arg(column));
+  const QvRowStore& rows = model_->rows();
+  const int count = itemCount();
+  for (int i = start - 1; i < count; ++i) {
+    const QStringView cell = rows.cell(i, column);
+    const QStringView taken = partial ? cell.left(text.size()) : cell;
+    if (SameTextIgnoringCase(taken, text)) return i + 1;
   }
   return 0;
 }

@@ -13,14 +13,18 @@ namespace velmora {
 
 namespace {
 
+// Records per block of the snapshot.
+constexpr qint64 kBlockRecords = 4096;
+
 // The records of one query, read once, forward only, into a static snapshot
 // (every driver can do that, and the list can then count and revisit them).
-// Values are kept in one flat array, row after row.
+// Values are kept row after row in blocks of kBlockRecords records, so a
+// large result grows without moving what was read.
 class QvSqlRecordset : public QvRecordset {
  public:
-  QvSqlRecordset(QStringList names, std::vector<QVariant> values)
-      : names_(std::move(names)), values_(std::move(values)),
-        records_(names_.isEmpty() ? 0 : qint64(values_.size()) / names_.size()) {}
+  using Blocks = std::vector<std::vector<QVariant>>;
+  QvSqlRecordset(QStringList names, Blocks blocks, qint64 records)
+      : names_(std::move(names)), blocks_(std::move(blocks)), records_(records) {}
 
   int fieldCount() const override { return int(names_.size()); }
   QString fieldName(int i) const override {
@@ -30,7 +34,8 @@ class QvSqlRecordset : public QvRecordset {
   QVariant fieldValue(int i) const override {
     checkField(i);
     if (current_ < 0 || current_ >= records_) throwQvError(qverr::kNoCurrentRecord);
-    return values_[std::size_t(current_ * names_.size() + i)];
+    const qint64 fields = names_.size();
+    return blocks_[std::size_t(current_ / kBlockRecords)][std::size_t((current_ % kBlockRecords) * fields + i)];
   }
   void moveFirst() override { current_ = 0; }
   void moveLast() override {
@@ -47,7 +52,7 @@ class QvSqlRecordset : public QvRecordset {
   }
 
   QStringList names_;
-  std::vector<QVariant> values_;
+  Blocks blocks_;
   qint64 records_;
   qint64 current_ = 0;
 };
@@ -77,11 +82,20 @@ std::unique_ptr<QvRecordset> QvSqlDataSource::openRecordset() {
   for (int i = 0; i < shape.count(); ++i) names << shape.fieldName(i);
 
   const int fields = shape.count();
-  std::vector<QVariant> values;
-  while (query.next())
-    for (int i = 0; i < fields; ++i) values.push_back(query.isNull(i) ? QVariant() : query.value(i));
+  QvSqlRecordset::Blocks blocks;
+  qint64 records = 0;
+  while (query.next()) {
+    if (records % kBlockRecords == 0) {
+      blocks.emplace_back();
+      blocks.back().reserve(std::size_t(kBlockRecords * fields));
+    }
+    std::vector<QVariant>& block = blocks.back();
+    for (int i = 0; i < fields; ++i) block.push_back(query.isNull(i) ? QVariant() : query.value(i));
+    ++records;
+  }
   if (query.lastError().isValid()) throwQvError(qverr::kDataSourceFailed, driverMessage(query.lastError()));
-  return std::make_unique<QvSqlRecordset>(std::move(names), std::move(values));
+  if (fields == 0) records = 0;
+  return std::make_unique<QvSqlRecordset>(std::move(names), std::move(blocks), records);
 }
 
 }  // namespace velmora

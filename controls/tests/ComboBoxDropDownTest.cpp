@@ -1,6 +1,5 @@
 // The drop-down: a top-level tool window below the edit box, opened and
 // closed by every trigger, watched while it is open.
-#include <QTreeWidgetItem>
 
 #include "ComboBoxTestSupport.h"
 #include "QvMultiColumn/QvMemoryDataSource.h"
@@ -20,7 +19,7 @@ void customers(QvComboBox& combo) {
   combo.setRowValueList(QStringLiteral("Id;Name;1;Ann;2;Bob;3;Cid"));
 }
 
-QPoint rowCentre(QvListView* list, int row) { return list->visualItemRect(list->listItem(row + 1)).center(); }
+QPoint rowCentre(QvListView* list, int row) { return list->visualRect(list->listItem(row + 1)).center(); }
 
 TEST_F(ComboDropDown, OpensAsAFramelessToolWindowBelowTheEditBox) {
   customers(*combo);

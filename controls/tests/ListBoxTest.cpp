@@ -30,7 +30,7 @@ void fillNumbered(QvListBox& box, int n) {
 }
 
 QPoint centreOfRow(QvListBox& box, int row) {
-  return box.listView()->visualItemRect(box.listView()->topLevelItem(row)).center();
+  return box.listView()->visualRect(box.listView()->listItem(row + 1)).center();
 }
 
 TEST(ListBox, StartsAsCreated) {
@@ -90,7 +90,7 @@ TEST(ListBox, ValueFoundInALongListSelectsAndScrollsWithoutClick) {
   EXPECT_EQ(box.ListIndex(), 40);
   EXPECT_EQ(clicks.count(), 0);
   EXPECT_EQ(names(changed), QStringList{"Value"});
-  const QRect row = box.listView()->visualItemRect(box.listView()->topLevelItem(40));
+  const QRect row = box.listView()->visualRect(box.listView()->listItem(41));
   EXPECT_GE(row.top(), 0);  // scrolled into view
   EXPECT_LE(row.bottom(), box.listView()->viewport()->height());
   EXPECT_EQ(box.Value(), "41");

@@ -106,7 +106,7 @@ TEST(ListView, SelectsOneItemAtATime) {
   view.selectItem(2);
   view.selectItem(3);
   EXPECT_EQ(view.selectedPosition(), 3);
-  EXPECT_EQ(view.selectedItems().size(), 1);
+  EXPECT_EQ(view.selectionModel()->selectedRows().size(), 1);
   view.clearItemSelection();
   EXPECT_EQ(view.selectedPosition(), 0);
 }

@@ -125,9 +125,22 @@ class QvListModel {
   void Requery();
   // Rebuilds columns and rows from a recordset. Errors 94 are passed over
   // (the value reads as empty); any other error ends the fill and is thrown
-  // on, what was done staying done. More than 32,767 records or fields fail
-  // with the overflow error.
+  // on, what was done staying done. More than 32,767 fields fail with the
+  // overflow error, and so do more than 32,767 records unless LargeLists is
+  // on. The rows are read and added in batches; between batches the
+  // program's pending events other than user input are processed, so its
+  // windows repaint (showing the rows so far) and its timers run while a
+  // large fill goes on. A fill started from such an event replaces this
+  // one, which then stops.
   void FillFromRecordset(QvRecordset* recordset);
+
+  // Whether a fill takes more than 32,767 records (up to 2^31 - 1). Off by
+  // default, as Access lists are; a setting of the program, not saved with
+  // the properties.
+  bool LargeLists() const { return largeLists_; }
+  void setLargeLists(bool on) { largeLists_ = on; }
+  // Rows a fill reads before it adds them to the list and lets events run.
+  static constexpr int kFillBatchRows = 4096;
 
   bool RequeryPending() const { return requeryPending_; }
   void setRequeryPending(bool pending) { requeryPending_ = pending; }
@@ -147,6 +160,9 @@ class QvListModel {
   std::int16_t boundColumn_ = 0;
   std::int16_t sourceFieldCount_ = 0;
   bool requeryPending_ = false;
+  bool largeLists_ = false;
+  // Counts fills begun, so a fill can tell that another replaced it.
+  unsigned fillGeneration_ = 0;
   QvDataSourcePtr rowSource_;
 };
 

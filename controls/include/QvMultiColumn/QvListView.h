@@ -1,6 +1,8 @@
-// The list view the controls keep their rows in: a QTreeWidget in report
-// view (one level of items, one heading per column) with the operations the
-// controls need of a list view.
+// The list view the controls keep their rows in: a QTreeView in report view
+// (one level of items, one heading per column) over an item model of its own
+// that stores each row once, as one compact block of text, with the
+// operations the controls need of a list view. No object exists per row or
+// per cell; the view asks the model for the texts of the rows it paints.
 //
 // Items are counted from 1. Column 0 holds an item's own text, columns 1 and
 // up its cells ("sub-items"); a cell that was never written reads as empty
@@ -10,14 +12,17 @@
 #pragma once
 
 #include <QString>
-#include <QTreeWidget>
+#include <QStringList>
+#include <QTreeView>
 
 #include <optional>
 #include <vector>
 
 namespace velmora {
 
-class QvListView : public QTreeWidget {
+class QvListItemModel;
+
+class QvListView : public QTreeView {
   Q_OBJECT
 
  public:
@@ -43,10 +48,21 @@ class QvListView : public QTreeWidget {
   // Cell `column` (1 .. columnHeaderCount() - 1) of an item.
   QString subItem(int position, int column) const;
   void setSubItem(int position, int column, const QString& text);
-  // The item at a position (1-based), or the index error.
-  QTreeWidgetItem* listItem(int position) const;
-  // Position of an item of this list, or 0.
-  int positionOf(const QTreeWidgetItem* item) const;
+  // All texts of an item: its own and its cells (unwritten trailing cells
+  // left out).
+  QStringList itemTexts(int position) const;
+  // The model index of an item (column 0) at a position (1-based), or the
+  // index error.
+  QModelIndex listItem(int position) const;
+  // Position of the item of a model index of this list, or 0.
+  int positionOf(const QModelIndex& index) const;
+  // The stored form of an item's texts (texts[0] and its cells), for
+  // appendRowBlocks.
+  static QString makeRowBlock(const QStringList& texts);
+  // Appends items made by makeRowBlock (or QvRowStore::makeRow) in one
+  // step: last, or, while sorted, in sort order (equal texts keep their
+  // order of arrival). Returns the number of items added.
+  int appendRowBlocks(std::vector<QString>&& blocks);
 
   // --- column headings ----------------------------------------------------
   int columnHeaderCount() const;
@@ -94,13 +110,24 @@ class QvListView : public QTreeWidget {
   // First item, from position start on, whose text equals text (partial:
   // starts with it), ignoring case; 0 when none. The search does not wrap.
   int findItem(const QString& text, int start = 1, bool partial = false) const;
+  // First item, from position start on, whose cell `column` (taken whole,
+  // or cut to text's length when partial) equals text ignoring case; 0 when
+  // none. A column outside the headings is the index error.
+  int findInColumn(const QString& text, int column, int start = 1, bool partial = false) const;
 
   // --- units --------------------------------------------------------------
+  // With the logical resolution of the screen the view is on; widths are
+  // shown again in pixels when the view moves to a screen with another.
   double twipsPerPixelX() const;
   double twipsPerPixelY() const;
+  // Shows the twips widths again with the current screen's resolution.
+  void reapplyColumnWidths();
+
+  QvListItemModel* listModel() const { return model_; }
 
  protected:
   void drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+  bool event(QEvent* event) override;
 
  private:
   void checkItemPosition(int position, int allowedExtra = 0) const;
@@ -110,6 +137,7 @@ class QvListView : public QTreeWidget {
   void applyFrame();
   int sortedInsertPosition(const QString& keyText) const;
 
+  QvListItemModel* model_;
   std::vector<double> widthsTwips_;
   std::vector<QString> keys_;
   bool sorted_ = false;
@@ -119,6 +147,7 @@ class QvListView : public QTreeWidget {
   int appearance_ = 1;
   int borderStyle_ = 0;
   bool settingWidth_ = false;
+  double appliedDpiX_ = 0;
 };
 
 }  // namespace velmora

@@ -1,0 +1,49 @@
+// One QApplication for all the tests of this program, on the offscreen
+// platform configured with several screens: kScreensJson, defined by the
+// program's tests, is the "screens" array of the offscreen platform's
+// configuration file (name, x, y, width, height in device pixels,
+// logicalDpi, logicalBaseDpi, dpr). Without kHighDpiScaling Qt's high-DPI
+// scaling is off, so widgets see each screen's logicalDpi as it is.
+#include <QApplication>
+#include <QFile>
+#include <QLocale>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+extern const char* const kScreensJson;
+extern const bool kHighDpiScaling;
+
+namespace {
+
+class ScreensEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    ASSERT_TRUE(dir_.isValid());
+    const QString config = dir_.filePath(QStringLiteral("screens.json"));
+    QFile file(config);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(R"({"synchronousWindowSystemEvents": true, "windowFrameMargins": false, "screens": )") +
+               QByteArray(kScreensJson) + "}");
+    file.close();
+    qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config).toLocal8Bit());
+    if (!kHighDpiScaling) qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    static int argc = 1;
+    static char name[] = "qv_screens_tests";
+    static char* argv[] = {name, nullptr};
+    app_ = new QApplication(argc, argv);
+  }
+  void TearDown() override {
+    delete app_;
+    app_ = nullptr;
+  }
+
+ private:
+  QTemporaryDir dir_;
+  QApplication* app_ = nullptr;
+};
+
+const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new ScreensEnvironment);
+
+}  // namespace
