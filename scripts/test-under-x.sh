@@ -5,11 +5,12 @@
 # manager as users meet them. The offscreen run of scripts/test.sh stays the main one.
 #   scripts/test-under-x.sh [build-dir]      (default: build)
 #
-# A test that fails is run once more on its own before the step fails: under
-# a window manager the activation of the drop-down window is asynchronous,
-# and the tests' synthetic keys and clicks carry no fresh X user time, so a
-# window manager that prevents focus stealing can refuse a request on a
-# loaded machine. A test that fails twice fails the step.
+# A test that fails is run up to twice more on its own before the step fails:
+# under a window manager the activation of the drop-down window is
+# asynchronous, and the tests' synthetic keys and clicks carry no fresh X user
+# time, so the window manager can refuse an activation asked for right after
+# another one on a loaded machine (the drop-down open/close/reopen tests). A
+# test that fails three times fails the step.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 build="$here/${1:-build}"
@@ -49,11 +50,17 @@ for test in controls/tests/qv_combobox_tests controls/tests/qv_controls_tests ex
   failed=$(sed -n 's/^\[  FAILED  \] \([^ ,]*\).*/\1/p' "$log" | sort -u)
   [ -n "$failed" ] || { cat "$log"; status=1; continue; }
   for name in $failed; do
-    if "$build/$test" --gtest_filter="$name" >"$work/again.log" 2>&1; then
-      echo "passed when run again: $name"
-    else
+    passed=no
+    for attempt in 2 3; do
+      if "$build/$test" --gtest_filter="$name" >"$work/again.log" 2>&1; then
+        echo "passed at attempt $attempt: $name"
+        passed=yes
+        break
+      fi
+    done
+    if [ $passed = no ]; then
       cat "$work/again.log"
-      echo "FAILED twice: $name"
+      echo "FAILED three times: $name"
       status=1
     fi
   done

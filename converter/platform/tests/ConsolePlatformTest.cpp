@@ -21,6 +21,23 @@ TEST(ConsolePlatform, StatusLinesGoToStandardOutputWithCrLfAsLineEnds) {
   EXPECT_EQ(err.str(), "");
 }
 
+TEST(ConsolePlatform, ProgressIsRewrittenInPlaceOnATerminalAndMessagesStepAroundIt) {
+  for (const bool terminal : {true, false}) {
+    std::ostringstream out, err;
+    ConsolePlatform console(out, err, 0, terminal);
+    console.ShowProgress(1, 2);
+    console.SetStatusText(u"Creating Report A...");
+    console.ShowProgress(2, 2);
+    console.ShowRunSummary(u"2 of 2 report(s) saved, 0 logged errors.");
+    EXPECT_EQ(out.str(), "Creating Report A...\n");
+    if (terminal) {
+      EXPECT_EQ(err.str(), "\r1 of 2\r\x1b[K\r1 of 2\r\x1b[K\r2 of 2\r\x1b[K2 of 2 report(s) saved, 0 logged errors.\n");
+    } else {
+      EXPECT_EQ(err.str(), "2 of 2 report(s) saved, 0 logged errors.\n");  // no progress at all
+    }
+  }
+}
+
 TEST(ConsolePlatform, MessageBoxPrintsTitleThenTextToStandardError) {
   std::ostringstream out, err;
   ConsolePlatform console(out, err);
