@@ -57,7 +57,7 @@ ImageInfo ProbeImage(std::string_view bytes, std::u16string_view what, long long
     refuse(what, fromUtf8(reason ? reason : "cannot be decoded"));
   }
   if (static_cast<long long>(width) * height > largestPixelCount)
-    refuse(what, u"more than " + fromUtf8(std::to_string(largestPixelCount)) + u" pixels");
+    refuse(what, u"more than " + fromUtf8(std::to_string(largestPixelCount / 1000000)) + u" million pixels");
   stbi_uc* pixels = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
                                           static_cast<int>(bytes.size()), &width, &height, &channels, 0);
   if (!pixels) {
