@@ -27,8 +27,6 @@ namespace velmora::designer::inhouse {
 
 namespace {
 
-constexpr long long kLargestPixelCount = 64LL * 1000 * 1000;
-
 std::string formatOf(std::string_view b) {
   if (b.size() >= 8 && b.substr(0, 8) == std::string_view("\x89PNG\r\n\x1a\n", 8)) return "png";
   if (b.size() >= 3 && static_cast<unsigned char>(b[0]) == 0xFF && static_cast<unsigned char>(b[1]) == 0xD8 &&
@@ -45,7 +43,7 @@ std::string formatOf(std::string_view b) {
 
 }  // namespace
 
-ImageInfo ProbeImage(std::string_view bytes, std::u16string_view what) {
+ImageInfo ProbeImage(std::string_view bytes, std::u16string_view what, long long largestPixelCount) {
   ImageInfo info;
   info.format = formatOf(bytes);
   if (info.format.empty()) refuse(what, u"not a PNG, JPEG, GIF or BMP file");
@@ -58,7 +56,8 @@ ImageInfo ProbeImage(std::string_view bytes, std::u16string_view what) {
     const char* reason = stbi_failure_reason();
     refuse(what, fromUtf8(reason ? reason : "cannot be decoded"));
   }
-  if (static_cast<long long>(width) * height > kLargestPixelCount) refuse(what, u"more than 64 million pixels");
+  if (static_cast<long long>(width) * height > largestPixelCount)
+    refuse(what, u"more than " + fromUtf8(std::to_string(largestPixelCount / 1000000)) + u" million pixels");
   stbi_uc* pixels = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
                                           static_cast<int>(bytes.size()), &width, &height, &channels, 0);
   if (!pixels) {

@@ -19,6 +19,9 @@ struct ImageInfo {
 // without one of these signatures is refused, so formats without any
 // signature cannot be mistaken for an image). Throws DesignerError kBadImage
 // with what the decoder reported; what names the image in the message.
-ImageInfo ProbeImage(std::string_view bytes, std::u16string_view what);
+// largestPixelCount lowers the pixel limit (the fuzz target keeps each
+// input's decoding short with it).
+ImageInfo ProbeImage(std::string_view bytes, std::u16string_view what,
+                     long long largestPixelCount = 64LL * 1000 * 1000);
 
 }  // namespace velmora::designer::inhouse

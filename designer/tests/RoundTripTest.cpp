@@ -209,6 +209,30 @@ TEST_F(RoundTripTest, APictureShownTwiceIsStoredOnceAndOldFilesWithInlineDataSti
   EXPECT_EQ(header.ObjectAt(1).Width(), 20 * 15);
 }
 
+// The file is written as a stream, without a document tree; its bytes are
+// those the earlier tree-building writer produced: a two-space indented dump
+// of the same document, control characters escaped as lower-case \u00xx,
+// numbers with a fraction in their shortest form ("8.0", "1e-07").
+TEST_F(RoundTripTest, StreamedFileHasTheBytesOfAnIndentedDump) {
+  BuildFullReport(*report, u"pw");
+  DesignerSection& ph = report->Sections().Item(u"PH");
+  TextObject& awkward = ph.AddTextObject(u"tab\t nl\n cr\r bell\x07 esc\x1b ff\f bs\b del\x7f quote\" slash\\ /", 0, 0);
+  DesignerFont font = awkward.Font();
+  font.SetSize(10.25);
+  awkward.SetFont(font);
+  PictureObject& picture = ph.AddPictureObject(PathOf("logo.png"), 500, 0);
+  picture.SetXScaling(1e-7);
+  picture.SetYScaling(123456789.125);
+  const Text path = PathOf("stream.rpt");
+  report->Save(path, kSaveOptionCurrentFormat);
+  const std::string bytes = readFile(toUtf8(path));
+  EXPECT_EQ(bytes, json::parse(bytes).dump(2) + "\n");
+  EXPECT_NE(bytes.find(R"(esc\u001b ff\f bs\b del)"), std::string::npos);
+  EXPECT_NE(bytes.find(R"("xScaling": 1e-07,)"), std::string::npos);
+  EXPECT_NE(bytes.find(R"("size": 10.25,)"), std::string::npos);
+  EXPECT_NE(bytes.find(R"("size": 8.0,)"), std::string::npos);
+}
+
 TEST_F(RoundTripTest, PasswordIsNeverWrittenToTheFile) {
   BuildFullReport(*report, u"s3cret-Pa55");
   report->Save(PathOf("full.rpt"), kSaveOptionCurrentFormat);
