@@ -1,5 +1,5 @@
 # A man page per program, made at build time by help2man from the program's
-# --help and --version output. The programs run in console mode, so making
+# --help and --version output, compressed as Debian installs man pages. The programs run in console mode, so making
 # the pages needs no display.
 find_program(VELMORA_HELP2MAN help2man)
 if(NOT VELMORA_HELP2MAN)
@@ -22,15 +22,16 @@ foreach(entry IN LISTS VELMORA_MAN_PAGES)
   math(EXPR start "${bar} + 1")
   string(SUBSTRING "${entry}" ${start} -1 description)
   set(page ${CMAKE_CURRENT_BINARY_DIR}/man/${program}.1)
-  add_custom_command(OUTPUT ${page}
+  add_custom_command(OUTPUT ${page}.gz
     COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/man
     COMMAND ${CMAKE_COMMAND} -E env VELMORA_UI=console QT_QPA_PLATFORM=offscreen
             ${VELMORA_HELP2MAN} --no-info --section=1 --name=${description}
             --output=${page} $<TARGET_FILE:${program}>
+    COMMAND gzip -9nf ${page}
     DEPENDS ${program}
     COMMENT "Man page of ${program}"
     VERBATIM)
-  list(APPEND man_files ${page})
+  list(APPEND man_files ${page}.gz)
 endforeach()
 add_custom_target(velmora_man_pages ALL DEPENDS ${man_files})
 install(FILES ${man_files} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT converter)

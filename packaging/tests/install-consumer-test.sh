@@ -24,7 +24,7 @@ done
 
 for program in velmora85 velmora9 velmora11 velmora-import velmora-render; do
   [ -x "$prefix/bin/$program" ] || { echo "missing program: bin/$program"; exit 1; }
-  [ -s "$prefix/share/man/man1/$program.1" ] || { echo "missing man page: $program.1"; exit 1; }
+  [ -s "$prefix/share/man/man1/$program.1.gz" ] || { echo "missing man page: $program.1.gz"; exit 1; }
 done
 [ -s "$prefix/share/doc/velmora/README.md" ] || { echo "missing docs in share/doc/velmora"; exit 1; }
 if command -v man >/dev/null; then
