@@ -14,7 +14,8 @@ set(CPACK_PACKAGE_NAME velmora)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Velmora")
 set(CPACK_PACKAGE_CONTACT "Velmora developers <velmora@localhost>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Access report layout converter and multi-column list controls")
+# Debian's first description line is this summary for every package.
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Velmora: Access report converter and QvMultiColumn list controls")
 set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_COMPONENTS_ALL converter runtime dev)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
@@ -31,18 +32,18 @@ set(CPACK_DEBIAN_CONVERTER_PACKAGE_NAME velmora)
 set(CPACK_DEBIAN_CONVERTER_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_CONVERTER_PACKAGE_DEPENDS "unixodbc, libsqliteodbc")
 set(CPACK_DEBIAN_CONVERTER_DESCRIPTION
-  "Access report layout converter\n Converts Access report layouts (.lyt) into report files (.rpt) through\n ODBC (velmora85, velmora9, velmora11), imports Access report exports\n (velmora-import) and runs converted reports (velmora-render).")
+  "The converter programs: velmora85, velmora9 and velmora11 convert Access report layouts (.lyt) into report files (.rpt) through ODBC; velmora-import turns Access report exports (SaveAsText) into layouts; velmora-render runs converted reports.")
 
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_NAME libqvmulticolumn2)
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_SECTION libs)
 set(CPACK_DEBIAN_RUNTIME_DESCRIPTION
-  "multi-column list controls for Qt 6 Widgets\n QvComboBox and QvListBox: multi-column combo and list boxes with\n property bags, a type library and late-bound access.")
+  "The QvMultiColumn library: QvComboBox and QvListBox, multi-column combo and list boxes for Qt 6 Widgets, with property bags, a type library and late-bound access.")
 
 set(CPACK_DEBIAN_DEV_PACKAGE_NAME libqvmulticolumn-dev)
 set(CPACK_DEBIAN_DEV_PACKAGE_SECTION libdevel)
 set(CPACK_DEBIAN_DEV_PACKAGE_DEPENDS "qt6-base-dev")
 set(CPACK_DEBIAN_DEV_DESCRIPTION
-  "multi-column list controls for Qt 6 Widgets (development files)\n Headers, CMake package (find_package(QvMultiColumn)), pkg-config file and\n the Qt Designer plugin of QvMultiColumn.")
+  "Development files of the QvMultiColumn library: headers, the CMake package (find_package(QvMultiColumn)), the pkg-config file and the Qt Designer plugin.")
 
 include(CPack)
 cpack_add_component(converter DISPLAY_NAME "Converter programs")
