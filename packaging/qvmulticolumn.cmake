@@ -51,6 +51,7 @@ install(FILES
 # `cmake --install --prefix` puts it.
 set(QV_PKGCONFIG_DIR ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 file(RELATIVE_PATH QV_PC_TO_PREFIX /prefix/${QV_PKGCONFIG_DIR} /prefix)
+string(REGEX REPLACE "/$" "" QV_PC_TO_PREFIX "${QV_PC_TO_PREFIX}")
 configure_file(${CMAKE_CURRENT_SOURCE_DIR}/QvMultiColumn.pc.in
   ${CMAKE_CURRENT_BINARY_DIR}/QvMultiColumn.pc @ONLY)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/QvMultiColumn.pc
