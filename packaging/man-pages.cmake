@@ -1,6 +1,7 @@
 # A man page per program, made at build time by help2man from the program's
-# --help and --version output, compressed as Debian installs man pages. The programs run in console mode, so making
-# the pages needs no display.
+# --help and --version output, compressed as Debian installs man pages. The
+# programs run in console mode, so making the pages needs no display (nor
+# leak checks in a sanitizer build).
 find_program(VELMORA_HELP2MAN help2man)
 if(NOT VELMORA_HELP2MAN)
   message(WARNING "help2man not found: the man pages are not built or installed (apt-get install help2man)")
@@ -24,7 +25,7 @@ foreach(entry IN LISTS VELMORA_MAN_PAGES)
   set(page ${CMAKE_CURRENT_BINARY_DIR}/man/${program}.1)
   add_custom_command(OUTPUT ${page}.gz
     COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/man
-    COMMAND ${CMAKE_COMMAND} -E env VELMORA_UI=console QT_QPA_PLATFORM=offscreen
+    COMMAND ${CMAKE_COMMAND} -E env VELMORA_UI=console QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0
             ${VELMORA_HELP2MAN} --no-info --section=1 --name=${description}
             --output=${page} $<TARGET_FILE:${program}>
     COMMAND gzip -9nf ${page}
