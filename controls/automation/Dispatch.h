@@ -12,7 +12,7 @@
 #include <map>
 #include <utility>
 
-#include "controls/automation/TypeLibrary.h"
+#include "TypeLibrary.h"
 
 namespace velmora {
 

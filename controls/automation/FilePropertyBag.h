@@ -19,7 +19,7 @@
 #include <QByteArray>
 #include <QString>
 
-#include "controls/automation/MemoryPropertyBag.h"
+#include "MemoryPropertyBag.h"
 
 namespace velmora {
 

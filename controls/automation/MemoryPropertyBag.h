@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "controls/automation/PropertyBag.h"
+#include "PropertyBag.h"
 
 namespace velmora {
 

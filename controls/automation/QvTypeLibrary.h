@@ -4,7 +4,7 @@
 // forms refer to them.
 #pragma once
 
-#include "controls/automation/TypeLibrary.h"
+#include "TypeLibrary.h"
 
 namespace velmora {
 

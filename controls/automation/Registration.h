@@ -17,8 +17,8 @@
 #include <functional>
 #include <vector>
 
-#include "controls/automation/Guid.h"
-#include "controls/automation/HResult.h"
+#include "Guid.h"
+#include "HResult.h"
 
 namespace velmora {
 

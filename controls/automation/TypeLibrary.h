@@ -10,8 +10,8 @@
 #include <optional>
 #include <vector>
 
-#include "controls/automation/Guid.h"
-#include "controls/automation/ValueConversion.h"
+#include "Guid.h"
+#include "ValueConversion.h"
 
 namespace velmora::typelib {
 
