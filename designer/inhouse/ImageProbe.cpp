@@ -37,6 +37,39 @@ std::string formatOf(std::string_view b) {
   return {};
 }
 
+unsigned byteAt(std::string_view b, std::size_t i) { return i < b.size() ? static_cast<unsigned char>(b[i]) : 0; }
+
+// stb_image 2.27 builds a JPEG Huffman table of more than 256 codes past the
+// end of its array (found by fuzzing); such a table (DHT segment) is refused
+// before the decoder sees it. The walk follows the decoder: segments by their
+// length, entropy-coded data byte by byte, tables read while the segment
+// length lasts.
+bool jpegHuffmanTablesFit(std::string_view b) {
+  std::size_t i = 2;
+  while (i + 1 < b.size()) {
+    const unsigned marker = byteAt(b, i + 1);
+    if (byteAt(b, i) != 0xFF || marker == 0xFF) {
+      ++i;  // entropy-coded data or a fill byte
+      continue;
+    }
+    if (marker == 0x00 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD9)) {
+      i += 2;  // stuffed byte, TEM, RSTn, SOI, EOI: no length
+      continue;
+    }
+    const std::size_t length = byteAt(b, i + 2) << 8 | byteAt(b, i + 3);
+    if (marker == 0xC4) {
+      for (std::size_t p = i + 4; p < i + 2 + length && p < b.size();) {
+        unsigned codes = 0;
+        for (std::size_t k = 1; k <= 16; ++k) codes += byteAt(b, p + k);
+        if (codes > 256) return false;
+        p += 17 + codes;
+      }
+    }
+    i += 2 + length;
+  }
+  return true;
+}
+
 [[noreturn]] void refuse(std::u16string_view what, const Text& why) {
   throw DesignerError(designer_errnum::kBadImage, u"Not a usable image: " + Text(what) + u" (" + why + u")");
 }
@@ -48,6 +81,7 @@ ImageInfo ProbeImage(std::string_view bytes, std::u16string_view what, long long
   info.format = formatOf(bytes);
   if (info.format.empty()) refuse(what, u"not a PNG, JPEG, GIF or BMP file");
   if (bytes.size() > static_cast<std::size_t>(INT_MAX)) refuse(what, u"file too large");
+  if (info.format == "jpeg" && !jpegHuffmanTablesFit(bytes)) refuse(what, u"a Huffman table of more than 256 codes");
   int width = 0, height = 0, channels = 0;
   // Refuse pictures whose pixels alone would take gigabytes before decoding
   // them (a small compressed file can claim a huge size).

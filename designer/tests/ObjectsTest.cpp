@@ -164,6 +164,9 @@ TEST_F(ObjectsTest, MissingOrUnusablePictureFilesAreRefused) {
   std::string huge = MakePng(1, 1);
   huge.replace(16, 8, std::string("\x00\x00\x27\x10\x00\x00\x27\x10", 8));  // 10000 x 10000 in IHDR
   dir.write("huge.png", huge);
+  // Found by fuzzing: a JPEG Huffman table of 257 codes, which the decoder
+  // would build past the end of its table.
+  dir.write("huffman.jpg", std::string("\xff\xd8\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xc4\xff\xff\x01\x00\x00\xd6\x46\x6d\x30\x61\x01\x00\x42\x30\x4d", 91));
   dir.write("fake.jpg", std::string("\xFF\xD8\xFF", 3) + std::string(40, '\0'));
   std::filesystem::create_directory(dir.path() / "folder.png");
   struct Case {
@@ -175,6 +178,7 @@ TEST_F(ObjectsTest, MissingOrUnusablePictureFilesAreRefused) {
       {"notes.png", designer_errnum::kBadImage},      {"empty.png", designer_errnum::kBadImage},
       {"truncated.png", designer_errnum::kBadImage},  {"garbled.png", designer_errnum::kBadImage},
       {"fake.jpg", designer_errnum::kBadImage},       {"huge.png", designer_errnum::kBadImage},
+      {"huffman.jpg", designer_errnum::kBadImage},
   };
   DesignerSection& rh = report->Sections().Item(u"RH");
   for (const Case& c : cases) {
