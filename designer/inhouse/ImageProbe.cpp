@@ -70,6 +70,20 @@ bool jpegHuffmanTablesFit(std::string_view b) {
   return true;
 }
 
+// stb_image reserves the memory a PNG chunk claims before reading it (up to
+// 2 GB for a file of a hundred bytes; found by fuzzing): a chunk that claims
+// more bytes than the file holds is refused first.
+bool pngChunksFit(std::string_view b) {
+  for (std::size_t i = 8; i + 8 <= b.size();) {
+    const std::size_t length = std::size_t{byteAt(b, i)} << 24 | byteAt(b, i + 1) << 16 | byteAt(b, i + 2) << 8 |
+                               byteAt(b, i + 3);
+    if (length > b.size() - i - 8) return false;
+    if (b.substr(i + 4, 4) == "IEND") return true;
+    i += 12 + length;
+  }
+  return true;
+}
+
 [[noreturn]] void refuse(std::u16string_view what, const Text& why) {
   throw DesignerError(designer_errnum::kBadImage, u"Not a usable image: " + Text(what) + u" (" + why + u")");
 }
@@ -81,6 +95,7 @@ ImageInfo ProbeImage(std::string_view bytes, std::u16string_view what, long long
   info.format = formatOf(bytes);
   if (info.format.empty()) refuse(what, u"not a PNG, JPEG, GIF or BMP file");
   if (bytes.size() > static_cast<std::size_t>(INT_MAX)) refuse(what, u"file too large");
+  if (info.format == "png" && !pngChunksFit(bytes)) refuse(what, u"a chunk longer than the file");
   if (info.format == "jpeg" && !jpegHuffmanTablesFit(bytes)) refuse(what, u"a Huffman table of more than 256 codes");
   int width = 0, height = 0, channels = 0;
   // Refuse pictures whose pixels alone would take gigabytes before decoding
