@@ -161,7 +161,14 @@ QvListBox::QvListBox(QWidget* parent) : QWidget(parent), d(std::make_unique<QvLi
   InitNew();
 }
 
-QvListBox::~QvListBox() = default;
+QvListBox::~QvListBox() {
+  // Nothing may call back into a half-destroyed control: destroying the
+  // list moves the focus, and the focus watcher would reach the private
+  // part after it is gone.
+  disconnect(qApp, nullptr, this, nullptr);
+  d->lst->removeEventFilter(this);
+  d->lst->viewport()->removeEventFilter(this);
+}
 
 QvListView* QvListBox::listView() const { return d->lst; }
 QvListModel& QvListBox::model() const { return d->model; }
