@@ -28,13 +28,17 @@ for program in velmora85 velmora9 velmora11 velmora-import velmora-render; do
 done
 [ -s "$prefix/share/doc/velmora/README.md" ] || { echo "missing docs in share/doc/velmora"; exit 1; }
 if command -v man >/dev/null; then
-  MANPATH="$prefix/share/man" man -P cat velmora11 2>/dev/null | grep -q '^NAME' \
+  # Whole outputs are read before matching: with pipefail, grep -q leaving
+  # early would fail the pipeline through the writer's broken pipe.
+  page="$(MANPATH="$prefix/share/man" man -P cat velmora11 2>/dev/null || true)"
+  grep -q '^NAME' <<<"$page" \
     || { echo "man velmora11 shows no page"; exit 1; }
 fi
 # The Designer plugin finds the installed library through its RUNPATH.
 plugin="$(find "$prefix" -path '*/plugins/designer/libqvmulticolumn_designer.so' | head -n1)"
 if [ -n "$plugin" ]; then
-  ldd "$plugin" | grep -q "libQvMultiColumn.so.2 => $prefix/lib/" \
+  links="$(ldd "$plugin")"
+  grep -q "libQvMultiColumn.so.2 => $prefix/lib/" <<<"$links" \
     || { echo "the Designer plugin does not find $prefix/lib/libQvMultiColumn.so.2"; ldd "$plugin"; exit 1; }
 fi
 
