@@ -1,4 +1,5 @@
 #include "converter/platform/ConsolePlatform.h"
+#include "sql/TerminalEcho.h"
 
 #include <termios.h>
 #include <unistd.h>
@@ -31,35 +32,6 @@ bool readLine(int fd, std::string& line) {
     if (c == '\n') return true;
     if (c != '\r') line.push_back(c);
   }
-}
-
-// Turns terminal echo off while it lives.
-class EchoOff {
- public:
-  explicit EchoOff(int fd) : fd_(fd) {
-    if (::tcgetattr(fd_, &saved_) == 0) {
-      termios quiet = saved_;
-      quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
-      active_ = ::tcsetattr(fd_, TCSAFLUSH, &quiet) == 0;
-    }
-  }
-  ~EchoOff() {
-    if (active_) ::tcsetattr(fd_, TCSANOW, &saved_);
-  }
-  EchoOff(const EchoOff&) = delete;
-  EchoOff& operator=(const EchoOff&) = delete;
-
- private:
-  int fd_;
-  termios saved_{};
-  bool active_ = false;
-};
-
-// Overwrites a string's bytes before it is released.
-void wipe(std::string& s) {
-  volatile char* p = s.data();
-  for (std::size_t i = 0; i < s.size(); ++i) p[i] = 0;
-  s.clear();
 }
 
 }  // namespace
@@ -144,12 +116,12 @@ bool ConsolePlatform::ShowLogin(const Text& dsn, Text& userId, Text& password) {
   }
   err_ << '\n' << std::flush;
   if (!answered) {
-    wipe(secret);
+    WipeSecret(secret);
     return false;
   }
   userId = fromUtf8(user);
   password = fromUtf8(secret);
-  wipe(secret);
+  WipeSecret(secret);
   return true;
 }
 

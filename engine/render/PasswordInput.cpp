@@ -1,4 +1,5 @@
 #include "engine/render/PasswordInput.h"
+#include "sql/TerminalEcho.h"
 
 #include <fcntl.h>
 #include <termios.h>
@@ -13,34 +14,6 @@
 namespace velmora::engine::render {
 
 namespace {
-
-void wipe(std::string& s) {
-  volatile char* p = s.data();
-  for (std::size_t i = 0; i < s.size(); ++i) p[i] = 0;
-  s.clear();
-}
-
-// Turns terminal echo off while it lives.
-class EchoOff {
- public:
-  explicit EchoOff(int fd) : fd_(fd) {
-    if (::tcgetattr(fd_, &saved_) == 0) {
-      termios quiet = saved_;
-      quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
-      active_ = ::tcsetattr(fd_, TCSAFLUSH, &quiet) == 0;
-    }
-  }
-  ~EchoOff() {
-    if (active_) ::tcsetattr(fd_, TCSANOW, &saved_);
-  }
-  EchoOff(const EchoOff&) = delete;
-  EchoOff& operator=(const EchoOff&) = delete;
-
- private:
-  int fd_;
-  termios saved_{};
-  bool active_ = false;
-};
 
 void writeAll(int fd, const std::string& s) {
   std::size_t done = 0;
@@ -66,7 +39,7 @@ Text ReadPasswordFile(const std::string& path) {
     throw EngineError(engine_errnum::kBadPassword, u"the password file " + fromUtf8(path) + u" is empty");
   }
   Text password = fromUtf8(line);
-  wipe(line);
+  WipeSecret(line);
   return password;
 }
 
@@ -94,7 +67,7 @@ std::optional<Text> AskPasswordOnTerminal(const Text& dsn, const Text& userId) {
   ::close(fd);
   if (ended && line.empty()) return std::nullopt;
   Text password = fromUtf8(line);
-  wipe(line);
+  WipeSecret(line);
   return password;
 }
 
