@@ -3,6 +3,7 @@
 #include "builder/FieldLookup.h"
 
 #include "builder/FormulaTranslation.h"
+#include "converter/core/FailureSteps.h"
 #include "sql/OperationError.h"
 #include "sql/TextScan.h"
 
@@ -68,12 +69,11 @@ designer::DatabaseField* FindDatabaseField(TextView fieldName, Text& table,
                                            designer::DesignerReport& report) {
   std::size_t tableCount = 0;
   designer::TableList* tables = nullptr;
-  try {
-    tables = &report.Database().Tables();
-    tableCount = tables->Count();
-  } catch (const std::exception&) {
+  if (!RunSkippingFailure([&] {
+        tables = &report.Database().Tables();
+        tableCount = tables->Count();
+      }))
     return nullptr;
-  }
   for (std::size_t i = 0; i < tableCount; ++i) {
     try {
       designer::DatabaseTable& candidate = tables->At(i);
@@ -87,8 +87,10 @@ designer::DatabaseField* FindDatabaseField(TextView fieldName, Text& table,
           return &field;
         }
       }
-    } catch (const std::exception&) {
+    } catch (const OperationError&) {
       // A table whose fields cannot be read is passed over.
+    } catch (const std::exception& failure) {
+      PassOverInternalError(failure, u"FindDatabaseField");
     }
   }
   return nullptr;

@@ -44,10 +44,7 @@ void RewriteFixedNames(Text& expression) {
       {u"Time()", u"CurrentTime"},
   };
   for (const auto& rewrite : kRewrites) {
-    try {
-      expression = ReplaceText(expression, rewrite[0], rewrite[1]);
-    } catch (const std::exception&) {
-    }
+    RunSkippingFailure([&] { expression = ReplaceText(expression, rewrite[0], rewrite[1]); });
   }
 }
 
@@ -180,31 +177,25 @@ designer::FormulaField* ProcessCrFormula(ConversionContext& ctx, Text& text,
   const Text key = text;
 
   if (const Text* existing = ctx.formulaMap.find(key)) {
-    try {
-      if (designer::FormulaField* formula = FindFormulaNamed(report, *existing)) return formula;
-    } catch (const std::exception&) {
-      // The list cannot be read: make the formula afresh.
-    }
+    // When the list cannot be read, the formula is made afresh.
+    designer::FormulaField* formula = nullptr;
+    RunSkippingFailure([&] { formula = FindFormulaNamed(report, *existing); });
+    if (formula != nullptr) return formula;
   }
 
   Text translated = text;
   if (text.starts_with(u'=')) {
-    try {
-      translated = TranslateExpression(ctx, TextView(text).substr(1));
-    } catch (const std::exception&) {
+    if (!RunSkippingFailure([&] { translated = TranslateExpression(ctx, TextView(text).substr(1)); }))
       translated = text.substr(1);
-    }
   }
   text = u"formula=" + translated;
 
   const Text name = NextFormulaName(ctx);
   if (!ctx.formulaMap.contains(key)) ctx.formulaMap.add(key, name);
 
-  try {
-    return &report.Formulas().Add(name, text);
-  } catch (const std::exception&) {
-    return nullptr;
-  }
+  designer::FormulaField* added = nullptr;
+  RunSkippingFailure([&] { added = &report.Formulas().Add(name, text); });
+  return added;
 }
 
 Text TranslateExpression(ConversionContext& ctx, TextView expression) {

@@ -2,6 +2,7 @@
 # Installs what is missing, configures, builds and runs every test.
 #   scripts/test.sh                 normal build in build/
 #   scripts/test.sh --sanitize      AddressSanitizer + UBSan build in build-sanitize/
+# With VELMORA_WERROR=ON in the environment, warnings are errors.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$here"
@@ -12,6 +13,8 @@ if [ "${1:-}" = "--sanitize" ]; then
   build_dir=build-sanitize
   extra=(-DVELMORA_SANITIZE=ON -DVELMORA_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug)
 fi
+# VELMORA_WERROR=ON (as CI sets it) makes any warning in our code fail the build.
+extra+=(-DVELMORA_WERROR="${VELMORA_WERROR:-OFF}")
 
 bash scripts/install-deps.sh
 cmake -S . -B "$build_dir" "${extra[@]}" >/dev/null

@@ -3,6 +3,7 @@
 // until the whole file is read and then created in its section.
 #include <exception>
 
+#include "converter/core/FailureSteps.h"
 #include "converter/driver/ConvertLytReports.h"
 
 namespace velmora {
@@ -35,7 +36,7 @@ void CreateCrObject(ConversionContext& ctx, const Text& kind, const Text& name,
   } catch (const OperationError& e) {
     LogReportObjectError(ctx, e.description(), u"CreateCrObject", name);
   } catch (const std::exception& e) {
-    LogReportObjectError(ctx, fromUtf8(e.what()), u"CreateCrObject", name);
+    LogReportObjectError(ctx, FailureDescription(e), u"CreateCrObject", name);
   }
 }
 
@@ -55,27 +56,16 @@ void CreateCrControl(ConversionContext& ctx, const Text& kind, const Text& secti
   designer::DesignerReport* report = ctx.currentReport.get();
   designer::DesignerSection* section = nullptr;
   if (report != nullptr) {
-    try {
-      section = &report->Sections().Item(mapSection(ctx, sectionName));
-    } catch (const std::exception&) {
+    if (!RunSkippingFailure([&] { section = &report->Sections().Item(mapSection(ctx, sectionName)); }))
       section = nullptr;
-    }
-    if (section == nullptr) {
-      try {
-        section = report->Sections().Find(ctx.currentSection);
-      } catch (const std::exception&) {
-        section = nullptr;
-      }
-    }
+    if (section == nullptr && !RunSkippingFailure([&] { section = report->Sections().Find(ctx.currentSection); }))
+      section = nullptr;
   }
 
   const ControlCreator* creator = ctx.handlers.controlCreators.find(kind);
   if (creator == nullptr || !*creator) return;
-  try {
-    (*creator)(ctx, properties, report, section);
-  } catch (const std::exception&) {
-    // The creators log their own failures; this control is ended.
-  }
+  // The creators log their own failures; this control is ended.
+  RunSkippingFailure([&] { (*creator)(ctx, properties, report, section); });
 }
 
 }  // namespace velmora

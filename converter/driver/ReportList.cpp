@@ -2,6 +2,7 @@
 // listed file in turn, deletion of the inputs, completion.
 #include <exception>
 
+#include "converter/core/FailureSteps.h"
 #include "converter/driver/ConvertLytReports.h"
 #include "converter/platform/DocumentOpener.h"
 #include "converter/platform/FileAccess.h"
@@ -26,7 +27,7 @@ void convertOneFile(ConversionContext& ctx, const Text& path) {
   } catch (const OperationError& e) {
     logEscapedFailure(ctx, path, e.description());
   } catch (const std::exception& e) {
-    logEscapedFailure(ctx, path, fromUtf8(e.what()));
+    logEscapedFailure(ctx, path, FailureDescription(e));
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "converter/core/FailureSteps.h"
 #include "converter/driver/ConvertLytReports.h"
 #include "converter/platform/FileAccess.h"
 
@@ -34,6 +35,9 @@ int Velmoramain(PlatformServices& platform, const Text& argumentText, StartupOpt
   ctx.odbcDriverDll = options.odbcDriverDll;
   ctx.handlers = std::move(options.handlers);
   ctx.interruption = std::move(options.interruption);
+  // A programming error inside a step is logged as an internal error and
+  // the run goes on.
+  InternalErrorScope internalErrors(ctx);
 
   if (!IsDesignerInstalled(ctx, options.designerFactory)) {
     platform.ShowMessageBox(u"Crystal Reports Developer Edition v8.5 or higher must be installed first.",

@@ -34,13 +34,20 @@ class TableFailureHandler {
       try {
         step();
         return;
-      } catch (const std::exception&) {
+      } catch (const OperationError&) {
         const FailureInfo failure = CurrentFailure();
         if (ShouldAskForLogin()) {
           AskForLogin(failure);
           continue;
         }
         if (failure.number == designer::designer_errnum::kPassOver) return;
+        LogError(ctx_, CannotAccessTableMessage(ctx_, failure.description, failure.source,
+                                                 failure.number, dsn_));
+        throw AttachmentEnded{};
+      } catch (const std::exception&) {
+        // A programming error is no refused login: it is logged as it is
+        // and attachment ends.
+        const FailureInfo failure = CurrentFailure();
         LogError(ctx_, CannotAccessTableMessage(ctx_, failure.description, failure.source,
                                                  failure.number, dsn_));
         throw AttachmentEnded{};

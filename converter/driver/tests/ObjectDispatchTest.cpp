@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <stdexcept>
+
+#include "converter/core/FailureSteps.h"
 #include "converter/driver/ConvertLytReports.h"
 #include "converter/driver/tests/DriverTestSupport.h"
 #include "designer/testing/TestDataSource.h"
@@ -167,6 +171,77 @@ TEST_F(Dispatch, FailingCreatorEndsOnlyItsControlAndLogsNothing) {
   EXPECT_EQ(fixture.recorded.events, (Events{"Report:rptA", "Label:L2@D"}));
   EXPECT_EQ(fixture.LogBytes(), "");
 }
+
+// A programming error (an exception that is no OperationError) is never
+// passed over silently as a refused step: during a run it is logged as an
+// internal error and the run goes on; with no run, it is thrown on.
+TEST_F(Dispatch, ProgrammingErrorInACreatorIsLoggedAsInternalAndTheNextControlIsMade) {
+  InternalErrorScope run(ctx);
+  Block(u"Report", u"rptA");
+  ctx.handlers.controlCreators.at(u"Line") = [](ConversionContext&, const PropertySet&, designer::DesignerReport*,
+                                                designer::DesignerSection*) {
+    throw std::out_of_range("vector::_M_range_check: __n (which is 3) >= this->size() (which is 3)");
+  };
+  Block(u"Line", u"Line1");
+  Block(u"Label", u"L2");
+  CreateQueuedControls(ctx);
+  EXPECT_EQ(fixture.recorded.events, (Events{"Report:rptA", "Label:L2@D"}));
+  EXPECT_EQ(fixture.LogBytes(),
+            "  internal error: vector::_M_range_check: __n (which is 3) >= this->size() (which is 3)"
+            " (a step passed over)\r\n");
+  EXPECT_EQ(ctx.tally.errorsLogged, 1);
+}
+
+TEST_F(Dispatch, ProgrammingErrorInABlockHandlerIsLoggedAsAnInternalError) {
+  ctx.reportName = u"rptA";
+  ctx.handlers.blockHandlers.at(u"Group") = [](ConversionContext&, const Text&, PropertySet&) {
+    throw std::logic_error("group level out of step");
+  };
+  Block(u"Group", u"GroupLevel0");
+  EXPECT_EQ(fixture.LogBytes(),
+            "  error: Internal error: group level out of step\r\n"
+            "    CreateCrObject for Report object: rptA.GroupLevel0\r\n");
+}
+
+struct SkipCase {
+  const char* name;
+  bool inRun;        // an InternalErrorScope is set
+  bool operationError;  // the step throws an OperationError, else std::logic_error
+  bool thrownOn;
+  const char* log;
+};
+
+class SkippingFailure : public Dispatch, public ::testing::WithParamInterface<SkipCase> {};
+
+TEST_P(SkippingFailure, PassesOverOnlyOperationErrorsSilently) {
+  const SkipCase& c = GetParam();
+  std::optional<InternalErrorScope> run;
+  if (c.inRun) run.emplace(ctx);
+  auto step = [&] {
+    if (c.operationError) throw designer::DesignerError(designer::designer_errnum::kInvalidArgument, u"refused");
+    throw std::logic_error("bug");
+  };
+  bool succeeded = true, thrown = false;
+  try {
+    succeeded = RunSkippingFailure(step);
+  } catch (const std::logic_error&) {
+    thrown = true;
+  }
+  EXPECT_EQ(thrown, c.thrownOn);
+  if (!thrown) {
+    EXPECT_FALSE(succeeded);
+  }
+  EXPECT_EQ(fixture.LogBytes(), c.log);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SkippingFailure,
+    ::testing::Values(SkipCase{"OperationErrorInARun", true, true, false, ""},
+                      SkipCase{"OperationErrorOutsideARun", false, true, false, ""},
+                      SkipCase{"ProgrammingErrorInARun", true, false, false,
+                               "  internal error: bug (a step passed over)\r\n"},
+                      SkipCase{"ProgrammingErrorOutsideARun", false, false, true, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace velmora
