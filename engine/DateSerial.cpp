@@ -49,11 +49,20 @@ double ToSerial(const CivilDateTime& w) {
   return whole >= 0 ? whole + f : whole - f;
 }
 
+namespace {
+double clampToDateRange(double serial) {
+  if (std::isnan(serial)) return 0;
+  return serial < kFirstDateSerial ? kFirstDateSerial : serial > kLastDateSerial ? kLastDateSerial : serial;
+}
+}  // namespace
+
 long long SerialDay(double serial) {
+  serial = clampToDateRange(serial);
   return static_cast<long long>(std::trunc(serial + (serial >= 0 ? 1e-9 : -1e-9)));
 }
 
 int SerialSeconds(double serial) {
+  serial = clampToDateRange(serial);
   const double frac = std::fabs(serial - std::trunc(serial));
   long long s = std::llround(frac * 86400.0);
   if (s >= 86400) s = 86399;
@@ -61,6 +70,7 @@ int SerialSeconds(double serial) {
 }
 
 CivilDateTime FromSerial(double serial) {
+  serial = clampToDateRange(serial);
   CivilDateTime c;
   long long day = SerialDay(serial);
   long long secs = std::llround(std::fabs(serial - static_cast<double>(day)) * 86400.0);

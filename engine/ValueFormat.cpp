@@ -344,6 +344,9 @@ bool isDatePattern(const Text& f) {
   return false;
 }
 
+// A number shown as a date beyond the years 100 to 9999: Access's Overflow.
+Value dateOverflow() { return Value::Err(u"Overflow: the number is no date of the years 100 to 9999"); }
+
 Text customDate(double serial, const Text& f, const LocaleInfo& locale) {
   const CivilDateTime c = FromSerial(serial);
   const int weekday = WeekdayOf(serial) - 1;
@@ -468,11 +471,13 @@ Value FormatValue(const Value& v, const Text& format, const LocaleInfo& locale) 
   for (const char* dn : dateNames) {
     if (name == foldCase(ascii(dn))) {
       auto d = dateOf();
+      if (d && !InDateRange(*d)) return dateOverflow();
       return d ? Value::Str(DateText(*d, dn, locale)) : Value::Str(TextOf(v, locale));
     }
   }
   if (isDatePattern(format)) {
     auto d = dateOf();
+    if (d && !InDateRange(*d)) return dateOverflow();
     return d ? Value::Str(customDate(*d, format, locale)) : Value::Str(TextOf(v, locale));
   }
   if (!n) return Value::Str(TextOf(v, locale));

@@ -45,6 +45,17 @@ gather_seeds() {
     fuzz_layout) cp examples/*.lyt "$seeds"/ ;;
     fuzz_report_list) cp examples/reports.txt "$seeds"/examples.txt ;;
     fuzz_picture) cp examples/logo.bmp docs/images/status-window.png "$seeds"/ ;;
+    fuzz_saveastext)
+      cp examples/access-export/*.bas "$seeds"/
+      # Access's own exports, read where they are (beside the project).
+      if [ -d ../shared/saveastext ]; then cp ../shared/saveastext/*.bas "$seeds"/ 2>/dev/null || true; fi ;;
+    fuzz_formula_eval)
+      # The formula texts of the engine's table of formula cases.
+      sed -n 's/^ *{"\(\([^"\\]\|\\.\)*\)", ".*/\1/p' engine/tests/FormulaTest.cpp |
+        sed -e 's/\\"/"/g' -e 's/\\\\/\\/g' | sort -u | while IFS= read -r line; do
+        i=$((i + 1))
+        printf '%s' "$line" > "$seeds/case-$i"
+      done ;;
     fuzz_sql_clauses | fuzz_bracketed_names | fuzz_expression)
       local key=RecordSource
       [ "$name" = fuzz_expression ] && key=ControlSource

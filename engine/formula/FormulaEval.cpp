@@ -48,9 +48,14 @@ const std::map<Text, Arity>& functions() {
 
 Value nullUse(const Text& fn) { return Value::Err(u"invalid use of Null in " + fn); }
 
+// The serial of a value used as a date; nullopt for a value that is none,
+// numbers beyond the years 100 to 9999 included.
 std::optional<double> dateOf(const Value& v) {
-  if (v.kind == ValueKind::Date || v.kind == ValueKind::Number || v.kind == ValueKind::Currency)
-    return NumberOf(v);
+  if (v.kind == ValueKind::Date || v.kind == ValueKind::Number || v.kind == ValueKind::Currency) {
+    auto n = NumberOf(v);
+    if (n && !InDateRange(*n)) return std::nullopt;
+    return n;
+  }
   if (v.kind == ValueKind::String) {
     auto d = ParseDateTextValue(toUtf8(v.text));
     if (d) return d;
@@ -233,7 +238,17 @@ class Evaluator {
  public:
   explicit Evaluator(EvalContext& c) : c_(c) {}
 
+  // A date beyond the years 100 to 9999 (date arithmetic, DateAdd,
+  // DateSerial, CDate of a large number) is Access's Overflow.
   Value eval(const Node& n) {
+    Value v = evalNode(n);
+    if (v.kind == ValueKind::Date && !InDateRange(v.number))
+      return Value::Err(u"Overflow: the date is outside the years 100 to 9999");
+    return v;
+  }
+
+ private:
+  Value evalNode(const Node& n) {
     switch (n.kind) {
       case NodeKind::Literal: return n.literal;
       case NodeKind::Field:

@@ -281,6 +281,22 @@ const Case kErrors[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Errors, FormulaCases, ::testing::ValuesIn(kErrors));
 
+// Dates hold the years 100 to 9999; beyond them a date is Access's Overflow.
+// The first case is the fuzzer's: the huge number reached the day arithmetic.
+const Case kDateRange[] = {
+    {"Format(-2 ^ 267, 'FDYYYYYYYYYYYix(ed')", "#Error"},
+    {"Format(1e20, 'Short Date')", "#Error"},
+    {"Format(2958465, 'yyyy-mm-dd')", "\"9999-12-31\""},
+    {"Format(-657434, 'yyyy-mm-dd')", "\"100-01-01\""},
+    {"Year(1e300)", "#Error"},
+    {"Weekday(-1e18)", "#Error"},
+    {"DateAdd('yyyy', 9000, #1/1/2000#)", "#Error"},
+    {"#1/1/2000# + 1e300", "#Error"},
+    {"DateSerial(10000, 1, 1)", "#Error"},
+    {"Year(DateSerial(9999, 12, 31))", "9999"},
+};
+INSTANTIATE_TEST_SUITE_P(DateRange, FormulaCases, ::testing::ValuesIn(kDateRange));
+
 TEST(FormulaParser, NamesTheFaultAndItsPosition) {
   auto parsed = formula::ParseFormula(u"formula=1 + (2 * ");
   ASSERT_FALSE(parsed.root);
