@@ -65,7 +65,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const Text text = fromUtf8(std::string_view(reinterpret_cast<const char*>(data), size));
   auto parsed = formula::ParseFormula(text);
   if (!parsed.root) return 0;
-  FixedRecord record;
+  // One record for the whole run: its locale is costly to make, and
+  // evaluation never changes it.
+  static FixedRecord record;
   record.Bind(*parsed.root);
   const Value v = formula::Evaluate(*parsed.root, record);
   const Text shown = ShowValue(v, *record.locale);
