@@ -28,6 +28,7 @@ struct Node {
   int slot = -1;
   bool countAll = false;  // Count(*)
   std::size_t position = 0;  // where the node starts in the text, 0-based
+  int height = 1;            // levels of the tree from this node down (a leaf is 1)
 };
 
 }  // namespace velmora::engine::formula

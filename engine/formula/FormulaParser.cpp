@@ -1,5 +1,6 @@
 #include "engine/formula/FormulaParser.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -70,10 +71,38 @@ class Parser {
     n->position = at;
     n->args.push_back(std::move(a));
     n->args.push_back(std::move(b));
+    return sealed(std::move(n));
+  }
+
+  // Sets the height of a node whose arguments are in place; refuses a tree
+  // deeper than kMaxFormulaHeight (a very long chain such as 1+1+...+1).
+  NodePtr sealed(NodePtr n) {
+    int below = 0;
+    for (const auto& a : n->args) below = std::max(below, a->height);
+    n->height = below + 1;
+    if (n->height > kMaxFormulaHeight) fail(u"the formula is too complex");
     return n;
   }
 
-  NodePtr expression() { return impLevel(); }
+  // Counts one level of nesting (parentheses, call arguments, signs, Not)
+  // for its lifetime; refuses nesting deeper than kMaxFormulaNesting.
+  class Nesting {
+   public:
+    explicit Nesting(Parser& p) : p_(p) {
+      if (++p_.nesting_ > kMaxFormulaNesting) p_.fail(u"the formula is nested too deeply");
+    }
+    ~Nesting() { --p_.nesting_; }
+    Nesting(const Nesting&) = delete;
+    Nesting& operator=(const Nesting&) = delete;
+
+   private:
+    Parser& p_;
+  };
+
+  NodePtr expression() {
+    Nesting level(*this);
+    return impLevel();
+  }
 
   template <class Next>
   NodePtr keywordLevel(const char16_t* word, const char16_t* op, Next next) {
@@ -97,8 +126,9 @@ class Parser {
       n->kind = NodeKind::Unary;
       n->op = u"not";
       n->position = at;
+      Nesting level(*this);
       n->args.push_back(notLevel());
-      return n;
+      return sealed(std::move(n));
     }
     return comparison();
   }
@@ -126,7 +156,7 @@ class Parser {
           n->op = negated ? u"is not null" : u"is null";
           n->position = at;
           n->args.push_back(std::move(left));
-          left = std::move(n);
+          left = sealed(std::move(n));
           continue;
         } else if (keyword(u"Between")) {
           auto n = std::make_unique<Node>();
@@ -137,7 +167,7 @@ class Parser {
           n->args.push_back(concatenation());
           if (!keyword(u"And")) fail(u"'And' expected in Between, found " + quoteHere());
           n->args.push_back(concatenation());
-          left = std::move(n);
+          left = sealed(std::move(n));
           continue;
         } else {
           return left;
@@ -198,8 +228,9 @@ class Parser {
         n->kind = NodeKind::Unary;
         n->op = sign;
         n->position = at;
+        Nesting level(*this);
         n->args.push_back(unary());
-        return n;
+        return sealed(std::move(n));
       }
     }
     return power();
@@ -362,11 +393,12 @@ class Parser {
         fail(u"',' or ')' expected, found " + quoteHere());
       }
     }
-    return n;
+    return sealed(std::move(n));
   }
 
   TextView s_;
   std::size_t i_ = 0;
+  int nesting_ = 0;
 };
 
 }  // namespace

@@ -13,6 +13,12 @@ struct ParseResult {
   Text error;                  // the fault, with its position, when root is null
 };
 
+// The deepest formula tree accepted, and the deepest nesting of parentheses,
+// calls, signs and Not: deeper formulas are refused as too complex, so that
+// parsing, evaluating and freeing them stays within the stack.
+constexpr int kMaxFormulaHeight = 1000;
+constexpr int kMaxFormulaNesting = 200;
+
 // Parses text; a leading "formula=" (any case) is dropped. Grammar, lowest
 // precedence first: Imp, Eqv, Xor, Or, And, Not, comparisons (= <> < > <= >=,
 // Like, Is [Not] Null, Between .. And ..), &, + -, Mod, \, * /, unary - +, ^, operands (literals, references, calls

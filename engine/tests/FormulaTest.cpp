@@ -297,6 +297,43 @@ const Case kDateRange[] = {
 };
 INSTANTIATE_TEST_SUITE_P(DateRange, FormulaCases, ::testing::ValuesIn(kDateRange));
 
+std::string repeated(const std::string& part, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += part;
+  return out;
+}
+
+// Formulas deep enough to overflow the stack (the fuzzer's find: thousands
+// of "(") are refused as too complex; deep but reasonable ones still work.
+TEST(FormulaDepth, DeepFormulasAreRefusedAndReasonableOnesEvaluate) {
+  struct DepthCase {
+    std::string formula;
+    std::string shown;
+    const char* error;  // a part of the parse error, or nullptr
+  };
+  const DepthCase cases[] = {
+      {repeated("(", 150) + "1" + repeated(")", 150), "1", nullptr},
+      {repeated("(", 4000) + "1" + repeated(")", 4000), "#Error", "nested too deeply"},
+      {repeated("Abs(", 150) + "-2" + repeated(")", 150), "2", nullptr},
+      {repeated("Abs(", 300) + "-2" + repeated(")", 300), "#Error", "nested too deeply"},
+      {repeated("-", 3000) + "1", "#Error", "nested too deeply"},
+      {repeated("Not ", 3000) + "True", "#Error", "nested too deeply"},
+      {"1" + repeated("+1", 900), "901", nullptr},
+      {"1" + repeated("+1", 5000), "#Error", "too complex"},
+      {"'a'" + repeated(" & 'a'", 5000), "#Error", "too complex"},
+  };
+  for (const DepthCase& c : cases) {
+    SCOPED_TRACE(c.formula.substr(0, 40));
+    EXPECT_EQ(show(c.formula.c_str()), c.shown);
+    const auto parsed = formula::ParseFormula(fromUtf8(c.formula));
+    if (c.error != nullptr) {
+      EXPECT_NE(toUtf8(parsed.error).find(c.error), std::string::npos) << toUtf8(parsed.error);
+    } else {
+      EXPECT_TRUE(parsed.root) << toUtf8(parsed.error);
+    }
+  }
+}
+
 TEST(FormulaParser, NamesTheFaultAndItsPosition) {
   auto parsed = formula::ParseFormula(u"formula=1 + (2 * ");
   ASSERT_FALSE(parsed.root);
