@@ -21,7 +21,11 @@ internal='modCombo|QvComboBoxPrivate|QvListBoxPrivate|QvRowStore|QvListItemModel
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-nm -D --defined-only "$library" | awk 'NF >= 3 { print $3 }' | c++filt | sort -u > "$work/symbols"
+nm -D --defined-only "$library" | awk 'NF >= 3 { print $3 }' | sort -u > "$work/raw"
+# AddressSanitizer gives each exported global an ODR indicator
+# (__odr_asan.<symbol>); it stands or falls with the global itself.
+sed -n 's/^__odr_asan\.//p' "$work/raw" | grep -F -x -f - "$work/raw" | sed 's/^/__odr_asan./' > "$work/odr" || true
+grep -F -x -v -f "$work/odr" "$work/raw" | c++filt | sort -u > "$work/symbols" || true
 grep -v -e '^[[:space:]]*#' -e '^[[:space:]]*$' "$list" > "$work/lines"
 grep -v '^toolchain ' "$work/lines" > "$work/api" || true
 { grep '^toolchain ' "$work/lines" || true; } | sed 's/^toolchain //' > "$work/toolchain"
