@@ -6,6 +6,8 @@
 #include <QFont>
 #include <QWidget>
 
+#include <utility>
+
 #include "QvMultiColumn/automation/AutomationError.h"
 #include "QvMultiColumn/automation/Dispatch.h"
 #include "QvMultiColumn/automation/QvTypeLibrary.h"
@@ -39,65 +41,6 @@ DispatchTarget& targetOf(QObject& control, const typelib::Interface& iface) {
 
 const typelib::Interface& eventsOf(const Guid& diid) { return *qvTypeLibrary().FindInterface(diid); }
 
-typelib::DispId eventId(const typelib::Interface& events, const char* name) {
-  return events.FindEvent(QLatin1String(name))->dispid;
-}
-
-template <class Control>
-void connectSharedEvents(Control& c, QObject* holder, const QvEventSink& sink, const typelib::Interface& events) {
-  const auto plain = [&](const char* name, void (Control::*signal)()) {
-    const typelib::DispId id = eventId(events, name);
-    QObject::connect(&c, signal, holder, [sink, id] {
-      QVariantList args;
-      sink(id, args);
-    }, Qt::DirectConnection);
-  };
-  plain("Change", &Control::Change);
-  plain("Click", &Control::Click);
-  plain("DblClick", &Control::DblClick);
-  const auto key = [&](const char* name, void (Control::*signal)(short&, short&)) {
-    const typelib::DispId id = eventId(events, name);
-    QObject::connect(&c, signal, holder, [sink, id](short& keyCode, short& shift) {
-      QVariantList args{QVariant::fromValue(keyCode), QVariant::fromValue(shift)};
-      sink(id, args);
-      keyCode = args.value(0).template value<short>();
-      shift = args.value(1).template value<short>();
-    }, Qt::DirectConnection);
-  };
-  key("KeyDown", &Control::KeyDown);
-  key("KeyUp", &Control::KeyUp);
-  const typelib::DispId keyPress = eventId(events, "KeyPress");
-  QObject::connect(&c, &Control::KeyPress, holder, [sink, keyPress](short& keyAscii) {
-    QVariantList args{QVariant::fromValue(keyAscii)};
-    sink(keyPress, args);
-    keyAscii = args.value(0).template value<short>();
-  }, Qt::DirectConnection);
-  const typelib::DispId validate = eventId(events, "Validate");
-  QObject::connect(&c, &Control::Validate, holder, [sink, validate](bool& cancel) {
-    QVariantList args{QVariant(cancel)};
-    sink(validate, args);
-    cancel = args.value(0).toBool();
-  }, Qt::DirectConnection);
-}
-
-void connectMouseEvents(QvListBox& c, QObject* holder, const QvEventSink& sink, const typelib::Interface& events) {
-  const auto mouse = [&](const char* name, void (QvListBox::*signal)(short&, short&, float&, float&)) {
-    const typelib::DispId id = eventId(events, name);
-    QObject::connect(&c, signal, holder, [sink, id](short& button, short& shift, float& x, float& y) {
-      QVariantList args{QVariant::fromValue(button), QVariant::fromValue(shift), QVariant::fromValue(x),
-                        QVariant::fromValue(y)};
-      sink(id, args);
-      button = args.value(0).value<short>();
-      shift = args.value(1).value<short>();
-      x = args.value(2).value<float>();
-      y = args.value(3).value<float>();
-    }, Qt::DirectConnection);
-  };
-  mouse("MouseDown", &QvListBox::MouseDown);
-  mouse("MouseMove", &QvListBox::MouseMove);
-  mouse("MouseUp", &QvListBox::MouseUp);
-}
-
 // --- class objects ----------------------------------------------------------------
 
 // Creates a control for a class object. Widgets need the application object
@@ -128,17 +71,11 @@ DispatchTarget& dispatchTargetOf(QvComboBox& control) { return targetOf(control,
 DispatchTarget& dispatchTargetOf(QvListBox& control) { return targetOf(control, qvListBoxInterface()); }
 
 QObject* connectEventSink(QvComboBox& control, QvEventSink sink) {
-  auto* holder = new QObject(&control);
-  connectSharedEvents(control, holder, sink, eventsOf(kDiidQvComboBoxEvents));
-  return holder;
+  return new QvEventRelay(control, eventsOf(kDiidQvComboBoxEvents), std::move(sink));
 }
 
 QObject* connectEventSink(QvListBox& control, QvEventSink sink) {
-  auto* holder = new QObject(&control);
-  const typelib::Interface& events = eventsOf(kDiidQvListBoxEvents);
-  connectSharedEvents(control, holder, sink, events);
-  connectMouseEvents(control, holder, sink, events);
-  return holder;
+  return new QvEventRelay(control, eventsOf(kDiidQvListBoxEvents), std::move(sink));
 }
 
 }  // namespace velmora

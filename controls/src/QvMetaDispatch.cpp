@@ -1,5 +1,6 @@
 #include "QvMetaDispatch.h"
 
+#include <utility>
 #include <vector>
 
 #include "QvMultiColumn/automation/AutomationError.h"
@@ -7,6 +8,8 @@
 #include "QvMultiColumn/automation/ValueConversion.h"
 
 namespace velmora {
+
+using typelib::DataType;
 
 namespace {
 
@@ -115,6 +118,80 @@ QVariant QvMetaDispatch::Call(DispId dispid, Access access, QVariantList& args) 
   }
   QMetaObject::metacall(&object_, QMetaObject::InvokeMetaMethod, b.method, argv.data());
   return result;
+}
+
+namespace {
+
+// The signal argument an event argument of the type is: a reference of this C++ type.
+const char* referenceTypeName(DataType type) {
+  switch (type) {
+    case DataType::Int16: return "short&";
+    case DataType::Single: return "float&";
+    case DataType::Boolean: return "bool&";
+    default: return nullptr;
+  }
+}
+
+}  // namespace
+
+int QvEventRelay::FindSignal(const QMetaObject& meta, const typelib::Event& event) {
+  const QByteArray name = event.name.toLatin1();
+  for (int i = meta.methodOffset(); i < meta.methodCount(); ++i) {
+    const QMetaMethod m = meta.method(i);
+    if (m.methodType() != QMetaMethod::Signal || m.name() != name) continue;
+    if (m.parameterCount() != static_cast<int>(event.params.size())) continue;
+    const QList<QByteArray> types = m.parameterTypes();
+    bool same = true;
+    for (std::size_t p = 0; p < event.params.size(); ++p) {
+      const char* expected = referenceTypeName(event.params[p].type);
+      same = same && expected != nullptr && types[static_cast<qsizetype>(p)] == expected;
+    }
+    if (same) return i;
+  }
+  return -1;
+}
+
+QvEventRelay::QvEventRelay(QObject& control, const typelib::Interface& events, Sink sink)
+    : QObject(&control), sink_(std::move(sink)) {
+  const QMetaObject& meta = *control.metaObject();
+  const int firstSlot = QObject::staticMetaObject.methodCount();
+  for (const typelib::Event& e : events.events) {
+    const int signal = FindSignal(meta, e);
+    if (signal < 0) continue;
+    QMetaObject::connect(&control, signal, this, firstSlot + static_cast<int>(relayed_.size()),
+                         Qt::DirectConnection);
+    relayed_.push_back(&e);
+  }
+}
+
+int QvEventRelay::qt_metacall(QMetaObject::Call call, int id, void** argv) {
+  id = QObject::qt_metacall(call, id, argv);
+  if (id < 0 || call != QMetaObject::InvokeMetaMethod) return id;
+  if (id < static_cast<int>(relayed_.size())) relay(*relayed_[static_cast<std::size_t>(id)], argv);
+  return -1;
+}
+
+void QvEventRelay::relay(const typelib::Event& event, void** argv) {
+  // argv[0] is the (absent) result; argv[1...] point at the signal's arguments.
+  QVariantList args;
+  for (std::size_t i = 0; i < event.params.size(); ++i) {
+    void* arg = argv[i + 1];
+    switch (event.params[i].type) {
+      case DataType::Int16: args << QVariant::fromValue(*static_cast<short*>(arg)); break;
+      case DataType::Single: args << QVariant::fromValue(*static_cast<float*>(arg)); break;
+      default: args << QVariant(*static_cast<bool*>(arg)); break;
+    }
+  }
+  sink_(event.dispid, args);
+  for (std::size_t i = 0; i < event.params.size(); ++i) {
+    void* arg = argv[i + 1];
+    const QVariant value = args.value(static_cast<qsizetype>(i));
+    switch (event.params[i].type) {
+      case DataType::Int16: *static_cast<short*>(arg) = value.value<short>(); break;
+      case DataType::Single: *static_cast<float*>(arg) = value.value<float>(); break;
+      default: *static_cast<bool*>(arg) = value.toBool(); break;
+    }
+  }
 }
 
 }  // namespace velmora

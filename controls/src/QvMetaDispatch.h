@@ -4,14 +4,17 @@
 // one is reached. A property without arguments is the Q_PROPERTY of the same
 // name; an indexed property is read through the Q_INVOKABLE of its name and
 // assigned through "set" + its name; a method is the Q_INVOKABLE of its name
-// taking all its declared arguments. Nothing is listed twice.
+// taking all its declared arguments; an event of the event interface is the
+// signal of its name. Nothing is listed twice.
 #pragma once
 
 #include <QMetaMethod>
 #include <QMetaProperty>
 #include <QObject>
 
+#include <functional>
 #include <map>
+#include <vector>
 
 #include "QvMultiColumn/automation/Dispatch.h"
 
@@ -38,6 +41,32 @@ class QvMetaDispatch : public DispatchTarget {
  private:
   QObject& object_;
   std::map<std::pair<DispId, Access>, Binding> bindings_;
+};
+
+// Relays a control's signals to an event sink: each event of the event
+// interface comes from the control's own signal of the same name whose
+// arguments are references of the event's types (short& for a 16-bit
+// integer, float& for a single, bool& for a Boolean). The sink gets the
+// event's identifier and the argument values; what it leaves in them goes
+// back to the signal's arguments. A child of the control; deleting it
+// disconnects.
+class QvEventRelay : public QObject {
+ public:
+  using Sink = std::function<void(DispId dispid, QVariantList& args)>;
+
+  QvEventRelay(QObject& control, const typelib::Interface& events, Sink sink);
+
+  // The control's signal that raises event, or -1 when it has none.
+  static int FindSignal(const QMetaObject& meta, const typelib::Event& event);
+
+  // Receives the connected signals (as methods past QObject's own).
+  int qt_metacall(QMetaObject::Call call, int id, void** argv) override;
+
+ private:
+  void relay(const typelib::Event& event, void** argv);
+
+  Sink sink_;
+  std::vector<const typelib::Event*> relayed_;
 };
 
 }  // namespace velmora

@@ -5,7 +5,9 @@
 // readable, writable exactly when the interface lets it be assigned), every
 // method and indexed property a Q_INVOKABLE taking the declared arguments,
 // and every Q_PROPERTY and Q_INVOKABLE of the control a member of the
-// interface, except the few kept for Qt programs only, listed here.
+// interface, except the few kept for Qt programs only, listed here. Events
+// likewise: each event of the event interface is the control's signal of the
+// same name, with references of the event's argument types.
 #include <QMetaMethod>
 #include <QMetaProperty>
 
@@ -33,6 +35,7 @@ struct Control {
   const char* name;
   const QMetaObject* meta;
   const typelib::Interface* iface;
+  const typelib::Interface* events;
   // Members of the class that are no part of its late-bound interface.
   std::set<std::string> qtOnlyProperties;
   std::set<std::string> qtOnlyMethods;
@@ -42,10 +45,12 @@ std::vector<Control> controls() {
   return {
       // DroppedDown: whether the list is open, for Qt programs and tests.
       // InitNew: a container's initialisation of a new control.
-      {"QvComboBox", &QvComboBox::staticMetaObject, &qvComboBoxInterface(), {"DroppedDown"}, {"InitNew"}},
+      {"QvComboBox", &QvComboBox::staticMetaObject, &qvComboBoxInterface(),
+       qvTypeLibrary().FindInterface(kDiidQvComboBoxEvents), {"DroppedDown"}, {"InitNew"}},
       // ApplyBorder: gives the list view the frame Appearance and
       // BorderStyle describe, after a container loaded them.
-      {"QvListBox", &QvListBox::staticMetaObject, &qvListBoxInterface(), {}, {"InitNew", "ApplyBorder"}},
+      {"QvListBox", &QvListBox::staticMetaObject, &qvListBoxInterface(),
+       qvTypeLibrary().FindInterface(kDiidQvListBoxEvents), {}, {"InitNew", "ApplyBorder"}},
   };
 }
 
@@ -172,6 +177,41 @@ TEST(PropertyAgreement, EveryQtMemberIsInTheInterfaceOrListedAsQtOnly) {
     }
     for (const std::string& name : c.qtOnlyProperties) {
       EXPECT_GE(c.meta->indexOfProperty(name.c_str()), c.meta->propertyOffset()) << c.name << "." << name;
+    }
+  }
+}
+
+// The signal argument of an event argument's type.
+QByteArray referenceOf(DataType type) {
+  switch (type) {
+    case DataType::Int16: return "short&";
+    case DataType::Single: return "float&";
+    case DataType::Boolean: return "bool&";
+    default: return "?";
+  }
+}
+
+// PropertyChanged is the controls' change notification for Qt programs.
+TEST(PropertyAgreement, EveryEventIsASignalOfTheSameNameAndArguments) {
+  for (const Control& c : controls()) {
+    ASSERT_NE(c.events, nullptr);
+    std::set<QByteArray> signalNames;
+    for (int i = c.meta->methodOffset(); i < c.meta->methodCount(); ++i) {
+      const QMetaMethod m = c.meta->method(i);
+      if (m.methodType() != QMetaMethod::Signal) continue;
+      signalNames.insert(m.name());
+      if (m.name() == "PropertyChanged") continue;
+      const typelib::Event* e = c.events->FindEvent(QString::fromLatin1(m.name()));
+      ASSERT_NE(e, nullptr) << where(c, QString::fromLatin1(m.name())) << " is a signal the event interface lacks";
+      EXPECT_EQ(e->name.toLatin1(), m.name()) << "same name, same case";
+      ASSERT_EQ(m.parameterCount(), static_cast<int>(e->params.size())) << where(c, e->name);
+      for (int p = 0; p < m.parameterCount(); ++p) {
+        EXPECT_EQ(m.parameterTypes()[p], referenceOf(e->params[static_cast<std::size_t>(p)].type))
+            << where(c, e->name) << " argument " << p + 1;
+      }
+    }
+    for (const typelib::Event& e : c.events->events) {
+      EXPECT_EQ(signalNames.count(e.name.toLatin1()), 1u) << where(c, e.name) << " is an event without a signal";
     }
   }
 }
