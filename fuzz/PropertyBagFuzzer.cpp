@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "controls/automation/AutomationError.h"
-#include "controls/automation/FilePropertyBag.h"
+#include "QvMultiColumn/automation/AutomationError.h"
+#include "QvMultiColumn/automation/FilePropertyBag.h"
 
 using namespace velmora;
 

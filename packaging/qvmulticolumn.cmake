@@ -11,27 +11,18 @@ install(TARGETS QvMultiColumn EXPORT QvMultiColumnTargets
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT runtime NAMELINK_COMPONENT dev
   INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 
-# Headers: <QvMultiColumn/QvComboBox.h>, ... and, for persistence, late-bound
+# Headers: <QvMultiColumn/QvComboBox.h>, ..., the export header
+# <QvMultiColumn/qvmulticolumn_export.h> and, for persistence, late-bound
 # access and registration, <QvMultiColumn/automation/FilePropertyBag.h>, ...
-# The automation headers name each other by file name only, so they resolve
-# in this layout as in the source tree.
-install(DIRECTORY ${PROJECT_SOURCE_DIR}/controls/include/QvMultiColumn/
-  DESTINATION ${QV_INCLUDE_DIR} COMPONENT dev FILES_MATCHING PATTERN "*.h")
-set(QV_AUTOMATION_HEADERS
-  AutomationError.h
-  Dispatch.h
-  FilePropertyBag.h
-  Guid.h
-  HResult.h
-  MemoryPropertyBag.h
-  PropertyBag.h
-  QvTypeLibrary.h
-  Registration.h
-  TypeLibrary.h
-  ValueConversion.h
-)
-list(TRANSFORM QV_AUTOMATION_HEADERS PREPEND ${PROJECT_SOURCE_DIR}/controls/automation/)
-install(FILES ${QV_AUTOMATION_HEADERS} DESTINATION ${QV_INCLUDE_DIR}/automation COMPONENT dev)
+# Each layer keeps its public headers in its own include folder
+# (controls/include, controls/automation/include); the headers of src/ and
+# of automation/ itself are internal and stay out.
+foreach(dir ${PROJECT_SOURCE_DIR}/controls/include/QvMultiColumn/
+            ${PROJECT_SOURCE_DIR}/controls/automation/include/QvMultiColumn/)
+  install(DIRECTORY ${dir} DESTINATION ${QV_INCLUDE_DIR} COMPONENT dev FILES_MATCHING PATTERN "*.h")
+endforeach()
+install(FILES ${QV_EXPORT_INCLUDE_DIR}/QvMultiColumn/qvmulticolumn_export.h
+  DESTINATION ${QV_INCLUDE_DIR} COMPONENT dev)
 
 # CMake package: the exported target, a config that finds Qt for the user,
 # and a version file (same major version is compatible, as the SONAME says).

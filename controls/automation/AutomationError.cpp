@@ -1,4 +1,4 @@
-#include "controls/automation/AutomationError.h"
+#include "QvMultiColumn/automation/AutomationError.h"
 
 namespace velmora {
 

@@ -1,9 +1,9 @@
-#include "controls/automation/Dispatch.h"
+#include "QvMultiColumn/automation/Dispatch.h"
 
 #include <QFont>
 
-#include "controls/automation/AutomationError.h"
-#include "controls/automation/HResult.h"
+#include "QvMultiColumn/automation/AutomationError.h"
+#include "QvMultiColumn/automation/HResult.h"
 
 namespace velmora {
 

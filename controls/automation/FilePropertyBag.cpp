@@ -1,4 +1,4 @@
-#include "controls/automation/FilePropertyBag.h"
+#include "QvMultiColumn/automation/FilePropertyBag.h"
 
 #include <QFile>
 #include <QFont>
@@ -9,9 +9,9 @@
 #include <cmath>
 #include <limits>
 
-#include "controls/automation/AutomationError.h"
-#include "controls/automation/FontText.h"
-#include "controls/automation/ValueConversion.h"
+#include "QvMultiColumn/automation/AutomationError.h"
+#include "FontText.h"
+#include "QvMultiColumn/automation/ValueConversion.h"
 
 namespace velmora {
 

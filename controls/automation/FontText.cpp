@@ -1,9 +1,9 @@
-#include "controls/automation/FontText.h"
+#include "FontText.h"
 
 #include <QStringList>
 #include <cmath>
 
-#include "controls/automation/AutomationError.h"
+#include "QvMultiColumn/automation/AutomationError.h"
 
 namespace velmora {
 

@@ -1,4 +1,4 @@
-#include "controls/automation/Guid.h"
+#include "QvMultiColumn/automation/Guid.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "controls/automation/MemoryPropertyBag.h"
+#include "QvMultiColumn/automation/MemoryPropertyBag.h"
 
 #include <algorithm>
 

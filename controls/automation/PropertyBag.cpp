@@ -1,7 +1,7 @@
-#include "controls/automation/PropertyBag.h"
+#include "QvMultiColumn/automation/PropertyBag.h"
 
-#include "controls/automation/AutomationError.h"
-#include "controls/automation/ValueConversion.h"
+#include "QvMultiColumn/automation/AutomationError.h"
+#include "QvMultiColumn/automation/ValueConversion.h"
 
 namespace velmora {
 

@@ -1,4 +1,4 @@
-#include "controls/automation/QvTypeLibrary.h"
+#include "QvMultiColumn/automation/QvTypeLibrary.h"
 
 #include <optional>
 

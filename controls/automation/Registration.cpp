@@ -1,4 +1,4 @@
-#include "controls/automation/Registration.h"
+#include "QvMultiColumn/automation/Registration.h"
 
 #include <dlfcn.h>
 
@@ -8,9 +8,9 @@
 #include <map>
 #include <mutex>
 
-#include "controls/automation/AutomationError.h"
-#include "controls/automation/QvTypeLibrary.h"
-#include "controls/automation/RegistryFile.h"
+#include "QvMultiColumn/automation/AutomationError.h"
+#include "QvMultiColumn/automation/QvTypeLibrary.h"
+#include "RegistryFile.h"
 
 namespace velmora {
 

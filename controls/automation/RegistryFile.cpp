@@ -1,4 +1,4 @@
-#include "controls/automation/RegistryFile.h"
+#include "RegistryFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -6,7 +6,7 @@
 #include <QJsonDocument>
 #include <QSaveFile>
 
-#include "controls/automation/AutomationError.h"
+#include "QvMultiColumn/automation/AutomationError.h"
 
 namespace velmora {
 

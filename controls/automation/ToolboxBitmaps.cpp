@@ -1,9 +1,9 @@
-#include "controls/automation/ToolboxBitmaps.h"
+#include "ToolboxBitmaps.h"
 
 #include <array>
 #include <cstdint>
 
-#include "controls/automation/QvTypeLibrary.h"
+#include "QvMultiColumn/automation/QvTypeLibrary.h"
 
 namespace velmora {
 

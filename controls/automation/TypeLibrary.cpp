@@ -1,4 +1,4 @@
-#include "controls/automation/TypeLibrary.h"
+#include "QvMultiColumn/automation/TypeLibrary.h"
 
 #include <algorithm>
 

@@ -1,11 +1,11 @@
-#include "controls/automation/ValueConversion.h"
+#include "QvMultiColumn/automation/ValueConversion.h"
 
 #include <QFont>
 #include <cmath>
 #include <limits>
 
-#include "controls/automation/AutomationError.h"
-#include "controls/automation/FontText.h"
+#include "QvMultiColumn/automation/AutomationError.h"
+#include "FontText.h"
 
 namespace velmora {
 

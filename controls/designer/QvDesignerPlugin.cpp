@@ -3,8 +3,8 @@
 #include <QIcon>
 #include <QPixmap>
 
-#include "controls/automation/QvTypeLibrary.h"
-#include "controls/automation/ToolboxBitmaps.h"
+#include "QvMultiColumn/automation/QvTypeLibrary.h"
+#include "ToolboxBitmaps.h"
 #include "QvMultiColumn/QvComboBox.h"
 #include "QvMultiColumn/QvListBox.h"
 

@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <exception>
 
-#include "controls/automation/PropertyBag.h"
-#include "controls/automation/ValueConversion.h"
+#include "QvMultiColumn/automation/PropertyBag.h"
+#include "QvMultiColumn/automation/ValueConversion.h"
 
 namespace velmora::persist {
 

@@ -9,10 +9,10 @@
 
 #include <cstdlib>
 
-#include "controls/automation/HResult.h"
-#include "controls/automation/QvTypeLibrary.h"
-#include "controls/automation/Registration.h"
-#include "controls/automation/RegistryFile.h"
+#include "QvMultiColumn/automation/HResult.h"
+#include "QvMultiColumn/automation/QvTypeLibrary.h"
+#include "QvMultiColumn/automation/Registration.h"
+#include "RegistryFile.h"
 #include "QvMultiColumn/QvComboBox.h"
 #include "QvMultiColumn/QvListBox.h"
 

@@ -9,10 +9,10 @@
 #include <utility>
 #include <vector>
 
-#include "controls/automation/AutomationError.h"
-#include "controls/automation/Dispatch.h"
-#include "controls/automation/HResult.h"
-#include "controls/automation/QvTypeLibrary.h"
+#include "QvMultiColumn/automation/AutomationError.h"
+#include "QvMultiColumn/automation/Dispatch.h"
+#include "QvMultiColumn/automation/HResult.h"
+#include "QvMultiColumn/automation/QvTypeLibrary.h"
 #include "QvMultiColumn/QvComboBox.h"
 #include "QvMultiColumn/QvError.h"
 #include "QvMultiColumn/QvLateBinding.h"

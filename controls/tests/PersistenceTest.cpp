@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include "controls/automation/AutomationError.h"
-#include "controls/automation/FilePropertyBag.h"
-#include "controls/automation/MemoryPropertyBag.h"
+#include "QvMultiColumn/automation/AutomationError.h"
+#include "QvMultiColumn/automation/FilePropertyBag.h"
+#include "QvMultiColumn/automation/MemoryPropertyBag.h"
 #include "QvMultiColumn/QvComboBox.h"
 #include "QvMultiColumn/QvListBox.h"
 #include "QvMultiColumn/QvListView.h"

@@ -68,19 +68,29 @@ runtime="$(package_file libqvmulticolumn2)"
 expect_files "$runtime" "$libdir/libQvMultiColumn\.so\.2" "$libdir/libQvMultiColumn\.so\.2\.0\.0"
 refuse_files "$runtime" "$libdir/libQvMultiColumn\.so" "include/.*" "bin/.*"
 expect_depends "$runtime" libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6sql6
+# The packaged library exports its public API only.
+unpacked="$(mktemp -d "${TMPDIR:-/tmp}/velmora-deb-runtime.XXXXXX")"
+dpkg-deb -x "$runtime" "$unpacked"
+here="$(cd "$(dirname "$0")" && pwd)"
+if ! bash "$here/../../controls/tests/exported-symbols-test.sh" \
+    "$(find "$unpacked" -name 'libQvMultiColumn.so.2.0.0' | head -n1)" "$here/../../controls/public-symbols.txt"; then
+  fail "$(basename "$runtime") exports more than the public API"
+fi
+rm -rf "$unpacked"
 
 dev="$(package_file libqvmulticolumn-dev)"
 expect_files "$dev" \
   include/QvMultiColumn/QvComboBox.h include/QvMultiColumn/QvListBox.h \
   include/QvMultiColumn/automation/FilePropertyBag.h include/QvMultiColumn/automation/Registration.h \
-  include/QvMultiColumn/automation/QvTypeLibrary.h \
+  include/QvMultiColumn/automation/QvTypeLibrary.h include/QvMultiColumn/qvmulticolumn_export.h \
   "$libdir/libQvMultiColumn\.so" \
   "$libdir/cmake/QvMultiColumn/QvMultiColumnConfig\.cmake" \
   "$libdir/cmake/QvMultiColumn/QvMultiColumnConfigVersion\.cmake" \
   "$libdir/cmake/QvMultiColumn/QvMultiColumnTargets\.cmake" \
   "$libdir/pkgconfig/QvMultiColumn\.pc" \
   ".*/plugins/designer/libqvmulticolumn_designer\.so"
-refuse_files "$dev" "$libdir/libQvMultiColumn\.so\.2.*" "bin/.*"
+refuse_files "$dev" "$libdir/libQvMultiColumn\.so\.2.*" "bin/.*" \
+  "include/.*_p\.h" "include/.*/(FontText|RegistryFile|ToolboxBitmaps|modCombo|QvRowStore)\.h"
 expect_depends "$dev" libqvmulticolumn2 qt6-base-dev libqt6core6
 
 for deb in "$converter" "$runtime" "$dev"; do

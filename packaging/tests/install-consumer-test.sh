@@ -17,10 +17,14 @@ export QT_QPA_PLATFORM=offscreen
 echo "== cmake --install into $prefix"
 cmake --install "$build_dir" --prefix "$prefix" >"$work/install.log" || { cat "$work/install.log"; exit 1; }
 for f in lib/libQvMultiColumn.so include/QvMultiColumn/QvComboBox.h \
-         include/QvMultiColumn/automation/FilePropertyBag.h \
+         include/QvMultiColumn/automation/FilePropertyBag.h include/QvMultiColumn/qvmulticolumn_export.h \
          lib/cmake/QvMultiColumn/QvMultiColumnConfig.cmake lib/pkgconfig/QvMultiColumn.pc; do
   [ -e "$prefix/$f" ] || { echo "missing from the installed tree: $f"; exit 1; }
 done
+
+# The installed library exports its public API only.
+bash "$here/../../controls/tests/exported-symbols-test.sh" "$prefix/lib/libQvMultiColumn.so" \
+  "$here/../../controls/public-symbols.txt"
 
 for program in velmora85 velmora9 velmora11 velmora-import velmora-render; do
   [ -x "$prefix/bin/$program" ] || { echo "missing program: bin/$program"; exit 1; }

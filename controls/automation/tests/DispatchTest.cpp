@@ -3,10 +3,10 @@
 
 #include <QFont>
 
-#include "controls/automation/AutomationError.h"
-#include "controls/automation/Dispatch.h"
-#include "controls/automation/HResult.h"
-#include "controls/automation/QvTypeLibrary.h"
+#include "QvMultiColumn/automation/AutomationError.h"
+#include "QvMultiColumn/automation/Dispatch.h"
+#include "QvMultiColumn/automation/HResult.h"
+#include "QvMultiColumn/automation/QvTypeLibrary.h"
 
 namespace velmora {
 namespace {

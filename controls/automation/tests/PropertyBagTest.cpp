@@ -5,9 +5,9 @@
 #include <QFont>
 #include <QTemporaryDir>
 
-#include "controls/automation/AutomationError.h"
-#include "controls/automation/FilePropertyBag.h"
-#include "controls/automation/MemoryPropertyBag.h"
+#include "QvMultiColumn/automation/AutomationError.h"
+#include "QvMultiColumn/automation/FilePropertyBag.h"
+#include "QvMultiColumn/automation/MemoryPropertyBag.h"
 
 namespace velmora {
 namespace {

@@ -7,11 +7,11 @@
 #include <QTemporaryDir>
 #include <cstdlib>
 
-#include "controls/automation/AutomationError.h"
-#include "controls/automation/HResult.h"
-#include "controls/automation/QvTypeLibrary.h"
-#include "controls/automation/Registration.h"
-#include "controls/automation/RegistryFile.h"
+#include "QvMultiColumn/automation/AutomationError.h"
+#include "QvMultiColumn/automation/HResult.h"
+#include "QvMultiColumn/automation/QvTypeLibrary.h"
+#include "QvMultiColumn/automation/Registration.h"
+#include "RegistryFile.h"
 
 namespace velmora {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <QSet>
 
-#include "controls/automation/ToolboxBitmaps.h"
+#include "ToolboxBitmaps.h"
 
 namespace velmora {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "controls/automation/QvTypeLibrary.h"
+#include "QvMultiColumn/automation/QvTypeLibrary.h"
 
 namespace velmora {
 namespace {

@@ -3,9 +3,9 @@
 
 #include <QFont>
 
-#include "controls/automation/AutomationError.h"
-#include "controls/automation/FontText.h"
-#include "controls/automation/ValueConversion.h"
+#include "QvMultiColumn/automation/AutomationError.h"
+#include "FontText.h"
+#include "QvMultiColumn/automation/ValueConversion.h"
 
 namespace velmora {
 namespace {

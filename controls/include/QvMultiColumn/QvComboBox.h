@@ -27,6 +27,7 @@
 #include <optional>
 
 #include "QvMultiColumn/QvDataSource.h"
+#include "QvMultiColumn/qvmulticolumn_export.h"
 
 class QFrame;
 class QLineEdit;
@@ -39,7 +40,7 @@ class QvListModel;
 class QvListView;
 class QvComboBoxPrivate;
 
-class QvComboBox : public QWidget {
+class QVMULTICOLUMN_EXPORT QvComboBox : public QWidget {
   Q_OBJECT
   Q_PROPERTY(QString Text READ Text WRITE setText)
   Q_PROPERTY(QString Value READ Value WRITE setValue USER true)
@@ -94,7 +95,7 @@ class QvComboBox : public QWidget {
   // run it; a container that names the control later may run it again.
   Q_INVOKABLE void InitNew();
 
-  // --- persistence (the bag: controls/automation/PropertyBag.h) -----------
+  // --- persistence (the bag: <QvMultiColumn/automation/PropertyBag.h>) ---
   // Loads the design-time properties a container saved: Appearance,
   // AutoExpand, BackColor, BorderStyle, BoundColumn, ColumnCount,
   // ColumnHeads, ColumnWidths, TextColumn, Enabled, Font, ForeColor,

@@ -6,13 +6,14 @@
 #include <QVariant>
 
 #include <memory>
+#include "QvMultiColumn/qvmulticolumn_export.h"
 
 namespace velmora {
 
 // One pass over the records of a query. Positions start before the first
 // record is read; moveFirst and moveLast on an empty recordset do nothing.
 // Failures throw QvError.
-class QvRecordset {
+class QVMULTICOLUMN_EXPORT QvRecordset {
  public:
   virtual ~QvRecordset();
 
@@ -30,7 +31,7 @@ class QvRecordset {
 };
 
 // A source of rows: each call opens a fresh recordset over its records.
-class QvDataSource {
+class QVMULTICOLUMN_EXPORT QvDataSource {
  public:
   virtual ~QvDataSource();
   virtual std::unique_ptr<QvRecordset> openRecordset() = 0;

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "QvMultiColumn/QvOperationError.h"
+#include "QvMultiColumn/qvmulticolumn_export.h"
 
 namespace velmora {
 
@@ -30,7 +31,7 @@ constexpr std::int32_t kDataSourceFailed = -2147467259;
 
 // Every failure of the controls layer (list view, list model, data sources,
 // the controls themselves).
-class QvError : public QvOperationError {
+class QVMULTICOLUMN_EXPORT QvError : public QvOperationError {
  public:
   QvError(std::int32_t number, const QString& description);
 
@@ -40,12 +41,12 @@ class QvError : public QvOperationError {
 
 // Throw helpers with the standard descriptions; `detail`, when given, is
 // appended after ": ".
-[[noreturn]] void throwQvError(std::int32_t number, const QString& detail = {});
+[[noreturn]] QVMULTICOLUMN_EXPORT void throwQvError(std::int32_t number, const QString& detail = {});
 
 // The standard description of an error number ("Overflow", ...).
-QString standardDescription(std::int32_t number);
+QVMULTICOLUMN_EXPORT QString standardDescription(std::int32_t number);
 
 // Narrows a whole number to 16 bits signed, or throws the overflow error.
-std::int16_t narrowTo16(double value, const QString& what = {});
+QVMULTICOLUMN_EXPORT std::int16_t narrowTo16(double value, const QString& what = {});
 
 }  // namespace velmora

@@ -8,6 +8,7 @@
 #include <QVariant>
 
 #include <optional>
+#include "QvMultiColumn/qvmulticolumn_export.h"
 
 namespace velmora {
 
@@ -22,17 +23,17 @@ struct QvDateValue {
 // or four-digit year; two-digit years fall in 1930-2029), either followed by a
 // time, or a time of day alone. Surrounding blanks are ignored. None for
 // anything else.
-std::optional<QvDateValue> ReadDateText(const QString& text, const QLocale& locale = QLocale());
+QVMULTICOLUMN_EXPORT std::optional<QvDateValue> ReadDateText(const QString& text, const QLocale& locale = QLocale());
 
 // The locale's general date form: the short date (four-digit year), followed
 // by the time (with seconds) only when it is not midnight; a time alone is
 // written as the time.
-QString FormatDateValue(const QvDateValue& value, const QLocale& locale = QLocale());
+QVMULTICOLUMN_EXPORT QString FormatDateValue(const QvDateValue& value, const QLocale& locale = QLocale());
 
 // The cell text of a field value: Null gives empty text; a date, date-time or
 // time value, and a text that reads as a date (ReadDateText), are written by
 // FormatDateValue; anything else is turned into text ("True"/"False" for
 // truth values) with its trailing spaces removed (leading ones stay).
-QString FormatFieldValue(const QVariant& value, const QLocale& locale = QLocale());
+QVMULTICOLUMN_EXPORT QString FormatFieldValue(const QVariant& value, const QLocale& locale = QLocale());
 
 }  // namespace velmora

@@ -5,14 +5,15 @@
 #pragma once
 
 #include <Qt>
+#include "QvMultiColumn/qvmulticolumn_export.h"
 
 namespace velmora {
 
 // Key code of a Qt key, 0 for keys without one.
-short KeyCodeOfQtKey(int qtKey);
+QVMULTICOLUMN_EXPORT short KeyCodeOfQtKey(int qtKey);
 // Qt key of a key code, 0 (Qt::Key_unknown) for codes without one.
-int QtKeyOfKeyCode(short keyCode);
-short ShiftStateOf(Qt::KeyboardModifiers modifiers);
-short MouseButtonOf(Qt::MouseButtons buttons);
+QVMULTICOLUMN_EXPORT int QtKeyOfKeyCode(short keyCode);
+QVMULTICOLUMN_EXPORT short ShiftStateOf(Qt::KeyboardModifiers modifiers);
+QVMULTICOLUMN_EXPORT short MouseButtonOf(Qt::MouseButtons buttons);
 
 }  // namespace velmora

@@ -4,7 +4,7 @@
 // their identifiers in the event interface (__QvComboBox, __QvListBox).
 //
 // A host drives a control by name or identifier with variant arguments
-// through a Dispatcher (controls/automation/Dispatch.h):
+// through a Dispatcher (<QvMultiColumn/automation/Dispatch.h>):
 //
 //   velmora::Dispatcher combo(velmora::qvComboBoxInterface(), velmora::dispatchTargetOf(*box));
 //   combo.Put("RowValueList", "Apple;Banana");
@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <functional>
+#include "QvMultiColumn/qvmulticolumn_export.h"
 
 namespace velmora {
 
@@ -27,8 +28,8 @@ class QvListBox;
 // (properties read, assigned and assigned by reference; methods) reaching the
 // control's own property or method. Made on first use, owned by the control
 // and destroyed with it. The control's own errors (QvError) reach the caller.
-DispatchTarget& dispatchTargetOf(QvComboBox& control);
-DispatchTarget& dispatchTargetOf(QvListBox& control);
+QVMULTICOLUMN_EXPORT DispatchTarget& dispatchTargetOf(QvComboBox& control);
+QVMULTICOLUMN_EXPORT DispatchTarget& dispatchTargetOf(QvListBox& control);
 
 // Receives one event: its identifier in the control's event interface and
 // its arguments in declared order. All arguments are by reference: values
@@ -38,7 +39,7 @@ using QvEventSink = std::function<void(std::int32_t dispid, QVariantList& args)>
 
 // Connects the sink to every event of the control. Returns the connection:
 // a child object of the control; deleting it disconnects the sink.
-QObject* connectEventSink(QvComboBox& control, QvEventSink sink);
-QObject* connectEventSink(QvListBox& control, QvEventSink sink);
+QVMULTICOLUMN_EXPORT QObject* connectEventSink(QvComboBox& control, QvEventSink sink);
+QVMULTICOLUMN_EXPORT QObject* connectEventSink(QvListBox& control, QvEventSink sink);
 
 }  // namespace velmora

@@ -19,6 +19,7 @@
 #include <memory>
 
 #include "QvMultiColumn/QvDataSource.h"
+#include "QvMultiColumn/qvmulticolumn_export.h"
 
 namespace velmora {
 
@@ -27,7 +28,7 @@ class QvListModel;
 class QvListView;
 class QvListBoxPrivate;
 
-class QvListBox : public QWidget {
+class QVMULTICOLUMN_EXPORT QvListBox : public QWidget {
   Q_OBJECT
   Q_PROPERTY(int ColumnCount READ ColumnCount WRITE setColumnCount)
   Q_PROPERTY(bool ColumnHeads READ ColumnHeads WRITE setColumnHeads)
@@ -60,7 +61,7 @@ class QvListBox : public QWidget {
   explicit QvListBox(QWidget* parent = nullptr);
   ~QvListBox() override;
 
-  // --- persistence (the bag: controls/automation/PropertyBag.h) -----------
+  // --- persistence (the bag: <QvMultiColumn/automation/PropertyBag.h>) ---
   // Initialisation of a new control: one column. The constructor runs it.
   Q_INVOKABLE void InitNew();
   // Loads the design-time properties a container saved: Appearance,

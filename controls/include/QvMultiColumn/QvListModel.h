@@ -17,11 +17,12 @@
 
 #include "QvMultiColumn/QvDataSource.h"
 #include "QvMultiColumn/QvListView.h"
+#include "QvMultiColumn/qvmulticolumn_export.h"
 
 namespace velmora {
 
 // What the model asks of the control that owns it.
-class QvListModelHost {
+class QVMULTICOLUMN_EXPORT QvListModelHost {
  public:
   virtual ~QvListModelHost();
   // A property changed; name is the property's own ("Column" for a cell).
@@ -37,7 +38,7 @@ class QvListModelHost {
   virtual void listColumnsRemoved() {}
 };
 
-class QvListModel {
+class QVMULTICOLUMN_EXPORT QvListModel {
  public:
   QvListModel(QvListView& view, QvListModelHost& host);
 

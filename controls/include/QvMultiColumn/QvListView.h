@@ -17,12 +17,13 @@
 
 #include <optional>
 #include <vector>
+#include "QvMultiColumn/qvmulticolumn_export.h"
 
 namespace velmora {
 
 class QvListItemModel;
 
-class QvListView : public QTreeView {
+class QVMULTICOLUMN_EXPORT QvListView : public QTreeView {
   Q_OBJECT
 
  public:

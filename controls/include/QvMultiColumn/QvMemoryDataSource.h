@@ -7,6 +7,7 @@
 #include <QVariant>
 
 #include "QvMultiColumn/QvDataSource.h"
+#include "QvMultiColumn/qvmulticolumn_export.h"
 
 namespace velmora {
 
@@ -14,7 +15,7 @@ using QvRecords = QList<QVariantList>;
 
 // A recordset over field names and records in memory. A record shorter than
 // the field list reads Null in its missing fields.
-class QvMemoryRecordset : public QvRecordset {
+class QVMULTICOLUMN_EXPORT QvMemoryRecordset : public QvRecordset {
  public:
   QvMemoryRecordset(QStringList fieldNames, std::shared_ptr<const QvRecords> records);
 
@@ -32,7 +33,7 @@ class QvMemoryRecordset : public QvRecordset {
   qint64 current_ = 0;
 };
 
-class QvMemoryDataSource : public QvDataSource {
+class QVMULTICOLUMN_EXPORT QvMemoryDataSource : public QvDataSource {
  public:
   QvMemoryDataSource(QStringList fieldNames, QvRecords records);
 

@@ -6,6 +6,7 @@
 #include <QPalette>
 
 #include <cstdint>
+#include "QvMultiColumn/qvmulticolumn_export.h"
 
 namespace velmora {
 
@@ -16,6 +17,6 @@ constexpr std::uint32_t kOleWindowText = 0x80000008u;        // system colour 8
 // palette (5 window background -> Base, 8 window text -> Text, and the other
 // standard indexes to their nearest palette roles). Fails with error 380 for
 // a system colour index above 24 or bits set in the top byte of an RGB value.
-QColor OleColorToQColor(std::uint32_t ole, const QPalette& palette);
+QVMULTICOLUMN_EXPORT QColor OleColorToQColor(std::uint32_t ole, const QPalette& palette);
 
 }  // namespace velmora

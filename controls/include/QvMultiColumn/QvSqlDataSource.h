@@ -8,10 +8,11 @@
 #include <QString>
 
 #include "QvMultiColumn/QvDataSource.h"
+#include "QvMultiColumn/qvmulticolumn_export.h"
 
 namespace velmora {
 
-class QvSqlDataSource : public QvDataSource {
+class QVMULTICOLUMN_EXPORT QvSqlDataSource : public QvDataSource {
  public:
   // connectionName names a connection made with QSqlDatabase::addDatabase;
   // it is looked up (and opened when closed) each time a recordset opens.

@@ -2,12 +2,13 @@
 #pragma once
 
 #include <QStringView>
+#include "QvMultiColumn/qvmulticolumn_export.h"
 
 namespace velmora {
 
 // Whether two texts are equal ignoring case, as
 // QStringView::compare(..., Qt::CaseInsensitive) == 0 decides, with a fast
 // path for ASCII characters (the common case of a search over many cells).
-bool SameTextIgnoringCase(QStringView a, QStringView b);
+QVMULTICOLUMN_EXPORT bool SameTextIgnoringCase(QStringView a, QStringView b);
 
 }  // namespace velmora

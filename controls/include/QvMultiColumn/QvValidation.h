@@ -4,13 +4,15 @@
 // "CausesValidation" set to false (widgets cause validation by default).
 #pragma once
 
+#include "QvMultiColumn/qvmulticolumn_export.h"
+
 class QWidget;
 
 namespace velmora {
 
 inline constexpr char kCausesValidationProperty[] = "CausesValidation";
 
-bool CausesValidation(const QWidget* widget);
-void SetCausesValidation(QWidget* widget, bool causes);
+QVMULTICOLUMN_EXPORT bool CausesValidation(const QWidget* widget);
+QVMULTICOLUMN_EXPORT void SetCausesValidation(QWidget* widget, bool causes);
 
 }  // namespace velmora

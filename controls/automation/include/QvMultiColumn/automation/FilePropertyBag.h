@@ -20,10 +20,11 @@
 #include <QString>
 
 #include "MemoryPropertyBag.h"
+#include "QvMultiColumn/qvmulticolumn_export.h"
 
 namespace velmora {
 
-class FilePropertyBag : public MemoryPropertyBag {
+class QVMULTICOLUMN_EXPORT FilePropertyBag : public MemoryPropertyBag {
  public:
   explicit FilePropertyBag(QString path) : path_(std::move(path)) {}
 
@@ -46,7 +47,7 @@ class FilePropertyBag : public MemoryPropertyBag {
 
 // The file form of a bag's values, and back. parsePropertyBag throws
 // AutomationError 321 naming `origin` for text that is not a bag.
-QByteArray serializePropertyBag(const PropertyBag& bag);
-void parsePropertyBag(const QByteArray& bytes, const QString& origin, MemoryPropertyBag& into);
+QVMULTICOLUMN_EXPORT QByteArray serializePropertyBag(const PropertyBag& bag);
+QVMULTICOLUMN_EXPORT void parsePropertyBag(const QByteArray& bytes, const QString& origin, MemoryPropertyBag& into);
 
 }  // namespace velmora

@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "TypeLibrary.h"
+#include "QvMultiColumn/qvmulticolumn_export.h"
 
 namespace velmora {
 
@@ -30,7 +31,7 @@ constexpr unsigned kPropertyPutRef = 0x8;
 // How one call reaches a member.
 enum class Access { Method, Get, Put, PutRef };
 
-class DispatchTarget {
+class QVMULTICOLUMN_EXPORT DispatchTarget {
  public:
   virtual ~DispatchTarget() = default;
 
@@ -46,7 +47,7 @@ class DispatchTarget {
 
 // A target made of one callable per identifier and access: what a control
 // hands to the late-bound layer.
-class DispatchTable : public DispatchTarget {
+class QVMULTICOLUMN_EXPORT DispatchTable : public DispatchTarget {
  public:
   using Handler = std::function<QVariant(QVariantList& args)>;
 
@@ -65,7 +66,7 @@ class DispatchTable : public DispatchTarget {
 // DISP_E_MEMBERNOTFOUND, DISP_E_BADPARAMCOUNT, DISP_E_PARAMNOTOPTIONAL,
 // DISP_E_TYPEMISMATCH, DISP_E_OVERFLOW), except errors of the target's own,
 // which pass through unchanged.
-class Dispatcher {
+class QVMULTICOLUMN_EXPORT Dispatcher {
  public:
   Dispatcher(const typelib::Interface& iface, DispatchTarget& target)
       : iface_(iface), target_(target) {}

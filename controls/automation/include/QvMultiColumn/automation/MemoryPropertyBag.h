@@ -6,10 +6,11 @@
 #include <vector>
 
 #include "PropertyBag.h"
+#include "QvMultiColumn/qvmulticolumn_export.h"
 
 namespace velmora {
 
-class MemoryPropertyBag : public PropertyBag {
+class QVMULTICOLUMN_EXPORT MemoryPropertyBag : public PropertyBag {
  public:
   QStringList Names() const override;
   void Clear() { entries_.clear(); }

@@ -19,6 +19,7 @@
 
 #include "Guid.h"
 #include "HResult.h"
+#include "QvMultiColumn/qvmulticolumn_export.h"
 
 namespace velmora {
 
@@ -29,27 +30,27 @@ struct RegistryRecord {
 };
 
 // The values registration writes, for a library at libraryPath.
-std::vector<RegistryRecord> registrationRecords(const QString& libraryPath);
+QVMULTICOLUMN_EXPORT std::vector<RegistryRecord> registrationRecords(const QString& libraryPath);
 
 // Writes or removes the records in the registry file at registryPath. The
 // file is locked while it is changed. Throw AutomationError when the file
 // cannot be read or written.
-void registerServer(const QString& registryPath, const QString& libraryPath);
-void unregisterServer(const QString& registryPath, const QString& libraryPath);
+QVMULTICOLUMN_EXPORT void registerServer(const QString& registryPath, const QString& libraryPath);
+QVMULTICOLUMN_EXPORT void unregisterServer(const QString& registryPath, const QString& libraryPath);
 
 // Path of the shared library (or program) this code was linked into.
-QString thisLibraryPath();
+QVMULTICOLUMN_EXPORT QString thisLibraryPath();
 
 // Creates one control; parent may be null. Returns null or throws on failure.
 using ControlCreator = std::function<QObject*(QObject* parent)>;
 
 // Sets the creation hook of a class (kClsidQvComboBox or kClsidQvListBox);
 // an empty hook makes the class unavailable again.
-void setControlCreator(const Guid& clsid, ControlCreator creator);
+QVMULTICOLUMN_EXPORT void setControlCreator(const Guid& clsid, ControlCreator creator);
 
 // The class object DllGetClassObject hands out (as IClassFactory). It counts
 // its references: the caller releases it with Release().
-class ClassFactory {
+class QVMULTICOLUMN_EXPORT ClassFactory {
  public:
   explicit ClassFactory(const Guid& clsid);
   ClassFactory(const ClassFactory&) = delete;
@@ -77,11 +78,11 @@ class ClassFactory {
 
 // The four entry points of an in-process server, with C linkage.
 extern "C" {
-__attribute__((visibility("default"))) std::int32_t DllRegisterServer(void);
-__attribute__((visibility("default"))) std::int32_t DllUnregisterServer(void);
+QVMULTICOLUMN_EXPORT std::int32_t DllRegisterServer(void);
+QVMULTICOLUMN_EXPORT std::int32_t DllUnregisterServer(void);
 // On success *object is a velmora::ClassFactory* with one reference.
-__attribute__((visibility("default"))) std::int32_t DllGetClassObject(const QvGuid* clsid,
+QVMULTICOLUMN_EXPORT std::int32_t DllGetClassObject(const QvGuid* clsid,
                                                                       const QvGuid* iid,
                                                                       void** object);
-__attribute__((visibility("default"))) std::int32_t DllCanUnloadNow(void);
+QVMULTICOLUMN_EXPORT std::int32_t DllCanUnloadNow(void);
 }

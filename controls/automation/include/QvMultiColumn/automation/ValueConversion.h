@@ -17,6 +17,7 @@
 #include <QMetaType>
 #include <QVariant>
 #include <optional>
+#include "QvMultiColumn/qvmulticolumn_export.h"
 
 namespace velmora {
 
@@ -27,27 +28,27 @@ struct MissingArgument {
   bool operator==(const MissingArgument&) const { return true; }
 };
 
-QVariant missingArgument();
-bool isMissing(const QVariant& v);
+QVMULTICOLUMN_EXPORT QVariant missingArgument();
+QVMULTICOLUMN_EXPORT bool isMissing(const QVariant& v);
 
 // The kind a variant holds; nothing for a type the layer does not carry
 // (a QList, a QDateTime, ...). An invalid QVariant is Empty.
-std::optional<ValueKind> kindOf(const QVariant& v);
+QVMULTICOLUMN_EXPORT std::optional<ValueKind> kindOf(const QVariant& v);
 
 // Name of a kind as the property-bag file writes it ("text", "boolean",
 // "int16", "int32", "single", "double", "color", "font").
-const char* kindName(ValueKind kind);
-std::optional<ValueKind> kindFromName(const QString& name);
+QVMULTICOLUMN_EXPORT const char* kindName(ValueKind kind);
+QVMULTICOLUMN_EXPORT std::optional<ValueKind> kindFromName(const QString& name);
 
 // Converts v to the kind. Throws AutomationError 13 (type mismatch) when the
 // value does not convert and 6 (overflow) when a number is out of range.
 // Converting to Object passes objects and Empty through unchanged.
-QVariant convertTo(const QVariant& v, ValueKind kind);
+QVMULTICOLUMN_EXPORT QVariant convertTo(const QVariant& v, ValueKind kind);
 
 // Whether two values are the same value for the "leave out the default"
 // rule: numbers of any kind compare by value (a colour as the signed 32-bit
 // number it is stored as), texts exactly, fonts by their stored form.
-bool sameValue(const QVariant& a, const QVariant& b);
+QVMULTICOLUMN_EXPORT bool sameValue(const QVariant& a, const QVariant& b);
 
 }  // namespace velmora
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "TypeLibrary.h"
+#include "QvMultiColumn/qvmulticolumn_export.h"
 
 namespace velmora {
 
@@ -28,11 +29,11 @@ inline constexpr Guid kGuidQvAppearanceConstants{0x46F95569, 0x14CC, 0x4969, {0x
 inline constexpr Guid kGuidQvBorderStyleConstants{0xBDDF6DB8, 0xCDEC, 0x4FC1, {0x92, 0xEF, 0x8D, 0xBA, 0xFE, 0x3C, 0x41, 0x2A}};
 
 // The library, built once on first use.
-const typelib::TypeLibrary& qvTypeLibrary();
+QVMULTICOLUMN_EXPORT const typelib::TypeLibrary& qvTypeLibrary();
 
 // Shortcuts to the two default interfaces.
-const typelib::Interface& qvComboBoxInterface();
-const typelib::Interface& qvListBoxInterface();
+QVMULTICOLUMN_EXPORT const typelib::Interface& qvComboBoxInterface();
+QVMULTICOLUMN_EXPORT const typelib::Interface& qvListBoxInterface();
 
 // Resource numbers of the toolbox pictures.
 constexpr int kListBoxToolboxBitmap = 30000;

@@ -12,6 +12,7 @@
 
 #include "Guid.h"
 #include "ValueConversion.h"
+#include "QvMultiColumn/qvmulticolumn_export.h"
 
 namespace velmora::typelib {
 
@@ -70,15 +71,15 @@ enum class DataType {
 };
 
 // The type's name as a type library shows it ("VARIANT_BOOL", "BSTR", ...).
-const char* dataTypeName(DataType type);
+QVMULTICOLUMN_EXPORT const char* dataTypeName(DataType type);
 
 // The value kind a late-bound call converts to for the type; nothing for
 // Void and Variant, which pass values through unchanged.
-std::optional<ValueKind> valueKindOf(DataType type);
+QVMULTICOLUMN_EXPORT std::optional<ValueKind> valueKindOf(DataType type);
 
 // Identifier of a type taken from another library (Color, Font,
 // DataSource, SortOrder, Alignment); nothing for the others.
-std::optional<Guid> externalTypeGuid(DataType type);
+QVMULTICOLUMN_EXPORT std::optional<Guid> externalTypeGuid(DataType type);
 
 struct Parameter {
   QString name;
@@ -114,7 +115,7 @@ struct Event {
 
 enum class InterfaceKind { Dual, EventDispatch };
 
-struct Interface {
+struct QVMULTICOLUMN_EXPORT Interface {
   QString name;
   Guid iid;
   InterfaceKind kind;
@@ -158,7 +159,7 @@ struct TypeEntry {
   QString name;
 };
 
-struct TypeLibrary {
+struct QVMULTICOLUMN_EXPORT TypeLibrary {
   QString name;
   QString description;
   Guid libid;

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "QvMultiColumn/QvOperationError.h"
+#include "QvMultiColumn/qvmulticolumn_export.h"
 
 namespace velmora {
 
@@ -21,7 +22,7 @@ constexpr std::int32_t kFileNotFound = 53;
 constexpr std::int32_t kFileAccess = 75;            // "Path/File access error"
 }  // namespace automation_errnum
 
-class AutomationError : public QvOperationError {
+class QVMULTICOLUMN_EXPORT AutomationError : public QvOperationError {
  public:
   AutomationError(std::int32_t number, const QString& description);
 };

@@ -11,10 +11,11 @@
 #include <cstdint>
 #include <exception>
 #include <string>
+#include "QvMultiColumn/qvmulticolumn_export.h"
 
 namespace velmora {
 
-class QvOperationError : public std::exception {
+class QVMULTICOLUMN_EXPORT QvOperationError : public std::exception {
  public:
   QvOperationError(std::int32_t number, QString source, QString description);
 

@@ -5,6 +5,7 @@
 #include <QString>
 #include <cstdint>
 #include <optional>
+#include "QvMultiColumn/qvmulticolumn_export.h"
 
 extern "C" {
 // Standard layout so the C entry points can take it.
@@ -20,14 +21,14 @@ namespace velmora {
 
 using Guid = QvGuid;
 
-bool operator==(const Guid& a, const Guid& b);
+QVMULTICOLUMN_EXPORT bool operator==(const Guid& a, const Guid& b);
 
 // Upper-case registry form with braces.
-QString guidToString(const Guid& guid);
+QVMULTICOLUMN_EXPORT QString guidToString(const Guid& guid);
 
 // Reads the registry form, with or without braces, in either case; nothing
 // for any other text.
-std::optional<Guid> guidFromString(const QString& text);
+QVMULTICOLUMN_EXPORT std::optional<Guid> guidFromString(const QString& text);
 
 // Identifiers of the standard interfaces a class object hands out.
 inline constexpr Guid kIidIUnknown{0x00000000, 0x0000, 0x0000, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};

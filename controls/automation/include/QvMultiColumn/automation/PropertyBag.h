@@ -7,10 +7,11 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include "QvMultiColumn/qvmulticolumn_export.h"
 
 namespace velmora {
 
-class PropertyBag {
+class QVMULTICOLUMN_EXPORT PropertyBag {
  public:
   virtual ~PropertyBag() = default;
 
