@@ -3,4 +3,4 @@
 add_executable(converter_corpus ${CMAKE_CURRENT_LIST_DIR}/converter_corpus.cpp)
 add_executable(converter_floor ${CMAKE_CURRENT_LIST_DIR}/converter_floor.cpp)
 add_executable(designer_names ${CMAKE_CURRENT_LIST_DIR}/designer_names.cpp)
-target_link_libraries(designer_names PRIVATE velmora_designer nlohmann_json::nlohmann_json)
+target_link_libraries(designer_names PRIVATE velmora_designer_inhouse nlohmann_json::nlohmann_json)

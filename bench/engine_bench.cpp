@@ -27,6 +27,7 @@
 #include <string>
 
 #include "designer/ReportDesigner.h"
+#include "designer/inhouse/Application.h"
 #include "designer/inhouse/Report.h"
 #include "engine/ReportProgram.h"
 #include "engine/ReportRun.h"

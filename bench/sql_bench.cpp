@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "JoinTranslation.h"
-#include "SqlClause.h"
-#include "TextScan.h"
+#include "sql/JoinTranslation.h"
+#include "sql/SqlClause.h"
+#include "sql/TextScan.h"
 
 namespace velmora {
 namespace {

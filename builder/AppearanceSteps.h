@@ -4,8 +4,8 @@
 // without a log line.
 #pragma once
 
-#include "builder/PropertyAccess.h"
 #include "converter/core/ConversionContext.h"
+#include "converter/lookup/PropertyAccess.h"
 #include "designer/ReportDesigner.h"
 
 namespace velmora {

@@ -1,10 +1,10 @@
 #include <optional>
 
-#include "builder/BuilderError.h"
 #include "builder/CreatorFrame.h"
-#include "builder/FieldLookup.h"
-#include "builder/PropertyAccess.h"
 #include "builder/SectionsAndGroups.h"
+#include "converter/lookup/BuilderError.h"
+#include "converter/lookup/FieldLookup.h"
+#include "converter/lookup/PropertyAccess.h"
 
 namespace velmora {
 

@@ -2,8 +2,8 @@
 
 #include <limits>
 
-#include "builder/BuilderError.h"
-#include "builder/PropertyAccess.h"
+#include "converter/lookup/BuilderError.h"
+#include "converter/lookup/PropertyAccess.h"
 
 namespace velmora {
 

@@ -1,7 +1,7 @@
 #include "builder/FontTransfer.h"
 
 #include "builder/CreatorFrame.h"
-#include "builder/PropertyAccess.h"
+#include "converter/lookup/PropertyAccess.h"
 
 namespace velmora {
 

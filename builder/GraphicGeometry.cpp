@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "builder/BuilderError.h"
 #include "builder/CreatorFrame.h"
+#include "converter/lookup/BuilderError.h"
 #include "sql/NumberText.h"
 
 namespace velmora {

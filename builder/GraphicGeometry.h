@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "builder/PropertyAccess.h"
+#include "converter/lookup/PropertyAccess.h"
 #include "sql/Text.h"
 
 namespace velmora {

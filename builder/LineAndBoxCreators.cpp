@@ -6,7 +6,7 @@
 #include "builder/ControlCreators.h"
 #include "builder/CreatorFrame.h"
 #include "builder/GraphicGeometry.h"
-#include "builder/PropertyAccess.h"
+#include "converter/lookup/PropertyAccess.h"
 
 namespace velmora {
 

@@ -1,10 +1,10 @@
 // Pictures (CreateCrImage).
 #include "builder/AppearanceSteps.h"
-#include "builder/BuilderError.h"
 #include "builder/ControlCreators.h"
 #include "builder/CreatorFrame.h"
 #include "builder/GraphicGeometry.h"
-#include "builder/PropertyAccess.h"
+#include "converter/lookup/BuilderError.h"
+#include "converter/lookup/PropertyAccess.h"
 #include "sql/NumberText.h"
 
 namespace velmora {

@@ -1,6 +1,6 @@
 #include "builder/CreatorFrame.h"
-#include "builder/PropertyAccess.h"
 #include "builder/SectionsAndGroups.h"
+#include "converter/lookup/PropertyAccess.h"
 
 namespace velmora {
 

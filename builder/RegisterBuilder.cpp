@@ -1,3 +1,5 @@
+#include "builder/RegisterBuilder.h"
+
 #include "builder/ControlCreators.h"
 #include "builder/SectionsAndGroups.h"
 #include "converter/core/HandlerTable.h"

@@ -1,10 +1,10 @@
 // Subreports (CreateCrSubReport) and page breaks (CreateCrPageBreak).
 #include "builder/AppearanceSteps.h"
-#include "builder/BuilderError.h"
 #include "builder/ControlCreators.h"
 #include "builder/CreatorFrame.h"
-#include "builder/FieldLookup.h"
-#include "builder/PropertyAccess.h"
+#include "converter/lookup/BuilderError.h"
+#include "converter/lookup/FieldLookup.h"
+#include "converter/lookup/PropertyAccess.h"
 #include "sql/TextScan.h"
 
 namespace velmora {

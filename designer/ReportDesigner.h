@@ -365,7 +365,4 @@ class DesignerApplication {
 using DesignerFactory =
     std::function<std::unique_ptr<DesignerApplication>(const Text& progId, Generation generation)>;
 
-// The in-house designer's factory.
-std::unique_ptr<DesignerApplication> CreateInHouseDesigner(const Text& progId, Generation generation);
-
 }  // namespace velmora::designer

@@ -4,7 +4,7 @@
 // queued control whose formula was made before.
 #include <exception>
 
-#include "builder/FormulaTranslation.h"
+#include "converter/lookup/FormulaTranslation.h"
 #include "designer/inhouse/Report.h"
 #include "fuzz/FuzzSupport.h"
 

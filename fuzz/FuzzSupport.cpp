@@ -8,7 +8,9 @@
 #include <system_error>
 
 #include "converter/driver/ConvertLytReports.h"
+#include "converter/handlers/StandardHandlers.h"
 #include "designer/ReportDesigner.h"
+#include "designer/inhouse/Application.h"
 
 namespace velmora::fuzz {
 

@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "converter/core/ConversionContext.h"
-#include "converter/core/testing/RecordingPlatform.h"
+#include "testing/RecordingPlatform.h"
 
 namespace velmora::fuzz {
 

@@ -9,6 +9,8 @@
 #include <string>
 
 #include "converter/driver/ConvertLytReports.h"
+#include "converter/handlers/StandardHandlers.h"
+#include "designer/inhouse/Application.h"
 #include "fuzz/FuzzSupport.h"
 
 using namespace velmora;

@@ -3,7 +3,7 @@
 #include "builder/AppearanceSteps.h"
 #include "builder/CodeMaps.h"
 #include "builder/FontTransfer.h"
-#include "builder/tests/BuilderTestSupport.h"
+#include "testing/BuilderFixture.h"
 
 namespace velmora {
 namespace {

@@ -11,9 +11,11 @@
 #include <nlohmann/json.hpp>
 
 #include "converter/core/ConversionContext.h"
-#include "converter/core/testing/RecordingPlatform.h"
 #include "converter/driver/ConvertLytReports.h"
-#include "designer/testing/TestDataSource.h"
+#include "converter/handlers/StandardHandlers.h"
+#include "designer/inhouse/Application.h"
+#include "testing/RecordingPlatform.h"
+#include "testing/TestDataSource.h"
 
 namespace velmora {
 namespace {

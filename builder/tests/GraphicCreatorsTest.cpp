@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "builder/BuilderError.h"
 #include "builder/ControlCreators.h"
 #include "builder/GraphicGeometry.h"
-#include "builder/tests/BuilderTestSupport.h"
+#include "converter/lookup/BuilderError.h"
+#include "testing/BuilderFixture.h"
 
 namespace velmora {
 namespace {

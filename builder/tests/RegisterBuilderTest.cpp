@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "builder/tests/BuilderTestSupport.h"
-#include "converter/core/HandlerTable.h"
+#include "builder/RegisterBuilder.h"
+#include "testing/BuilderFixture.h"
 
 namespace velmora {
 namespace {
@@ -51,6 +51,31 @@ TEST_F(RegisterBuilderTest, EveryControlKindReachesItsCreator) {
   EXPECT_NE(dynamic_cast<designer::BoxObject*>(&detail.ObjectAt(4)), nullptr);
   EXPECT_NE(dynamic_cast<designer::SubreportObject*>(&detail.ObjectAt(5)), nullptr);
   EXPECT_EQ(Log(), "");
+}
+
+// Found by fuzzing: replacements that grow an expression past what the
+// scanners read (16383 characters) stopped the translation without a word.
+// The names replaced so far stay replaced, the rest stay as written, and
+// the log names the control and the reason.
+TEST_F(RegisterBuilderTest, ATextBoxWhoseTranslationStopsAtTheLengthLimitLogsTheControl) {
+  Text source = u"=";
+  for (int i = 0; i < 1300; ++i) source += u"[OrderDate]+";  // each grows by 7 characters
+  source += u"[Freight]";
+  const ControlCreator& textBox = *table.controlCreators.find(u"TextBox");
+  textBox(ctx, testing::Props({{"Name", "txtLong"}}), report, &report->Section("D"));  // no source: no log
+  PropertySet block = testing::Props({{"Name", "txtLong"}});
+  block.add(u"ControlSource", source);
+  textBox(ctx, block, report, &report->Section("D"));
+
+  ASSERT_EQ(report->formulas.formulas.size(), 1u);
+  const std::string formula = toUtf8(report->formulas.formulas[0]->FormulaText());
+  EXPECT_TRUE(formula.starts_with("formula={Orders.OrderDate}+{Orders.OrderDate}+")) << formula.substr(0, 60);
+  EXPECT_TRUE(formula.ends_with("+[Freight]")) << formula.substr(formula.size() - 40);
+  EXPECT_EQ(Log(),
+            "  error: Translating [names] stopped, the rest of the expression is left as written: "
+            "Overflow: text longer than 16383 characters for a scanner\r\n"
+            "    TranslateExpression for Report object: rptOrders.txtLong\r\n");
+  EXPECT_EQ(ctx.currentControl, nullptr);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "builder/SectionsAndGroups.h"
-#include "builder/tests/BuilderTestSupport.h"
+#include "testing/BuilderFixture.h"
 
 namespace velmora {
 namespace {

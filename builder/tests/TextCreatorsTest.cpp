@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "builder/ControlCreators.h"
-#include "builder/tests/BuilderTestSupport.h"
+#include "testing/BuilderFixture.h"
 
 namespace velmora {
 namespace {

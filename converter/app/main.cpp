@@ -8,9 +8,11 @@
 #include "converter/driver/Velmoramain.h"
 #include <unistd.h>
 
+#include "converter/handlers/StandardHandlers.h"
 #include "converter/platform/ConsolePlatform.h"
 #include "converter/platform/Interrupts.h"
 #include "converter/platform/UiMode.h"
+#include "designer/inhouse/Application.h"
 
 #ifdef VELMORA_HAVE_QT
 #include <QApplication>

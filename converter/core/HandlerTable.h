@@ -1,7 +1,9 @@
 // The kind-to-handler tables of block dispatch. The reader hands each block
 // to its handler by kind; controls are queued and later handed to the
-// creator of their kind. Handlers register themselves through the Register*
-// functions of their modules, so adding one never touches the dispatcher.
+// creator of their kind. Each module declares its own Register* function
+// (converter/report/RegisterReportCreation.h, builder/RegisterBuilder.h) and
+// fills the table there, so adding one never touches the dispatcher;
+// converter/handlers/StandardHandlers.h puts every module into one table.
 #pragma once
 
 #include <functional>
@@ -42,12 +44,5 @@ struct HandlerTable {
   // until the builder registers its mapping.
   std::function<Text(const Text&)> mapSectionName;
 };
-
-// Registration entry points of the modules that provide handlers.
-void RegisterReportCreation(HandlerTable& table);  // converter/report
-void RegisterReportBuilder(HandlerTable& table);   // builder
-
-// A table with every module's handlers registered.
-HandlerTable StandardHandlers();
 
 }  // namespace velmora

@@ -1,4 +1,5 @@
-#include "converter/core/HandlerTable.h"
+#include "converter/report/RegisterReportCreation.h"
+
 #include "converter/report/ReportCreation.h"
 #include "converter/report/ReportSaving.h"
 #include "converter/report/SelectionAndSort.h"

@@ -1,7 +1,7 @@
 #include "converter/report/ReportCreation.h"
 
-#include "builder/PropertyAccess.h"
 #include "converter/core/FailureSteps.h"
+#include "converter/lookup/PropertyAccess.h"
 #include "converter/report/RecordSource.h"
 #include "converter/report/ReportSaving.h"
 #include "converter/report/TableAttachment.h"

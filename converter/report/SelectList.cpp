@@ -1,7 +1,7 @@
 #include "converter/report/SelectList.h"
 
-#include "builder/FieldLookup.h"
 #include "converter/core/FailureSteps.h"
+#include "converter/lookup/FieldLookup.h"
 #include "sql/SqlClause.h"
 #include "sql/TextScan.h"
 

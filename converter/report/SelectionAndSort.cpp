@@ -1,8 +1,8 @@
 #include "converter/report/SelectionAndSort.h"
 
-#include "builder/FieldLookup.h"
-#include "builder/FormulaTranslation.h"
 #include "converter/core/FailureSteps.h"
+#include "converter/lookup/FieldLookup.h"
+#include "converter/lookup/FormulaTranslation.h"
 
 namespace velmora {
 

@@ -1,7 +1,7 @@
 #include "converter/report/TableAttachment.h"
 
-#include "builder/FieldLookup.h"
 #include "converter/core/FailureSteps.h"
+#include "converter/lookup/FieldLookup.h"
 #include "converter/report/SelectList.h"
 #include "designer/DesignerError.h"
 #include "sql/TextScan.h"

@@ -1,5 +1,6 @@
 // The in-house designer application and its factory.
-#include "designer/ReportDesigner.h"
+#include "designer/inhouse/Application.h"
+
 #include "designer/inhouse/Report.h"
 #include "designer/inhouse/ReportFile.h"
 

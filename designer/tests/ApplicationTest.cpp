@@ -1,4 +1,5 @@
 // The application, new reports, their sections and groups.
+#include "designer/inhouse/Application.h"
 #include "designer/tests/DesignerTestSupport.h"
 
 namespace velmora::designer::test {

@@ -1,3 +1,4 @@
+#include "designer/inhouse/Application.h"
 #include "designer/tests/DesignerTestSupport.h"
 
 #include <array>

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "designer/ReportDesigner.h"
-#include "designer/testing/TestDataSource.h"
+#include "testing/TestDataSource.h"
 
 namespace velmora::designer::test {
 

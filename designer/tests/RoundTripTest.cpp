@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "designer/inhouse/Application.h"
 #include "designer/tests/DesignerTestSupport.h"
 
 namespace velmora::designer::test {

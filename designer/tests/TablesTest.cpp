@@ -1,6 +1,7 @@
 // Attaching tables through unixODBC to a real SQLite database.
 #include <cstdlib>
 
+#include "designer/inhouse/Application.h"
 #include "designer/inhouse/OdbcCatalog.h"
 #include "designer/tests/DesignerTestSupport.h"
 

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "designer/inhouse/Application.h"
 #include "engine/DateSerial.h"
 
 namespace velmora::engine::test {

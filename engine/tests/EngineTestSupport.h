@@ -12,8 +12,8 @@
 
 #include "designer/ReportDesigner.h"
 #include "designer/inhouse/Report.h"
-#include "designer/testing/TestDataSource.h"
 #include "engine/ReportRun.h"
+#include "testing/TestDataSource.h"
 
 namespace velmora::engine::test {
 

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "designer/ReportDesigner.h"
+#include "designer/inhouse/Application.h"
 #include "designer/inhouse/Report.h"
 #include "engine/DateSerial.h"
 #include "engine/TextListing.h"

@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "designer/testing/TestDataSource.h"
 #include "importer/ImportCommand.h"
 #include "importer/ImportError.h"
 #include "importer/LayoutWriter.h"
 #include "importer/ReportImport.h"
 #include "importer/tests/ImportTestSupport.h"
+#include "testing/TestDataSource.h"
 
 namespace velmora::importer {
 namespace {

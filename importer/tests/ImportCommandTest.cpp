@@ -7,9 +7,9 @@
 #include <sstream>
 #include <string>
 
-#include "designer/testing/TestDataSource.h"
 #include "importer/ImportCommand.h"
 #include "importer/tests/ImportTestSupport.h"
+#include "testing/TestDataSource.h"
 
 namespace velmora::importer {
 namespace {

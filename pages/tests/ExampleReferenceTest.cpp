@@ -14,10 +14,10 @@
 
 #include <QImage>
 
-#include "designer/testing/TestDataSource.h"
 #include "engine/ReportRun.h"
 #include "pages/PageRun.h"
 #include "pages/PngTarget.h"
+#include "testing/TestDataSource.h"
 
 namespace velmora::pages::test {
 namespace {

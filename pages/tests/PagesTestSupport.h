@@ -11,11 +11,11 @@
 #include <QImage>
 
 #include "designer/inhouse/Report.h"
-#include "designer/testing/TestDataSource.h"
 #include "engine/ReportRun.h"
 #include "pages/Notes.h"
 #include "pages/PageGeometry.h"
 #include "pages/PageRun.h"
+#include "testing/TestDataSource.h"
 
 namespace velmora::pages::test {
 

@@ -1,10 +1,10 @@
-#include "JoinTranslation.h"
+#include "sql/JoinTranslation.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "OperationError.h"
+#include "sql/OperationError.h"
 
 namespace velmora {
 namespace {

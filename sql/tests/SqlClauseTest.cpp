@@ -1,8 +1,8 @@
-#include "SqlClause.h"
+#include "sql/SqlClause.h"
 
 #include <gtest/gtest.h>
 
-#include "OperationError.h"
+#include "sql/OperationError.h"
 
 namespace velmora {
 namespace {

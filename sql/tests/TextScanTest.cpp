@@ -1,10 +1,10 @@
-#include "TextScan.h"
+#include "sql/TextScan.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "OperationError.h"
+#include "sql/OperationError.h"
 
 namespace velmora {
 namespace {

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "designer/testing/TestDataSource.h"
+#include "testing/TestDataSource.h"
 
 namespace velmora {
 namespace {

@@ -1,5 +1,5 @@
 // Helpers of the driver tests: a handler table that records what reaches
-// it, a designer report whose sections can be looked up, file helpers.
+// it, a context set up for dispatch, file helpers.
 #pragma once
 
 #include <filesystem>
@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "converter/core/ConversionContext.h"
-#include "converter/core/testing/RecordingPlatform.h"
-#include "designer/ReportDesigner.h"
+#include "testing/DesignerDouble.h"
+#include "testing/RecordingPlatform.h"
 
 namespace velmora::testing {
 
@@ -22,110 +22,11 @@ inline std::string readBytes(const std::filesystem::path& path) {
 
 inline std::string utf8(const Text& text) { return toUtf8(text); }
 
-// A section that only knows its name; adding objects is refused.
-class NamedSection : public designer::DesignerSection {
- public:
-  explicit NamedSection(Text name) : name_(std::move(name)) {}
-  Text Name() const override { return name_; }
-  void SetHeight(std::int32_t) override {}
-  void SetBackColor(std::int32_t) override {}
-  void SetSuppress(bool) override {}
-  void SetNewPageBefore(bool) override {}
-  void SetNewPageAfter(bool) override {}
-  void SetKeepTogether(bool) override {}
-  designer::FieldObject& AddFieldObject(designer::Field&, std::int32_t, std::int32_t) override { refuse(); }
-  designer::TextObject& AddTextObject(const Text&, std::int32_t, std::int32_t) override { refuse(); }
-  designer::SubreportObject& AddSubreportObject(const Text&, std::int32_t, std::int32_t) override { refuse(); }
-  designer::LineObject& AddLineObject(std::int32_t, std::int32_t, std::int32_t, std::int32_t) override { refuse(); }
-  designer::BoxObject& AddBoxObject(std::int32_t, std::int32_t, std::int32_t, std::int32_t) override { refuse(); }
-  designer::PictureObject& AddPictureObject(const Text&, std::int32_t, std::int32_t) override { refuse(); }
-  std::size_t ObjectCount() const override { return 0; }
-  designer::ReportObject& ObjectAt(std::size_t) override { refuse(); }
-
- private:
-  [[noreturn]] static void refuse() {
-    throw designer::DesignerError(designer::designer_errnum::kInvalidArgument, u"not supported");
-  }
-  Text name_;
-};
-
-// Sections RH, PH, D, PF, RF. Item() counts its requests and throws for an
-// unknown name; Find() counts its requests and returns nullptr.
-class SectionsOnlyList : public designer::SectionList {
- public:
-  SectionsOnlyList() {
-    for (const char16_t* name : {u"RH", u"PH", u"D", u"PF", u"RF"}) sections_.emplace_back(name);
-  }
-  designer::DesignerSection& Item(const Text& shortName) override {
-    itemRequests.push_back(shortName);
-    if (auto* s = lookup(shortName)) return *s;
-    throw designer::DesignerError(designer::designer_errnum::kSectionNotFound,
-                                  u"Section not found: " + shortName);
-  }
-  designer::DesignerSection* Find(const Text& shortName) override {
-    findRequests.push_back(shortName);
-    return lookup(shortName);
-  }
-  std::size_t Count() const override { return sections_.size(); }
-  designer::DesignerSection& At(std::size_t i) override { return sections_.at(i); }
-
-  std::vector<Text> itemRequests;
-  std::vector<Text> findRequests;
-
- private:
-  NamedSection* lookup(const Text& name) {
-    for (auto& s : sections_)
-      if (equalsIgnoreCase(s.Name(), name)) return &s;
-    return nullptr;
-  }
-  std::vector<NamedSection> sections_;
-};
-
-// A report with sections only; every other request is refused.
-class SectionsOnlyReport : public designer::DesignerReport {
- public:
-  void SetPaperOrientation(int) override {}
-  void SetLeftMargin(std::int32_t) override {}
-  void SetTopMargin(std::int32_t) override {}
-  void SetRightMargin(std::int32_t) override {}
-  void SetBottomMargin(std::int32_t) override {}
-  void SetReportTitle(const Text&) override {}
-  Text ReportTitle() const override { return Text(); }
-  void SetFormulaSyntax(int) override {}
-  void SetRecordSelectionFormula(const Text&) override {}
-  designer::SectionList& Sections() override { return sections; }
-  designer::DesignerDatabase& Database() override { refuse(); }
-  designer::FormulaList& Formulas() override { refuse(); }
-  designer::SqlExpressionList& SqlExpressions() override { refuse(); }
-  designer::SortFieldList& SortFields() override { refuse(); }
-  void AddGroup(int, designer::Field&, int, int) override { refuse(); }
-  designer::DesignerReport& OpenSubreport(const Text&) override { refuse(); }
-  void Save(const Text&, int) override { refuse(); }
-
-  SectionsOnlyList sections;
-
- private:
-  [[noreturn]] static void refuse() {
-    throw designer::DesignerError(designer::designer_errnum::kInvalidArgument, u"not supported");
-  }
-};
-
-class EmptyDesigner : public designer::DesignerApplication {
- public:
-  designer::Generation DesignerGeneration() const override { return designer::Generation::V11; }
-  std::unique_ptr<designer::DesignerReport> NewReport() override {
-    return std::make_unique<SectionsOnlyReport>();
-  }
-  std::unique_ptr<designer::DesignerReport> OpenReport(const Text&) override {
-    throw designer::DesignerError(designer::designer_errnum::kFileNotFound, u"no file");
-  }
-};
-
 // A handler table whose handlers write what they receive into events:
 //   "Report:<name>", "Section:<name>", "Group:<name>" with the properties
 //   as " k=v" pairs; "<Kind>:<name>@<section of the creator>";
 //   "SelectionAndSort", "Save".
-// The report handler makes a SectionsOnlyReport current and sets the report
+// The report handler makes a FakeReport current and sets the report
 // name; the section handler sets CurrentSection to the mapped block name.
 struct RecordingHandlers {
   std::vector<std::string> events;
@@ -140,7 +41,7 @@ struct RecordingHandlers {
     HandlerTable table;
     table.blockHandlers.add(u"Report", [this](ConversionContext& ctx, const Text& name, PropertySet& p) {
       events.push_back("Report:" + toUtf8(name) + describe(p));
-      ctx.currentReport = std::make_unique<SectionsOnlyReport>();
+      ctx.currentReport = std::make_unique<FakeReport>();
       ctx.reportName = name;
       ctx.controlQueue.clear();
     });

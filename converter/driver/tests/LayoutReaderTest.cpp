@@ -2,7 +2,7 @@
 
 #include "converter/driver/ConvertLytReports.h"
 #include "converter/driver/tests/DriverTestSupport.h"
-#include "designer/testing/TestDataSource.h"
+#include "testing/TestDataSource.h"
 
 namespace velmora {
 namespace {

@@ -6,13 +6,13 @@
 #include "converter/core/FailureSteps.h"
 #include "converter/driver/ConvertLytReports.h"
 #include "converter/driver/tests/DriverTestSupport.h"
-#include "designer/testing/TestDataSource.h"
+#include "testing/TestDataSource.h"
 
 namespace velmora {
 namespace {
 
 using testing::DriverFixture;
-using testing::SectionsOnlyReport;
+using testing::FakeReport;
 using testing::TempDir;
 using Events = std::vector<std::string>;
 
@@ -131,15 +131,15 @@ class SectionRequests : public Dispatch, public ::testing::WithParamInterface<Se
 
 TEST_P(SectionRequests, ItemOfTheMappedNameThenFindOfCurrentSection) {
   const SectionCase& c = GetParam();
-  auto report = std::make_unique<SectionsOnlyReport>();
-  SectionsOnlyReport& sections = *report;
+  auto report = std::make_unique<FakeReport>();
+  FakeReport& fake = *report;
   ctx.currentReport = std::move(report);
   ctx.currentSection = c.currentSection;
   PropertySet properties;
   properties.add(u"Name", u"T1");
   CreateCrControl(ctx, u"TextBox", c.controlSection, properties);
-  EXPECT_EQ(sections.sections.itemRequests, c.itemRequests);
-  EXPECT_EQ(sections.sections.findRequests, c.findRequests);
+  EXPECT_EQ(fake.sectionList.itemRequests, c.itemRequests);
+  EXPECT_EQ(fake.sectionList.findRequests, c.findRequests);
   EXPECT_EQ(fixture.recorded.events, (Events{std::string("TextBox:T1@") + c.createdIn}));
 }
 

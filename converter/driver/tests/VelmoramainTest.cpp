@@ -4,13 +4,13 @@
 #include <stdlib.h>
 
 #include "converter/driver/tests/DriverTestSupport.h"
-#include "designer/testing/TestDataSource.h"
+#include "testing/TestDataSource.h"
 
 namespace velmora {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::EmptyDesigner;
+using testing::FakeApplication;
 using testing::readBytes;
 using testing::RecordingPlatform;
 using testing::TempDir;
@@ -42,7 +42,7 @@ struct Startup : ::testing::Test {
         -> std::unique_ptr<designer::DesignerApplication> {
       factoryCalls.emplace_back(progId, generation);
       if (!installed) throw designer::DesignerError(-2147221005, u"Invalid class string");
-      return std::make_unique<EmptyDesigner>();
+      return std::make_unique<FakeApplication>();
     };
     return options;
   }

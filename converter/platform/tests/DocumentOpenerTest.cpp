@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "converter/core/testing/RecordingPlatform.h"
 #include "converter/platform/DocumentOpener.h"
-#include "designer/testing/TestDataSource.h"
+#include "testing/RecordingPlatform.h"
+#include "testing/TestDataSource.h"
 
 namespace velmora {
 namespace {

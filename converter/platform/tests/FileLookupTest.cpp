@@ -4,7 +4,7 @@
 
 #include "converter/platform/FileAccess.h"
 #include "converter/platform/PlatformError.h"
-#include "designer/testing/TestDataSource.h"
+#include "testing/TestDataSource.h"
 
 namespace velmora {
 namespace {

@@ -2,7 +2,7 @@
 #include <stdlib.h>
 
 #include "converter/platform/IniSettings.h"
-#include "designer/testing/TestDataSource.h"
+#include "testing/TestDataSource.h"
 
 namespace velmora {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "converter/report/tests/ReportTestSupport.h"
+#include "testing/ReportFixtures.h"
 
 namespace velmora {
 namespace {
@@ -29,7 +29,7 @@ class AnalyseRecordSourceTest : public ::testing::TestWithParam<RecordSourceCase
 
 TEST_P(AnalyseRecordSourceTest, ClassifiesAndListsTables) {
   const RecordSourceCase& c = GetParam();
-  reportdouble::ReportRun run;
+  testing::ReportRun run;
   const RecordSourcePlan plan = AnalyseRecordSource(run.ctx, T(c.recordSource));
   EXPECT_EQ(toUtf8(plan.singleTable), c.singleTable);
   EXPECT_EQ(Values(plan.tables), c.tables);

@@ -6,12 +6,12 @@
 
 #include <filesystem>
 
-#include "converter/report/tests/ReportTestSupport.h"
+#include "testing/ReportFixtures.h"
 
 namespace velmora {
 namespace {
 
-using reportdouble::ReportRun;
+using testing::ReportRun;
 
 PropertySet Properties(std::initializer_list<std::pair<const char*, const char*>> pairs) {
   PropertySet set;

@@ -11,7 +11,8 @@
 #include "converter/report/ReportCreation.h"
 #include "converter/report/ReportSaving.h"
 #include "converter/report/SelectionAndSort.h"
-#include "converter/report/tests/ReportTestSupport.h"
+#include "designer/inhouse/Application.h"
+#include "testing/ReportFixtures.h"
 
 namespace velmora {
 namespace {
@@ -51,7 +52,7 @@ class ReportIntegrationTest : public ::testing::Test {
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   }
 
-  reportdouble::ReportRun run_;
+  testing::ReportRun run_;
   std::string dsn_;
   testing::SqliteDataSource source_;
 };

@@ -7,12 +7,12 @@
 #include <filesystem>
 
 #include "converter/report/ReportCreation.h"
-#include "converter/report/tests/ReportTestSupport.h"
+#include "testing/ReportFixtures.h"
 
 namespace velmora {
 namespace {
 
-using reportdouble::ReportRun;
+using testing::ReportRun;
 
 PropertySet OrdersReport() {
   PropertySet set;

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "converter/report/tests/ReportTestSupport.h"
+#include "testing/ReportFixtures.h"
 
 namespace velmora {
 namespace {
@@ -23,7 +23,7 @@ struct SelectCase {
 class MapSelectListTest : public ::testing::TestWithParam<SelectCase> {};
 
 TEST_P(MapSelectListTest, MapsEveryItem) {
-  reportdouble::LookupContext lookup;
+  testing::LookupContext lookup;
   const KeyedList<Text> map = MapSelectList(lookup.ctx, T(GetParam().statement), &lookup.Report());
   Pairs mapped;
   for (const auto& entry : map) mapped.emplace_back(toUtf8(entry.key), toUtf8(entry.value));
@@ -66,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
         SelectCase{"DELETE FROM Orders", {}, {}}));
 
 TEST(MapSelectListTest, LogsATruncatedConcatenation) {
-  reportdouble::ReportRun run;
+  testing::ReportRun run;
   MapSelectList(run.ctx, u"SELECT FirstName & ' ' & LastName AS FullName FROM Employees", nullptr);
   EXPECT_EQ(run.LogLines(),
             (std::vector<std::string>{

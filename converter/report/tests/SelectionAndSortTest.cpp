@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "converter/report/tests/ReportTestSupport.h"
+#include "testing/ReportFixtures.h"
 
 namespace velmora {
 namespace {
@@ -46,7 +46,7 @@ PropertySet ReportProperties(const char* filter, const char* sortFields) {
 }
 
 TEST(ApplySelectionAndSortTest, SetsTheTranslatedFilterUnderSyntaxZeroAndTheSortFields) {
-  reportdouble::LookupContext lookup({u"Orders", u"Customers"});
+  testing::LookupContext lookup({u"Orders", u"Customers"});
   lookup.ctx.reportProperties =
       ReportProperties(" [Amount] > 100 And [City] = 'Bern' ", "Customers.City, Nope DESC,Amount DESC");
   lookup.Report().SetFormulaSyntax(1);
@@ -68,7 +68,7 @@ TEST(ApplySelectionAndSortTest, SetsTheTranslatedFilterUnderSyntaxZeroAndTheSort
 }
 
 TEST(ApplySelectionAndSortTest, WithoutFilterTheFormulaSyntaxStays) {
-  reportdouble::LookupContext lookup;
+  testing::LookupContext lookup;
   lookup.ctx.reportProperties = ReportProperties("  ", nullptr);
   lookup.Report().SetFormulaSyntax(1);
   ApplySelectionAndSort(lookup.ctx);
@@ -78,7 +78,7 @@ TEST(ApplySelectionAndSortTest, WithoutFilterTheFormulaSyntaxStays) {
 }
 
 TEST(ApplySelectionAndSortTest, SortsByAColumnAliasOfTheSelectList) {
-  reportdouble::LookupContext lookup;
+  testing::LookupContext lookup;
   lookup.Report().SqlExpressions().Add(u"Total", u"Sum(Amount)");
   lookup.ctx.columnMap.add(u"Total", u"{%Total}");
   lookup.ctx.reportProperties = ReportProperties(nullptr, "Total DESC");

@@ -6,12 +6,12 @@
 
 #include "converter/report/ReportCreation.h"
 #include "converter/report/ReportSaving.h"
-#include "converter/report/tests/ReportTestSupport.h"
+#include "testing/ReportFixtures.h"
 
 namespace velmora {
 namespace {
 
-using reportdouble::ReportRun;
+using testing::ReportRun;
 
 PropertySet Source(const char* recordSource, const char* dataSource = "ODBC:Northwind") {
   PropertySet set;
@@ -25,7 +25,7 @@ struct TableView {
   bool operator==(const TableView&) const = default;
 };
 
-std::vector<TableView> Tables(reportdouble::DoubleReport& report) {
+std::vector<TableView> Tables(testing::FakeReport& report) {
   std::vector<TableView> tables;
   auto& list = report.Database().Tables();
   for (std::size_t i = 0; i < list.Count(); ++i) {
@@ -40,7 +40,7 @@ struct LinkView {
   bool operator==(const LinkView&) const = default;
 };
 
-std::vector<LinkView> Links(reportdouble::DoubleReport& report) {
+std::vector<LinkView> Links(testing::FakeReport& report) {
   std::vector<LinkView> links;
   for (const auto& l : report.database.links.links) {
     EXPECT_EQ(l.lookupType, 3);

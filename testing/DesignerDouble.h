@@ -1,15 +1,25 @@
-// A recording test double of the designer interface: objects keep every
-// value set on them (unset values stay empty) and each object records the
-// order of its setter calls. Refusals follow the designer's rules for names,
-// sizes and files, and tests can make the designer refuse more.
+// The one test double of the designer interface, for the tests of report
+// creation, field lookup, formula translation and the builder.
+//
+// A DesignerWorld holds what the data sources hold (a catalogue of tables,
+// known data source names, optional required credentials) and records what
+// the designer was asked to do (every table attachment and save). Reports
+// keep every value set on them (unset values stay empty), their objects
+// record the order of their setter calls, links, formulas, SQL expressions,
+// sort fields and groups are recorded, and a saved report is a plain-text
+// summary a test can read. Refusals follow the designer's rules for names,
+// sizes, files, tables and logins, and tests can make the designer refuse
+// more.
 #pragma once
 
 #include <array>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "designer/ReportDesigner.h"
@@ -20,6 +30,55 @@ using namespace velmora::designer;
 
 inline DesignerError Refused(const char* what) {
   return DesignerError(designer_errnum::kInvalidArgument, fromUtf8(what));
+}
+
+// ---------------------------------------------------------------- world
+
+// One TableList::Add call as the data source received it.
+struct AttachCall {
+  Text table, driver, dataSource, userId, password;
+};
+
+struct LinkRecord {
+  Text from, to, fromReference, toReference;
+  int joinType, lookupType, partialMatch, indexInUse;
+};
+
+struct SortRecord {
+  Text reference;
+  int direction;
+};
+
+// What the data sources hold and what the designer was asked to do.
+struct DesignerWorld {
+  // Tables of every data source: name and column names (text columns).
+  std::vector<std::pair<Text, std::vector<Text>>> tables;
+  // Known data source names; empty means every name is known.
+  std::vector<Text> dataSources;
+  // When set, attaching needs exactly this user ID and password.
+  std::optional<std::pair<Text, Text>> requiredLogin;
+  // NewReport fails while set.
+  bool refuseNewReport = false;
+  // Formulas whose text contains this are refused (when not empty).
+  Text refuseFormulasContaining;
+
+  std::vector<AttachCall> attachCalls;
+  std::vector<Text> savedPaths;
+  std::vector<int> saveOptions;
+
+  void AddTable(const Text& name, std::vector<Text> columns) {
+    tables.emplace_back(name, std::move(columns));
+  }
+};
+
+// The schema most report-creation tests use: Customers, Orders, "Order
+// Details" and Products.
+inline void AddSampleTables(DesignerWorld& world) {
+  world.AddTable(u"Customers", {u"CustomerID", u"CompanyName", u"Name", u"City"});
+  world.AddTable(u"Orders", {u"OrderID", u"CustomerID", u"OrderDate", u"Amount", u"Quantity",
+                             u"Price", u"Discount", u"Name"});
+  world.AddTable(u"Order Details", {u"OrderID", u"ProductID", u"Unit Price", u"Quantity"});
+  world.AddTable(u"Products", {u"ProductID", u"ProductName"});
 }
 
 // ---------------------------------------------------------------- fields
@@ -42,22 +101,31 @@ class FakeDatabaseField : public DatabaseField {
   int valueType_;
 };
 
+// A table: its location (the name it was attached by) and its alias.
 class FakeTable : public DatabaseTable {
  public:
-  explicit FakeTable(Text name) : name_(std::move(name)) {}
-  Text Name() const override { return name_; }
-  Text Location() const override { return name_; }
-  void SetAlias(const Text& alias) override { name_ = alias; }
-  std::size_t FieldCount() const override { return fields_.size(); }
+  explicit FakeTable(Text location) : location_(std::move(location)) {}
+  Text Name() const override { return alias_.empty() ? location_ : alias_; }
+  Text Location() const override { return location_; }
+  void SetAlias(const Text& alias) override { alias_ = alias; }
+  std::size_t FieldCount() const override {
+    if (unreadable) throw DesignerError(designer_errnum::kOdbcError, u"Columns cannot be read");
+    return fields_.size();
+  }
   DatabaseField& FieldAt(std::size_t i) override { return *fields_.at(i); }
   const DatabaseField& FieldAt(std::size_t i) const override { return *fields_.at(i); }
-  FakeTable& Field(const char* name, int valueType) {
-    fields_.push_back(std::make_unique<FakeDatabaseField>(*this, T(name), valueType));
+  FakeTable& Field(const Text& name, int valueType) {
+    fields_.push_back(std::make_unique<FakeDatabaseField>(*this, name, valueType));
     return *this;
   }
+  FakeTable& Field(const char* name, int valueType) { return Field(T(name), valueType); }
+
+  // Reading the columns fails while set.
+  bool unreadable = false;
 
  private:
-  Text name_;
+  Text location_;
+  Text alias_;
   std::vector<std::unique_ptr<FakeDatabaseField>> fields_;
 };
 
@@ -66,36 +134,91 @@ inline Text FakeDatabaseField::ReferenceText() const {
 }
 inline const DatabaseTable& FakeDatabaseField::Table() const { return table_; }
 
+// Attaching follows the world: the data source must be known, the login
+// right, the table in the catalogue and not yet attached.
 class FakeTableList : public TableList {
  public:
-  DatabaseTable& Add(const Text& name, const Text&, const Text&, const Text&,
-                     const Text&) override {
-    tables.push_back(std::make_unique<FakeTable>(name));
-    return *tables.back();
+  explicit FakeTableList(DesignerWorld& world) : world_(world) {}
+
+  DatabaseTable& Add(const Text& tableName, const Text& driverName, const Text& dataSource,
+                     const Text& userId, const Text& password) override {
+    world_.attachCalls.push_back({tableName, driverName, dataSource, userId, password});
+    if (!world_.dataSources.empty() && !Contains(world_.dataSources, dataSource)) {
+      throw DesignerError(designer_errnum::kDataSourceNotFound,
+                          u"Data source name not found: " + dataSource);
+    }
+    if (world_.requiredLogin &&
+        (userId != world_.requiredLogin->first || password != world_.requiredLogin->second)) {
+      throw DesignerError(designer_errnum::kLoginRefused,
+                          u"Login failed for data source " + dataSource);
+    }
+    for (const auto& table : tables) {
+      if (equalsIgnoreCase(table->Name(), tableName)) {
+        throw DesignerError(designer_errnum::kPassOver, u"Table already attached: " + tableName);
+      }
+    }
+    for (const auto& [name, columns] : world_.tables) {
+      if (equalsIgnoreCase(name, tableName)) {
+        auto& table = Put(name);
+        for (const Text& column : columns) table.Field(column, value_type::kString);
+        return table;
+      }
+    }
+    throw DesignerError(designer_errnum::kTableNotFound, u"Table not found: " + tableName);
   }
   std::size_t Count() const override { return tables.size(); }
   DatabaseTable& At(std::size_t i) override { return *tables.at(i); }
+
+  FakeTable& Table(std::size_t i) { return *tables.at(i); }
+  // A table attached without the world's rules (tests that set up a report).
+  FakeTable& Put(const Text& name) {
+    tables.push_back(std::make_unique<FakeTable>(name));
+    return *tables.back();
+  }
+
   std::vector<std::unique_ptr<FakeTable>> tables;
+
+ private:
+  static bool Contains(const std::vector<Text>& names, const Text& name) {
+    for (const Text& n : names) {
+      if (equalsIgnoreCase(n, name)) return true;
+    }
+    return false;
+  }
+
+  DesignerWorld& world_;
 };
 
+// Links are recorded; both ends must name a field of their table.
 class FakeLinkList : public TableLinkList {
  public:
-  void Add(DatabaseTable&, DatabaseTable&, const Text&, const Text&, int, int, int,
-           int) override {
-    ++count;
+  void Add(DatabaseTable& from, DatabaseTable& to, const Text& fromRef, const Text& toRef,
+           int joinType, int lookupType, int partialMatch, int indexInUse) override {
+    Require(from, fromRef);
+    Require(to, toRef);
+    links.push_back({from.Name(), to.Name(), fromRef, toRef, joinType, lookupType, partialMatch,
+                     indexInUse});
   }
-  std::size_t Count() const override { return count; }
-  std::size_t count = 0;
+  std::size_t Count() const override { return links.size(); }
+
+  std::vector<LinkRecord> links;
+
+ private:
+  static void Require(const DatabaseTable& table, const Text& reference) {
+    for (std::size_t i = 0; i < table.FieldCount(); ++i) {
+      if (table.FieldAt(i).ReferenceText() == reference) return;
+    }
+    throw DesignerError(designer_errnum::kFieldNotFound,
+                        u"Field " + reference + u" is not in table " + table.Name());
+  }
 };
 
 class FakeDatabase : public DesignerDatabase {
  public:
+  explicit FakeDatabase(DesignerWorld& world) : tables(world) {}
   TableList& Tables() override { return tables; }
   TableLinkList& Links() override { return links; }
-  FakeTable& AddTable(const char* name) {
-    tables.tables.push_back(std::make_unique<FakeTable>(T(name)));
-    return *tables.tables.back();
-  }
+  FakeTable& AddTable(const char* name) { return tables.Put(T(name)); }
   FakeTableList tables;
   FakeLinkList links;
 };
@@ -106,17 +229,28 @@ class FakeFormulaField : public FormulaField {
   Text Name() const override { return name_; }
   Text ReferenceText() const override { return u"{@" + name_ + u"}"; }
   int Kind() const override { return field_kind::kFormula; }
-  int ValueType() const override { return value_type::kNumber; }
+  int ValueType() const override { return value_type::kString; }
   Text FormulaText() const override { return text_; }
 
  private:
   Text name_, text_;
 };
 
+// Names are unique (ignoring case); a formula is refused while `refuse` is
+// set or when its text contains the world's refuseFormulasContaining.
 class FakeFormulaList : public FormulaList {
  public:
+  explicit FakeFormulaList(DesignerWorld& world) : world_(world) {}
   FormulaField& Add(const Text& name, const Text& text) override {
+    for (const auto& f : formulas) {
+      if (equalsIgnoreCase(f->Name(), name))
+        throw DesignerError(designer_errnum::kDuplicateName, u"Duplicate formula " + name);
+    }
     if (refuse) throw DesignerError(designer_errnum::kInvalidArgument, u"The formula is refused");
+    if (!world_.refuseFormulasContaining.empty() &&
+        text.find(world_.refuseFormulasContaining) != Text::npos) {
+      throw DesignerError(designer_errnum::kInvalidArgument, u"Formula refused: " + text);
+    }
     formulas.push_back(std::make_unique<FakeFormulaField>(name, text));
     return *formulas.back();
   }
@@ -124,20 +258,44 @@ class FakeFormulaList : public FormulaList {
   FormulaField& At(std::size_t i) override { return *formulas.at(i); }
   bool refuse = false;
   std::vector<std::unique_ptr<FakeFormulaField>> formulas;
+
+ private:
+  DesignerWorld& world_;
+};
+
+class FakeSqlExpression : public SqlExpressionField {
+ public:
+  FakeSqlExpression(Text name, Text text) : name_(std::move(name)), text_(std::move(text)) {}
+  Text Name() const override { return name_; }
+  Text ReferenceText() const override { return u"{%" + name_ + u"}"; }
+  int Kind() const override { return field_kind::kSqlExpression; }
+  int ValueType() const override { return value_type::kString; }
+  Text ExpressionText() const override { return text_; }
+
+ private:
+  Text name_, text_;
 };
 
 class FakeSqlExpressionList : public SqlExpressionList {
  public:
-  SqlExpressionField& Add(const Text&, const Text&) override { throw Refused("no expressions"); }
-  std::size_t Count() const override { return 0; }
-  SqlExpressionField& At(std::size_t) override { throw Refused("no expressions"); }
+  SqlExpressionField& Add(const Text& name, const Text& text) override {
+    for (const auto& e : expressions) {
+      if (equalsIgnoreCase(e->Name(), name))
+        throw DesignerError(designer_errnum::kDuplicateName, u"Duplicate expression " + name);
+    }
+    expressions.push_back(std::make_unique<FakeSqlExpression>(name, text));
+    return *expressions.back();
+  }
+  std::size_t Count() const override { return expressions.size(); }
+  SqlExpressionField& At(std::size_t i) override { return *expressions.at(i); }
+  std::vector<std::unique_ptr<FakeSqlExpression>> expressions;
 };
 
 class FakeSortFieldList : public SortFieldList {
  public:
-  void Add(Field&, int) override { ++count; }
-  std::size_t Count() const override { return count; }
-  std::size_t count = 0;
+  void Add(Field& field, int direction) override { sorts.push_back({field.ReferenceText(), direction}); }
+  std::size_t Count() const override { return sorts.size(); }
+  std::vector<SortRecord> sorts;
 };
 
 // ---------------------------------------------------------------- objects
@@ -344,24 +502,37 @@ class FakeSection : public DesignerSection {
   }
 };
 
+// Item() and Find() record the names asked for; Item() throws for an
+// unknown name, Find() returns nullptr.
 class FakeSectionList : public SectionList {
  public:
   DesignerSection& Item(const Text& n) override {
-    if (auto* s = Find(n)) return *s;
+    itemRequests.push_back(n);
+    if (auto* s = Lookup(n)) return *s;
     throw DesignerError(designer_errnum::kSectionNotFound, u"Section not found: " + n);
   }
   DesignerSection* Find(const Text& n) override {
-    for (auto& s : sections)
-      if (equalsIgnoreCase(s->name, n)) return s.get();
-    return nullptr;
+    findRequests.push_back(n);
+    return Lookup(n);
   }
   std::size_t Count() const override { return sections.size(); }
   DesignerSection& At(std::size_t i) override { return *sections.at(i); }
   std::vector<std::unique_ptr<FakeSection>> sections;
+  std::vector<Text> itemRequests, findRequests;
+
+ private:
+  FakeSection* Lookup(const Text& n) {
+    for (auto& s : sections)
+      if (equalsIgnoreCase(s->name, n)) return s.get();
+    return nullptr;
+  }
 };
 
 // ---------------------------------------------------------------- report
 
+// A report with the standard sections (RH, PH, D, PF, RF). Made by a
+// FakeApplication it shares the application's world; made directly it has a
+// world of its own (an empty catalogue).
 class FakeReport : public DesignerReport {
  public:
   struct Group {
@@ -372,7 +543,8 @@ class FakeReport : public DesignerReport {
     bool operator==(const Group&) const = default;
   };
 
-  FakeReport() {
+  FakeReport() : FakeReport(std::make_unique<DesignerWorld>()) {}
+  explicit FakeReport(DesignerWorld& world) : world_(world), database(world), formulas(world) {
     for (const char* n : {"RH", "PH", "D", "PF", "RF"}) AddSection(n);
   }
 
@@ -380,19 +552,25 @@ class FakeReport : public DesignerReport {
     sectionList.sections.push_back(std::make_unique<FakeSection>(T(n)));
     return *sectionList.sections.back();
   }
+  // The section of short name n (not recorded as a request).
   FakeSection& Section(const char* n) {
-    return static_cast<FakeSection&>(sectionList.Item(T(n)));
+    for (auto& s : sectionList.sections)
+      if (equalsIgnoreCase(s->name, T(n))) return *s;
+    throw DesignerError(designer_errnum::kSectionNotFound, u"Section not found: " + T(n));
   }
 
-  void SetPaperOrientation(int) override {}
-  void SetLeftMargin(std::int32_t) override {}
-  void SetTopMargin(std::int32_t) override {}
-  void SetRightMargin(std::int32_t) override {}
-  void SetBottomMargin(std::int32_t) override {}
+  void SetPaperOrientation(int o) override { orientations.push_back(o); }
+  void SetLeftMargin(std::int32_t v) override { leftMargin = v; }
+  void SetTopMargin(std::int32_t v) override { topMargin = v; }
+  void SetRightMargin(std::int32_t v) override { rightMargin = v; }
+  void SetBottomMargin(std::int32_t v) override { bottomMargin = v; }
   void SetReportTitle(const Text& t) override { title = t; }
   Text ReportTitle() const override { return title; }
-  void SetFormulaSyntax(int) override {}
-  void SetRecordSelectionFormula(const Text&) override {}
+  void SetFormulaSyntax(int s) override { syntaxHistory.push_back(s); }
+  void SetRecordSelectionFormula(const Text& f) override {
+    selectionFormula = f;
+    syntaxAtSelection = syntaxHistory.empty() ? -1 : syntaxHistory.back();
+  }
   SectionList& Sections() override { return sectionList; }
   DesignerDatabase& Database() override { return database; }
   FormulaList& Formulas() override { return formulas; }
@@ -408,9 +586,40 @@ class FakeReport : public DesignerReport {
       throw DesignerError(designer_errnum::kNoSuchSubreport, u"No subreport " + name);
     return *it->second;
   }
-  void Save(const Text&, int) override {}
 
+  // Writes a plain-text summary of the report (title, tables, the data
+  // source and user of each attachment); fails like a real save when the
+  // path cannot be written.
+  void Save(const Text& path, int option) override {
+    world_.saveOptions.push_back(option);
+    std::ofstream out(toUtf8(path), std::ios::binary | std::ios::trunc);
+    if (!out) throw DesignerError(designer_errnum::kSaveFailed, u"Cannot write report file " + path);
+    out << "title=" << toUtf8(title) << "\n";
+    for (std::size_t i = 0; i < database.tables.Count(); ++i) {
+      out << "table=" << toUtf8(database.tables.At(i).Name()) << "\n";
+    }
+    for (const AttachCall& call : world_.attachCalls) {
+      out << "source=" << toUtf8(call.dataSource) << " user=" << toUtf8(call.userId) << "\n";
+    }
+    out.close();
+    if (!out) throw DesignerError(designer_errnum::kSaveFailed, u"Cannot write report file " + path);
+    world_.savedPaths.push_back(path);
+  }
+
+ private:
+  explicit FakeReport(std::unique_ptr<DesignerWorld> own) : FakeReport(*own) {
+    ownWorld_ = std::move(own);
+  }
+  std::unique_ptr<DesignerWorld> ownWorld_;
+  DesignerWorld& world_;
+
+ public:
   Text title;
+  std::vector<int> orientations;
+  std::optional<std::int32_t> leftMargin, topMargin, rightMargin, bottomMargin;
+  std::vector<int> syntaxHistory;
+  Text selectionFormula;
+  int syntaxAtSelection = -1;
   FakeSectionList sectionList;
   FakeDatabase database;
   FakeFormulaList formulas;
@@ -419,6 +628,27 @@ class FakeReport : public DesignerReport {
   bool refuseGroups = false;
   std::vector<Group> groups;
   std::map<Text, std::unique_ptr<FakeReport>> subreports;
+};
+
+// The application: new reports share its world (a world of its own when
+// none is given); no report file opens.
+class FakeApplication : public DesignerApplication {
+ public:
+  FakeApplication() : ownWorld_(std::make_unique<DesignerWorld>()), world_(*ownWorld_) {}
+  explicit FakeApplication(DesignerWorld& world) : world_(world) {}
+  Generation DesignerGeneration() const override { return Generation::V11; }
+  std::unique_ptr<DesignerReport> NewReport() override {
+    if (world_.refuseNewReport)
+      throw DesignerError(designer_errnum::kInvalidArgument, u"The designer refused a new report");
+    return std::make_unique<FakeReport>(world_);
+  }
+  std::unique_ptr<DesignerReport> OpenReport(const Text& path) override {
+    throw DesignerError(designer_errnum::kFileNotFound, u"No report file " + path);
+  }
+
+ private:
+  std::unique_ptr<DesignerWorld> ownWorld_;
+  DesignerWorld& world_;
 };
 
 }  // namespace velmora::testing

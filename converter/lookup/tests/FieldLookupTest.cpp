@@ -1,15 +1,15 @@
 // Name resolution: table/field splitting, join operators, table, field and
 // SQL expression lookups and reference texts.
-#include "builder/FieldLookup.h"
+#include "converter/lookup/FieldLookup.h"
 
 #include <gtest/gtest.h>
 
-#include "converter/report/tests/ReportTestSupport.h"
+#include "testing/ReportFixtures.h"
 
 namespace velmora {
 namespace {
 
-using reportdouble::LookupContext;
+using testing::LookupContext;
 
 struct SplitCase {
   const char* text;
@@ -100,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(FindDatabaseFieldTest, PassesOverATableWhoseFieldsCannotBeRead) {
   LookupContext lookup({u"Orders", u"Customers"});
-  lookup.Report().database.tables.Double(0).unreadable = true;
+  lookup.Report().database.tables.Table(0).unreadable = true;
   Text table;
   designer::DatabaseField* found = FindDatabaseField(u"Name", table, lookup.Report());
   ASSERT_NE(found, nullptr);

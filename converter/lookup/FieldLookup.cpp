@@ -1,8 +1,8 @@
 // Name resolution against a report: tables, SQL expression fields, database
 // fields and the reference texts that formulas and links use.
-#include "builder/FieldLookup.h"
+#include "converter/lookup/FieldLookup.h"
 
-#include "builder/FormulaTranslation.h"
+#include "converter/lookup/FormulaTranslation.h"
 #include "converter/core/FailureSteps.h"
 #include "sql/OperationError.h"
 #include "sql/TextScan.h"

@@ -1,4 +1,4 @@
-#include "designer/testing/TestDataSource.h"
+#include "testing/TestDataSource.h"
 
 #include <sqlite3.h>
 

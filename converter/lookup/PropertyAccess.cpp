@@ -1,6 +1,6 @@
-#include "builder/PropertyAccess.h"
+#include "converter/lookup/PropertyAccess.h"
 
-#include "builder/BuilderError.h"
+#include "converter/lookup/BuilderError.h"
 #include "sql/NumberText.h"
 
 namespace velmora {

@@ -1,13 +1,13 @@
 // Access expressions to designer formulas, and the per-report formula fields
 // made from control sources.
-#include "builder/FormulaTranslation.h"
+#include "converter/lookup/FormulaTranslation.h"
 
 #include <limits>
 
-#include "builder/BuilderError.h"
-#include "builder/FieldLookup.h"
-#include "builder/PropertyAccess.h"
 #include "converter/core/FailureSteps.h"
+#include "converter/lookup/BuilderError.h"
+#include "converter/lookup/FieldLookup.h"
+#include "converter/lookup/PropertyAccess.h"
 #include "sql/TextScan.h"
 
 namespace velmora {

@@ -1,4 +1,7 @@
-#include "converter/core/HandlerTable.h"
+#include "converter/handlers/StandardHandlers.h"
+
+#include "builder/RegisterBuilder.h"
+#include "converter/report/RegisterReportCreation.h"
 
 namespace velmora {
 

@@ -1,5 +1,7 @@
-// A conversion context wired to the designer double, a recording platform
-// and a log file in a temporary folder.
+// Fixtures of the report-creation and lookup tests: a conversion context
+// wired to the designer double, a recording platform and a log file in a
+// temporary folder (ReportRun), and a context whose current report has
+// tables attached (LookupContext).
 #pragma once
 
 #include <fstream>
@@ -8,17 +10,17 @@
 #include <vector>
 
 #include "converter/core/ConversionContext.h"
-#include "converter/core/testing/RecordingPlatform.h"
-#include "converter/report/tests/ReportDesignerDouble.h"
-#include "designer/testing/TestDataSource.h"
+#include "testing/DesignerDouble.h"
+#include "testing/RecordingPlatform.h"
+#include "testing/TestDataSource.h"
 
-namespace velmora::reportdouble {
+namespace velmora::testing {
 
 struct ReportRun {
   ReportRun() {
     AddSampleTables(world);
     ctx.platform = &platform;
-    ctx.designerApplication = std::make_unique<DoubleApplication>(world);
+    ctx.designerApplication = std::make_unique<FakeApplication>(world);
     ctx.outputFolder = fromUtf8(dir.path().string() + "/");
     ctx.log.Open(fromUtf8(LogPath()));
   }
@@ -47,11 +49,11 @@ struct ReportRun {
     return lines;
   }
 
-  DoubleReport& Report() { return dynamic_cast<DoubleReport&>(*ctx.currentReport); }
+  FakeReport& Report() { return dynamic_cast<FakeReport&>(*ctx.currentReport); }
 
-  velmora::testing::TempDir dir;
+  TempDir dir;
   DesignerWorld world;
-  velmora::testing::RecordingPlatform platform;
+  RecordingPlatform platform;
   ConversionContext ctx;
 };
 
@@ -60,7 +62,7 @@ struct ReportRun {
 struct LookupContext {
   explicit LookupContext(std::vector<Text> attached = {u"Customers", u"Orders"}) {
     AddSampleTables(world);
-    ctx.currentReport = std::make_unique<DoubleReport>(world);
+    ctx.currentReport = std::make_unique<FakeReport>(world);
     for (const Text& written : attached) {
       const std::size_t as = written.find(u" AS ");
       DatabaseTable& table =
@@ -68,10 +70,10 @@ struct LookupContext {
       if (as != Text::npos) table.SetAlias(written.substr(as + 4));
     }
   }
-  DoubleReport& Report() { return dynamic_cast<DoubleReport&>(*ctx.currentReport); }
+  FakeReport& Report() { return dynamic_cast<FakeReport&>(*ctx.currentReport); }
 
   DesignerWorld world;
   ConversionContext ctx;
 };
 
-}  // namespace velmora::reportdouble
+}  // namespace velmora::testing

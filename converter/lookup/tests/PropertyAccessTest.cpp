@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "builder/BuilderError.h"
-#include "builder/PropertyAccess.h"
-#include "builder/tests/BuilderTestSupport.h"
+#include "converter/lookup/BuilderError.h"
+#include "converter/lookup/PropertyAccess.h"
+#include "testing/BuilderFixture.h"
 
 namespace velmora {
 namespace {

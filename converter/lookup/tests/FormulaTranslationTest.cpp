@@ -1,16 +1,15 @@
 // Access expressions to formulas, and the formula fields made per report.
-#include "builder/FormulaTranslation.h"
+#include "converter/lookup/FormulaTranslation.h"
 
 #include <gtest/gtest.h>
 
-#include "builder/tests/BuilderTestSupport.h"
-#include "converter/core/HandlerTable.h"
-#include "converter/report/tests/ReportTestSupport.h"
+#include "testing/BuilderFixture.h"
+#include "testing/ReportFixtures.h"
 
 namespace velmora {
 namespace {
 
-using reportdouble::LookupContext;
+using testing::LookupContext;
 
 struct TranslationCase {
   const char* controlSource;
@@ -132,34 +131,10 @@ TEST(ProcessCrFormulaTest, EveryReportStartsAtFormula1) {
   EXPECT_EQ(ProcessCrFormula(second.ctx, b, second.Report())->Name(), u"Formula1");
 }
 
-// Found by fuzzing: replacements that grow an expression past what the
-// scanners read (16383 characters) stopped the translation without a word.
-// The names replaced so far stay replaced, the rest stay as written, and
-// the log names the control and the reason.
+// An expression that fits what the scanners read (16383 characters) after
+// its replacements is translated whole and logs nothing (one that does not
+// fit: builder/tests/RegisterBuilderTest.cpp).
 class LongExpressionTest : public testing::BuilderFixture, public ::testing::Test {};
-
-TEST_F(LongExpressionTest, TranslationStoppedByLengthIsLoggedWithTheControl) {
-  Text source = u"=";
-  for (int i = 0; i < 1300; ++i) source += u"[OrderDate]+";  // each grows by 7 characters
-  source += u"[Freight]";
-  HandlerTable handlers;
-  RegisterReportBuilder(handlers);
-  const ControlCreator& textBox = *handlers.controlCreators.find(u"TextBox");
-  textBox(ctx, testing::Props({{"Name", "txtLong"}}), report, &report->Section("D"));  // no source: no log
-  PropertySet block = testing::Props({{"Name", "txtLong"}});
-  block.add(u"ControlSource", source);
-  textBox(ctx, block, report, &report->Section("D"));
-
-  ASSERT_EQ(report->formulas.formulas.size(), 1u);
-  const std::string formula = toUtf8(report->formulas.formulas[0]->FormulaText());
-  EXPECT_TRUE(formula.starts_with("formula={Orders.OrderDate}+{Orders.OrderDate}+")) << formula.substr(0, 60);
-  EXPECT_TRUE(formula.ends_with("+[Freight]")) << formula.substr(formula.size() - 40);
-  EXPECT_EQ(Log(),
-            "  error: Translating [names] stopped, the rest of the expression is left as written: "
-            "Overflow: text longer than 16383 characters for a scanner\r\n"
-            "    TranslateExpression for Report object: rptOrders.txtLong\r\n");
-  EXPECT_EQ(ctx.currentControl, nullptr);
-}
 
 TEST_F(LongExpressionTest, AnExpressionThatFitsLogsNothing) {
   Text source = u"=";

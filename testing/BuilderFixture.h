@@ -9,9 +9,9 @@
 #include <string>
 #include <utility>
 
-#include "builder/tests/FakeDesigner.h"
 #include "converter/core/ConversionContext.h"
-#include "designer/testing/TestDataSource.h"
+#include "testing/DesignerDouble.h"
+#include "testing/TestDataSource.h"
 
 namespace velmora::testing {
 
