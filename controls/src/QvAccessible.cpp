@@ -40,7 +40,7 @@ class QvAccessibleCell : public QAccessibleInterface, public QAccessibleTableCel
   QString text(QAccessible::Text t) const override {
     if (!isValid() || (t != QAccessible::Name && t != QAccessible::Value)) return {};
     if (row_ < 0) return view_->columnHeaderText(column_ + 1);
-    return view_->listModel()->cell(row_, column_).toString();
+    return view_->listModel()->text(row_, column_);
   }
   void setText(QAccessible::Text, const QString&) override {}
   QRect rect() const override {

@@ -1,5 +1,7 @@
 #include "QvMultiColumn/QvFieldFormat.h"
 
+#include "QvFieldCell.h"
+
 #include <QDateTime>
 #include <QStringList>
 
@@ -188,11 +190,21 @@ bool mayBeDateText(const QString& t) {
   return false;
 }
 
-QString withoutTrailingSpaces(QString s) {
+QStringView withoutTrailingSpaces(QStringView s) {
   qsizetype n = s.size();
   while (n > 0 && s[n - 1] == u' ') --n;
-  s.truncate(n);
+  return s.left(n);
+}
+
+QString withoutTrailingSpaces(QString s) {
+  s.truncate(withoutTrailingSpaces(QStringView(s)).size());
   return s;
+}
+
+void appendDateCell(QvRowBuilder& row, const QvDateValue& value) {
+  if (!value.date) row.addTime(value.time);
+  else if (value.time == QTime(0, 0)) row.addDate(*value.date);
+  else row.addDateTime(*value.date, value.time);
 }
 
 }  // namespace
@@ -254,6 +266,45 @@ QString FormatFieldValue(const QVariant& value, const QLocale& locale) {
     default:
       return withoutTrailingSpaces(value.toString());
   }
+}
+
+void AppendFieldCell(QvRowBuilder& row, const QVariant& value, const QLocale& locale) {
+  // The same cases as FormatFieldValue; values kept as values are those it
+  // writes through FormatDateValue or QString::number, with nothing lost in
+  // keeping them (valid dates and times, whole numbers, doubles).
+  if (!value.isValid() || value.isNull()) return row.addText({});
+  switch (value.typeId()) {
+    case QMetaType::QDate: {
+      const QDate d = value.toDate();
+      if (d.isValid()) return row.addDate(d);
+      break;
+    }
+    case QMetaType::QDateTime: {
+      const QDateTime dt = value.toDateTime();
+      const QDate d = dt.date();
+      const QTime t = dt.time();
+      if (d.isValid() && t.isValid()) return appendDateCell(row, QvDateValue{d, t});
+      break;
+    }
+    case QMetaType::QTime: {
+      const QTime t = value.toTime();
+      if (t.isValid()) return row.addTime(t);
+      break;
+    }
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+      return row.addInteger(value.toLongLong());
+    case QMetaType::Double:
+      return row.addNumber(value.toDouble());
+    case QMetaType::QString: {
+      const QString& s = *static_cast<const QString*>(value.constData());
+      if (auto date = ReadDateText(s, locale)) return appendDateCell(row, *date);
+      return row.addText(withoutTrailingSpaces(QStringView(s)));
+    }
+    default:
+      break;
+  }
+  row.addText(FormatFieldValue(value, locale));
 }
 
 }  // namespace velmora

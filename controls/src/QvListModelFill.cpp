@@ -8,10 +8,11 @@
 #include <limits>
 #include <vector>
 
+#include "QvFieldCell.h"
+#include "QvListItemModel.h"
 #include "QvRowStore.h"
 
 #include "QvMultiColumn/QvError.h"
-#include "QvMultiColumn/QvFieldFormat.h"
 #include "QvMultiColumn/QvListModel.h"
 
 namespace velmora {
@@ -81,6 +82,8 @@ void QvListModel::FillFromRecordset(QvRecordset* rs) {
   if (records == 0) return;
 
   const QLocale locale;  // the user's, taken once for the whole fill
+  QvListItemModel& items = *view_.listModel();
+  items.setValueLocale(locale);
   std::vector<QString> batch;
   batch.reserve(std::size_t(std::clamp<qint64>(records, 0, kFillBatchRows)));
   QElapsedTimer sinceEvents;
@@ -89,19 +92,20 @@ void QvListModel::FillFromRecordset(QvRecordset* rs) {
   // program repaint and run its timers (input waits for the end of the
   // fill, so nothing the user does can change the list under it).
   auto flush = [&] { view_.appendRowBlocks(std::move(batch)); batch.clear(); };
-  std::vector<QString> texts(std::size_t(std::max(fields, 0)));
-  int read = 0;  // fields of the current row read so far
+  // Numbers, dates and times are kept as values and written as text when
+  // shown, searched or sorted, so the fill itself formats nothing.
+  QvRowBuilder row;
+  bool inRow = false;  // a row is being read (its cells so far are kept on failure)
   try {
     for (qint64 n = 0; n < records; ++n) {
-      read = 0;
+      row.clear();
+      inRow = true;
       for (int i = 0; i < fields; ++i) {
-        QString& text = texts[std::size_t(i)];
-        text.clear();
-        passOverNull([&] { text = FormatFieldValue(rs->fieldValue(i), locale); });
-        read = i + 1;
+        passOverNull([&] { AppendFieldCell(row, rs->fieldValue(i), locale); });
+        if (row.cellCount() == i) row.addText({});  // a Null passed over
       }
-      batch.push_back(QvRowStore::makeRow(fields, [&](int i) { return QStringView(texts[std::size_t(i)]); }));
-      read = -1;
+      batch.push_back(row.block());
+      inRow = false;
       passOverNull([&] { rs->moveNext(); });
       if (batch.size() >= std::size_t(kFillBatchRows)) {
         flush();
@@ -115,7 +119,7 @@ void QvListModel::FillFromRecordset(QvRecordset* rs) {
   } catch (...) {
     // A failure part-way through a row still adds the part read so far,
     // as adding cell by cell would have left it.
-    if (read > 0) batch.push_back(QvRowStore::makeRow(read, [&](int i) { return QStringView(texts[std::size_t(i)]); }));
+    if (inRow && row.cellCount() > 0) batch.push_back(row.block());
     if (generation == fillGeneration_) flush();
     throw;
   }
