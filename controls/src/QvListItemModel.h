@@ -8,6 +8,8 @@
 #include <QAbstractItemModel>
 #include <QStringList>
 
+#include <algorithm>
+#include <climits>
 #include <vector>
 
 #include "QvRowStore.h"
@@ -35,6 +37,8 @@ class QvListItemModel : public QAbstractItemModel {
   // The text of a cell as a view, a value being written as text for good
   // (see QvRowStore::textCell); for searches and sorts.
   QStringView textCell(int row, int column) { return rows_.textCell(row, column); }
+  // Room for `more` rows beyond those there.
+  void reserveRows(qint64 more) { rows_.reserve(int(std::min<qint64>(rows_.rowCount() + more, INT_MAX))); }
   // Locale the values of the next fill are written with.
   void setValueLocale(const QLocale& locale) { rows_.setValueLocale(locale); }
 

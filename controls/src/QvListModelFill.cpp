@@ -6,14 +6,17 @@
 
 #include <algorithm>
 #include <limits>
+#include <typeinfo>
 #include <vector>
 
 #include "QvFieldCell.h"
 #include "QvListItemModel.h"
+#include "QvRowBlockRecordset.h"
 #include "QvRowStore.h"
 
 #include "QvMultiColumn/QvError.h"
 #include "QvMultiColumn/QvListModel.h"
+#include "QvMultiColumn/QvSqlDataSource.h"
 
 namespace velmora {
 
@@ -42,7 +45,14 @@ void QvListModel::setRowSource(QvDataSourcePtr source) {
 
 void QvListModel::Requery() {
   if (!rowSource_) return;
-  std::unique_ptr<QvRecordset> recordset = rowSource_->openRecordset();
+  // An SQL query is read straight into list rows, each value from the
+  // driver's record into its cell, with no copy of the records in between;
+  // it fails (leaving the list as it was) exactly as opening a recordset
+  // over it does. Other sources are read through their recordsets.
+  const QvDataSource& source = *rowSource_;
+  std::unique_ptr<QvRecordset> recordset = typeid(source) == typeid(QvSqlDataSource)
+                                               ? ReadSqlRows(static_cast<const QvSqlDataSource&>(source), QLocale())
+                                               : rowSource_->openRecordset();
   FillFromRecordset(recordset.get());
 }
 
@@ -81,16 +91,38 @@ void QvListModel::FillFromRecordset(QvRecordset* rs) {
   passOverNull([&] { setHideHeadings(records == 0 || !columnHeads_); });
   if (records == 0) return;
 
-  const QLocale locale;  // the user's, taken once for the whole fill
+  // Rows read already (an SQL query's) are moved into the list as they are.
+  auto* ready = dynamic_cast<QvRowBlockRecordset*>(rs);
+  const QLocale locale = ready ? ready->locale() : QLocale();  // the user's, taken once for the whole fill
   QvListItemModel& items = *view_.listModel();
   items.setValueLocale(locale);
-  std::vector<QString> batch;
-  batch.reserve(std::size_t(std::clamp<qint64>(records, 0, kFillBatchRows)));
+  if (records > 0) items.reserveRows(records);
   QElapsedTimer sinceEvents;
   sinceEvents.start();
-  // Adds the rows read so far to the list; between batches, lets the
-  // program repaint and run its timers (input waits for the end of the
-  // fill, so nothing the user does can change the list under it).
+  // Between batches, lets the program repaint (showing the rows so far) and
+  // run its timers; input waits for the end of the fill, so nothing the
+  // user does can change the list under it. False when a fill started
+  // meanwhile took the list over.
+  auto letEventsRun = [&] {
+    if (!QCoreApplication::instance() || sinceEvents.elapsed() < kEventIntervalMs) return true;
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    sinceEvents.restart();
+    return generation == fillGeneration_;
+  };
+
+  if (ready) {
+    for (qint64 n = 0; n < records;) {
+      std::vector<QString> rows = ready->takeRows(n);
+      if (rows.empty()) break;
+      n += qint64(rows.size());
+      view_.appendRowBlocks(std::move(rows));
+      if (n < records && !letEventsRun()) return;
+    }
+    return;
+  }
+
+  std::vector<QString> batch;
+  batch.reserve(std::size_t(std::clamp<qint64>(records, 0, kFillBatchRows)));
   auto flush = [&] { view_.appendRowBlocks(std::move(batch)); batch.clear(); };
   // Numbers, dates and times are kept as values and written as text when
   // shown, searched or sorted, so the fill itself formats nothing.
@@ -109,11 +141,7 @@ void QvListModel::FillFromRecordset(QvRecordset* rs) {
       passOverNull([&] { rs->moveNext(); });
       if (batch.size() >= std::size_t(kFillBatchRows)) {
         flush();
-        if (n + 1 < records && QCoreApplication::instance() && sinceEvents.elapsed() >= kEventIntervalMs) {
-          QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-          sinceEvents.restart();
-          if (generation != fillGeneration_) return;  // a newer fill took the list over
-        }
+        if (n + 1 < records && !letEventsRun()) return;
       }
     }
   } catch (...) {
