@@ -125,6 +125,14 @@ class QvAccessibleListView : public QAccessibleWidget, public QAccessibleTableIn
     if (i.isValid()) return cell(i.row(), i.column());
     return nullptr;
   }
+  // While the list has the focus, its current cell (the first shown cell
+  // of the current row): what a screen reader reads when the list itself is
+  // notified as focused, as when the drop-down opens.
+  QAccessibleInterface* focusChild() const override {
+    const QModelIndex current = view()->currentIndex();
+    if (!view()->hasFocus() || !current.isValid()) return nullptr;
+    return cell(current.row(), current.column());
+  }
   QString text(QAccessible::Text t) const override {
     QString s = QAccessibleWidget::text(t);
     if (s.isEmpty() && t == QAccessible::Name) {

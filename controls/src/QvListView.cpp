@@ -237,8 +237,13 @@ int QvListView::selectedPosition() const {
 
 void QvListView::selectItem(int position) {
   const QModelIndex index = listItem(position);
-  clearSelection();
-  if (columnHeaderCount() == 0) return;  // nothing to show a selection in
+  if (columnHeaderCount() == 0) {  // nothing to show a selection in
+    clearSelection();
+    return;
+  }
+  // One change of the selection: the rows selected before are let go and
+  // this one taken, so a row that was the selected one already is not
+  // unselected and selected again (which screen readers would announce).
   selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
