@@ -135,7 +135,7 @@ const ParseFormats& formatsFor(const QLocale& locale) { return formatsOf(locale)
 
 // "yyyy-mm-dd" read directly: the common form of dates that databases
 // return as text, so it is recognised without the general parser.
-std::optional<QDate> readIsoDate(const QString& t) {
+std::optional<QDate> readIsoDate(QStringView t) {
   if (t.size() != 10 || t[4] != u'-' || t[7] != u'-') return std::nullopt;
   int parts[3] = {0, 0, 0};
   const int starts[3] = {0, 5, 8}, lengths[3] = {4, 2, 2};
@@ -183,7 +183,7 @@ std::optional<QDate> readDate(const QString& t, const QLocale& locale, const Par
 
 // Cheap test that rules out texts that cannot be dates, so ordinary cells
 // never pay for the parsing.
-bool mayBeDateText(const QString& t) {
+bool mayBeDateText(QStringView t) {
   if (t.size() < 3 || t.size() > 40 || !t[0].isDigit()) return false;
   for (QChar c : t)
     if (c == u'-' || c == u'/' || c == u'.' || c == u':') return true;
@@ -210,8 +210,12 @@ void appendDateCell(QvRowBuilder& row, const QvDateValue& value) {
 }  // namespace
 
 std::optional<QvDateValue> ReadDateText(const QString& text, const QLocale& locale) {
-  const QString t = text.trimmed();
-  if (!mayBeDateText(t)) return std::nullopt;
+  // Looked at in place first: most texts are ruled out, and ISO dates read,
+  // without copying the text or looking up the locale's formats.
+  const QStringView trimmed = QStringView(text).trimmed();
+  if (!mayBeDateText(trimmed)) return std::nullopt;
+  if (auto date = readIsoDate(trimmed)) return QvDateValue{date, QTime(0, 0)};
+  const QString t = trimmed.toString();
   const ParseFormats& formats = formatsFor(locale);
 
   if (auto date = readDate(t, locale, formats)) return QvDateValue{date, QTime(0, 0)};
@@ -291,11 +295,13 @@ void AppendFieldCell(QvRowBuilder& row, const QVariant& value, const QLocale& lo
       if (t.isValid()) return row.addTime(t);
       break;
     }
+    // Read in place: the type is known, no conversion needed.
     case QMetaType::Int:
+      return row.addInteger(*static_cast<const int*>(value.constData()));
     case QMetaType::LongLong:
-      return row.addInteger(value.toLongLong());
+      return row.addInteger(*static_cast<const qlonglong*>(value.constData()));
     case QMetaType::Double:
-      return row.addNumber(value.toDouble());
+      return row.addNumber(*static_cast<const double*>(value.constData()));
     case QMetaType::QString: {
       const QString& s = *static_cast<const QString*>(value.constData());
       if (auto date = ReadDateText(s, locale)) return appendDateCell(row, *date);
