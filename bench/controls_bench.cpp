@@ -11,6 +11,9 @@
 //                      in a plain array
 //   RowValueList       the same text split into values kept in a plain array
 //
+// FindItemValuesAfterSqliteFill searches a column of numbers a fill kept as
+// values (their floor is the same search over texts, Floor_FindInArray).
+//
 // The Floor_TreeWidget benchmarks show what one QTreeWidgetItem per row
 // costs, for comparison. Fills also report the peak memory per row (the
 // process's peak resident size during the fill, above what it held before)
@@ -33,6 +36,7 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <chrono>
 #include <map>
 #include <memory>
 #include <numeric>
@@ -268,6 +272,31 @@ void BM_FillFromSqlite(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * rows);
 }
 
+// FindItem in the Amount column of a list filled from SQLite: the fill keeps
+// the numbers as values, the first search writes the column's cells as text
+// once (reported as first_search_ms), and the searches timed here find them
+// as text, like any other column.
+void BM_FindItemValuesAfterSqliteFill(benchmark::State& state) {
+  const int rows = int(state.range(0));
+  BenchDatabase database(rows);
+  {
+    QvListBox box;
+    prepareLargeList(box);
+    box.setRowSource(std::make_shared<QvSqlDataSource>("bench", kQuery));
+    const QString last = FormatFieldValue((rows - 1) * 1.25);
+    const auto first = std::chrono::steady_clock::now();
+    if (box.FindItem(last, 3, 0, false) != rows - 1) state.SkipWithError("not found");
+    state.counters["first_search_ms"] =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - first).count();
+    for (auto _ : state) {
+      const int row = box.FindItem(last, 3, 0, false);
+      if (row != rows - 1) state.SkipWithError("not found");
+      benchmark::DoNotOptimize(row);
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * rows);
+}
+
 // --- finding and sorting ------------------------------------------------------------
 
 // A list box holding the rows (through RowValueList, which has no row limit).
@@ -413,6 +442,7 @@ BENCHMARK(BM_FillFromMemory)->Apply(rowCounts);
 BENCHMARK(BM_Floor_SqliteIntoMemory)->Apply(rowCounts);
 BENCHMARK(BM_Floor_SqliteIntoTreeWidget)->Apply(rowCounts);
 BENCHMARK(BM_FillFromSqlite)->Apply(rowCounts);
+BENCHMARK(BM_FindItemValuesAfterSqliteFill)->Apply(rowCounts);
 BENCHMARK(BM_Floor_FindInArray)->Apply(rowCounts);
 BENCHMARK(BM_FindItemColumn1)->Apply(rowCounts);
 BENCHMARK(BM_Floor_SortArray)->Apply(rowCounts);
