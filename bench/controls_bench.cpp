@@ -36,7 +36,7 @@
 #include <malloc.h>
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <numeric>
@@ -284,10 +284,9 @@ void BM_FindItemValuesAfterSqliteFill(benchmark::State& state) {
     prepareLargeList(box);
     box.setRowSource(std::make_shared<QvSqlDataSource>("bench", kQuery));
     const QString last = FormatFieldValue((rows - 1) * 1.25);
-    const auto first = std::chrono::steady_clock::now();
+    const std::clock_t first = std::clock();  // processor time, as the benchmarks measure
     if (box.FindItem(last, 3, 0, false) != rows - 1) state.SkipWithError("not found");
-    state.counters["first_search_ms"] =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - first).count();
+    state.counters["first_search_ms"] = double(std::clock() - first) * 1000.0 / CLOCKS_PER_SEC;
     for (auto _ : state) {
       const int row = box.FindItem(last, 3, 0, false);
       if (row != rows - 1) state.SkipWithError("not found");
