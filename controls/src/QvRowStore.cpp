@@ -22,6 +22,52 @@ constexpr char16_t kDateTime = 0xFFF3;  // Julian day, 4 units; milliseconds of 
 constexpr char16_t kTime = 0xFFF4;      // milliseconds of the day, 2 units
 constexpr char16_t kLongText = 0xFFFF;
 
+// Units the cell starting at `at` takes, its header included. (Functions of
+// this file only, so that the walks over cells inline them.)
+inline qsizetype cellUnits(const QChar* d, qsizetype at) {
+  const char16_t h = d[at].unicode();
+  if (h < kFirstTag) return 1 + h;
+  switch (h) {
+    case kInteger:
+    case kNumber:
+    case kDate: return 5;
+    case kDateTime: return 7;
+    case kTime: return 3;
+    default: {
+      const std::uint32_t high = d[at + 1].unicode(), low = d[at + 2].unicode();
+      return 3 + qsizetype((high << 16) | low);
+    }
+  }
+}
+inline qsizetype cellUnits(const QString& block, qsizetype at) { return cellUnits(block.constData(), at); }
+
+// Where a text cell's text starts and how long it is; false for a value.
+inline bool textSpan(const QString& block, qsizetype at, qsizetype& start, qsizetype& length) {
+  const QChar* d = block.constData();
+  const char16_t h = d[at].unicode();
+  if (h < kFirstTag) {
+    start = at + 1;
+    length = h;
+    return true;
+  }
+  if (h != kLongText) return false;
+  start = at + 3;
+  length = cellUnits(d, at) - 3;
+  return true;
+}
+
+// Start of cell `column` in a block, or -1 past its end.
+inline qsizetype cellStart(const QString& block, int column) {
+  const QChar* d = block.constData();
+  const qsizetype size = block.size();
+  qsizetype at = 0;
+  for (int c = 0; c < column; ++c) {
+    if (at >= size) return -1;
+    at += cellUnits(d, at);
+  }
+  return at < size ? at : -1;
+}
+
 quint64 readBits(const QChar* d, int units) {
   quint64 bits = 0;
   for (int i = units - 1; i >= 0; --i) bits = (bits << 16) | d[i].unicode();
@@ -81,43 +127,8 @@ void QvRowStore::appendCell(QString& block, QStringView text) {
   block += text;
 }
 
-qsizetype QvRowStore::cellUnits(const QString& block, qsizetype at) {
-  const char16_t h = block.at(at).unicode();
-  if (h < kFirstTag) return 1 + h;
-  switch (h) {
-    case kInteger:
-    case kNumber:
-    case kDate: return 5;
-    case kDateTime: return 7;
-    case kTime: return 3;
-    default: {
-      const std::uint32_t high = block.at(at + 1).unicode(), low = block.at(at + 2).unicode();
-      return 3 + qsizetype((high << 16) | low);
-    }
-  }
-}
 
-bool QvRowStore::textSpan(const QString& block, qsizetype at, qsizetype& start, qsizetype& length) {
-  const char16_t h = block.at(at).unicode();
-  if (h < kFirstTag) {
-    start = at + 1;
-    length = h;
-    return true;
-  }
-  if (h != kLongText) return false;
-  start = at + 3;
-  length = cellUnits(block, at) - 3;
-  return true;
-}
 
-qsizetype QvRowStore::cellStart(const QString& block, int column) {
-  qsizetype at = 0;
-  for (int c = 0; c < column; ++c) {
-    if (at >= block.size()) return -1;
-    at += cellUnits(block, at);
-  }
-  return at < block.size() ? at : -1;
-}
 
 QString QvRowStore::valueText(const QString& block, qsizetype at) const {
   const QChar* d = block.constData() + at + 1;

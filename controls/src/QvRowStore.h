@@ -87,12 +87,6 @@ class QvRowStore {
   static void appendCell(QString& block, QStringView text);
   // Code units that hold the length of a text cell of n units.
   static qsizetype lengthUnits(qsizetype n);
-  // Start of cell `column` in a block, or -1 past its end.
-  static qsizetype cellStart(const QString& block, int column);
-  // Units the cell starting at `at` takes, its header included.
-  static qsizetype cellUnits(const QString& block, qsizetype at);
-  // Where a text cell's text starts and how long it is; false for a value.
-  static bool textSpan(const QString& block, qsizetype at, qsizetype& start, qsizetype& length);
   QString valueText(const QString& block, qsizetype at) const;
   // Rebuilds a row with cell `column` replaced by the units given.
   void replaceCell(int row, int column, QStringView units);
