@@ -11,6 +11,12 @@
 //                      in a plain array
 //   RowValueList       the same text split into values kept in a plain array
 //
+// FindItemValuesAfterSqliteFill searches a column of numbers a fill kept as
+// values (their floor is the same search over texts, Floor_FindInArray).
+//
+// The fills also run side by side with their floors (compareWithFloor) and
+// report floor_ms, fill_ms and x_floor, the ratio, from those runs.
+//
 // The Floor_TreeWidget benchmarks show what one QTreeWidgetItem per row
 // costs, for comparison. Fills also report the peak memory per row (the
 // process's peak resident size during the fill, above what it held before)
@@ -33,6 +39,8 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <ctime>
+#include <time.h>
 #include <map>
 #include <memory>
 #include <numeric>
@@ -119,6 +127,41 @@ void measureMemory(benchmark::State& state, int rows, Fill&& fill, Empty&& empty
   state.counters["kept_B_per_row"] = (double(heapAfter) - double(heapBefore)) / rows;
 }
 
+// Processor time of the calling thread in ms, as the benchmarks measure.
+double threadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// Runs a fill and its floor alternately, `rounds` times each, and reports
+// the median processor time of each (floor_ms, fill_ms) and the median of
+// the ratios of each pair (x_floor). Measured side by side, the two see the
+// same load on a shared machine, which separate benchmarks run one after
+// the other do not.
+template <typename Floor, typename Fill>
+void compareWithFloor(benchmark::State& state, int rounds, Floor&& floor, Fill&& fill) {
+  std::vector<double> floors, fills, ratios;
+  for (int i = 0; i < rounds; ++i) {
+    double t = threadCpuMs();
+    floor();
+    floors.push_back(threadCpuMs() - t);
+    t = threadCpuMs();
+    fill();
+    fills.push_back(threadCpuMs() - t);
+    ratios.push_back(fills.back() / floors.back());
+  }
+  auto median = [](std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+  };
+  state.counters["floor_ms"] = median(floors);
+  state.counters["fill_ms"] = median(fills);
+  state.counters["x_floor"] = median(ratios);
+}
+
+constexpr int kPairedRounds = 7;
+
 // --- floors and fills from memory -------------------------------------------------
 
 void putStraightIntoTree(QTreeWidget& tree, const QList<QStringList>& rows) {
@@ -141,17 +184,19 @@ void BM_Floor_TreeWidget(benchmark::State& state) {
 }
 
 // Floor of the fill from memory: the records formatted into a plain array.
+void formatIntoArray(const QvRecords& source, std::vector<QString>& cells) {
+  cells.clear();
+  cells.reserve(std::size_t(source.size()) * kFields.size());
+  const QLocale locale;
+  for (const QVariantList& r : source)
+    for (const QVariant& v : r) cells.push_back(FormatFieldValue(v, locale));
+}
+
 void BM_Floor_MemoryIntoArray(benchmark::State& state) {
   const int rows = int(state.range(0));
   const QvRecords& source = records(rows);
   std::vector<QString> cells;
-  auto fill = [&] {
-    cells.clear();
-    cells.reserve(std::size_t(rows) * kFields.size());
-    const QLocale locale;
-    for (const QVariantList& r : source)
-      for (const QVariant& v : r) cells.push_back(FormatFieldValue(v, locale));
-  };
+  auto fill = [&] { formatIntoArray(source, cells); };
   for (auto _ : state) fill();
   measureMemory(state, rows, fill, [&] { std::vector<QString>().swap(cells); });
   state.SetItemsProcessed(state.iterations() * rows);
@@ -172,6 +217,8 @@ void BM_FillFromMemory(benchmark::State& state) {
     return;
   }
   if (box.ListCount() != rows) state.SkipWithError("wrong row count");
+  std::vector<QString> cells;
+  compareWithFloor(state, kPairedRounds, [&] { formatIntoArray(records(rows), cells); }, [&] { box.Requery(); });
   measureMemory(state, rows, [&] { box.Requery(); }, [&] { box.Clear(); });
   state.SetItemsProcessed(state.iterations() * rows);
 }
@@ -208,19 +255,21 @@ class BenchDatabase {
 };
 
 // Floor of the SQLite fill: the same query read into memory, no control.
+void readQueryIntoMemory(std::vector<QVariant>& values) {
+  values.clear();
+  QSqlQuery q(QSqlDatabase::database("bench"));
+  q.setForwardOnly(true);
+  q.exec(kQuery);
+  while (q.next())
+    for (int c = 0; c < kFields.size(); ++c) values.push_back(q.value(c));
+}
+
 void BM_Floor_SqliteIntoMemory(benchmark::State& state) {
   const int rows = int(state.range(0));
   BenchDatabase database(rows);
   {
     std::vector<QVariant> values;
-    auto read = [&] {
-      values.clear();
-      QSqlQuery q(QSqlDatabase::database("bench"));
-      q.setForwardOnly(true);
-      q.exec(kQuery);
-      while (q.next())
-        for (int c = 0; c < kFields.size(); ++c) values.push_back(q.value(c));
-    };
+    auto read = [&] { readQueryIntoMemory(values); };
     for (auto _ : state) read();
     if (values.size() != std::size_t(rows) * kFields.size()) state.SkipWithError("wrong row count");
     measureMemory(state, rows, read, [&] { std::vector<QVariant>().swap(values); });
@@ -263,7 +312,33 @@ void BM_FillFromSqlite(benchmark::State& state) {
       return;
     }
     if (box.ListCount() != rows) state.SkipWithError("wrong row count");
+    std::vector<QVariant> values;
+    compareWithFloor(state, kPairedRounds, [&] { readQueryIntoMemory(values); }, [&] { box.Requery(); });
     measureMemory(state, rows, [&] { box.Requery(); }, [&] { box.Clear(); });
+  }
+  state.SetItemsProcessed(state.iterations() * rows);
+}
+
+// FindItem in the Amount column of a list filled from SQLite: the fill keeps
+// the numbers as values, the first search writes the column's cells as text
+// once (reported as first_search_ms), and the searches timed here find them
+// as text, like any other column.
+void BM_FindItemValuesAfterSqliteFill(benchmark::State& state) {
+  const int rows = int(state.range(0));
+  BenchDatabase database(rows);
+  {
+    QvListBox box;
+    prepareLargeList(box);
+    box.setRowSource(std::make_shared<QvSqlDataSource>("bench", kQuery));
+    const QString last = FormatFieldValue((rows - 1) * 1.25);
+    const std::clock_t first = std::clock();  // processor time, as the benchmarks measure
+    if (box.FindItem(last, 3, 0, false) != rows - 1) state.SkipWithError("not found");
+    state.counters["first_search_ms"] = double(std::clock() - first) * 1000.0 / CLOCKS_PER_SEC;
+    for (auto _ : state) {
+      const int row = box.FindItem(last, 3, 0, false);
+      if (row != rows - 1) state.SkipWithError("not found");
+      benchmark::DoNotOptimize(row);
+    }
   }
   state.SetItemsProcessed(state.iterations() * rows);
 }
@@ -413,6 +488,7 @@ BENCHMARK(BM_FillFromMemory)->Apply(rowCounts);
 BENCHMARK(BM_Floor_SqliteIntoMemory)->Apply(rowCounts);
 BENCHMARK(BM_Floor_SqliteIntoTreeWidget)->Apply(rowCounts);
 BENCHMARK(BM_FillFromSqlite)->Apply(rowCounts);
+BENCHMARK(BM_FindItemValuesAfterSqliteFill)->Apply(rowCounts);
 BENCHMARK(BM_Floor_FindInArray)->Apply(rowCounts);
 BENCHMARK(BM_FindItemColumn1)->Apply(rowCounts);
 BENCHMARK(BM_Floor_SortArray)->Apply(rowCounts);

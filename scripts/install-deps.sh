@@ -7,7 +7,7 @@ packages=(
   cmake g++ make pkg-config help2man
   dpkg-dev file
   libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-odbc
+  qt6-base-dev qt6-base-dev-tools qt6-base-private-dev libqt6sql6-sqlite libqt6sql6-odbc
   qt6-tools-dev qt6-tools-dev-tools libqt6designer6 libqt6uitools6
   libgl-dev
   unixodbc unixodbc-dev odbcinst libsqliteodbc sqlite3 libsqlite3-dev

@@ -40,7 +40,7 @@ class QvAccessibleCell : public QAccessibleInterface, public QAccessibleTableCel
   QString text(QAccessible::Text t) const override {
     if (!isValid() || (t != QAccessible::Name && t != QAccessible::Value)) return {};
     if (row_ < 0) return view_->columnHeaderText(column_ + 1);
-    return view_->listModel()->cell(row_, column_).toString();
+    return view_->listModel()->text(row_, column_);
   }
   void setText(QAccessible::Text, const QString&) override {}
   QRect rect() const override {
@@ -124,6 +124,14 @@ class QvAccessibleListView : public QAccessibleWidget, public QAccessibleTableIn
     const QModelIndex i = view()->indexAt(p);
     if (i.isValid()) return cell(i.row(), i.column());
     return nullptr;
+  }
+  // While the list has the focus, its current cell (the first shown cell
+  // of the current row): what a screen reader reads when the list itself is
+  // notified as focused, as when the drop-down opens.
+  QAccessibleInterface* focusChild() const override {
+    const QModelIndex current = view()->currentIndex();
+    if (!view()->hasFocus() || !current.isValid()) return nullptr;
+    return cell(current.row(), current.column());
   }
   QString text(QAccessible::Text t) const override {
     QString s = QAccessibleWidget::text(t);

@@ -1,5 +1,7 @@
 #include "QvMultiColumn/QvFieldFormat.h"
 
+#include "QvFieldCell.h"
+
 #include <QDateTime>
 #include <QStringList>
 
@@ -133,7 +135,7 @@ const ParseFormats& formatsFor(const QLocale& locale) { return formatsOf(locale)
 
 // "yyyy-mm-dd" read directly: the common form of dates that databases
 // return as text, so it is recognised without the general parser.
-std::optional<QDate> readIsoDate(const QString& t) {
+std::optional<QDate> readIsoDate(QStringView t) {
   if (t.size() != 10 || t[4] != u'-' || t[7] != u'-') return std::nullopt;
   int parts[3] = {0, 0, 0};
   const int starts[3] = {0, 5, 8}, lengths[3] = {4, 2, 2};
@@ -181,25 +183,39 @@ std::optional<QDate> readDate(const QString& t, const QLocale& locale, const Par
 
 // Cheap test that rules out texts that cannot be dates, so ordinary cells
 // never pay for the parsing.
-bool mayBeDateText(const QString& t) {
+bool mayBeDateText(QStringView t) {
   if (t.size() < 3 || t.size() > 40 || !t[0].isDigit()) return false;
   for (QChar c : t)
     if (c == u'-' || c == u'/' || c == u'.' || c == u':') return true;
   return false;
 }
 
-QString withoutTrailingSpaces(QString s) {
+QStringView withoutTrailingSpaces(QStringView s) {
   qsizetype n = s.size();
   while (n > 0 && s[n - 1] == u' ') --n;
-  s.truncate(n);
+  return s.left(n);
+}
+
+QString withoutTrailingSpaces(QString s) {
+  s.truncate(withoutTrailingSpaces(QStringView(s)).size());
   return s;
+}
+
+void appendDateCell(QvRowBuilder& row, const QvDateValue& value) {
+  if (!value.date) row.addTime(value.time);
+  else if (value.time == QTime(0, 0)) row.addDate(*value.date);
+  else row.addDateTime(*value.date, value.time);
 }
 
 }  // namespace
 
 std::optional<QvDateValue> ReadDateText(const QString& text, const QLocale& locale) {
-  const QString t = text.trimmed();
-  if (!mayBeDateText(t)) return std::nullopt;
+  // Looked at in place first: most texts are ruled out, and ISO dates read,
+  // without copying the text or looking up the locale's formats.
+  const QStringView trimmed = QStringView(text).trimmed();
+  if (!mayBeDateText(trimmed)) return std::nullopt;
+  if (auto date = readIsoDate(trimmed)) return QvDateValue{date, QTime(0, 0)};
+  const QString t = trimmed.toString();
   const ParseFormats& formats = formatsFor(locale);
 
   if (auto date = readDate(t, locale, formats)) return QvDateValue{date, QTime(0, 0)};
@@ -254,6 +270,47 @@ QString FormatFieldValue(const QVariant& value, const QLocale& locale) {
     default:
       return withoutTrailingSpaces(value.toString());
   }
+}
+
+void AppendFieldCell(QvRowBuilder& row, const QVariant& value, const QLocale& locale) {
+  // The same cases as FormatFieldValue; values kept as values are those it
+  // writes through FormatDateValue or QString::number, with nothing lost in
+  // keeping them (valid dates and times, whole numbers, doubles).
+  if (!value.isValid() || value.isNull()) return row.addText({});
+  switch (value.typeId()) {
+    case QMetaType::QDate: {
+      const QDate d = value.toDate();
+      if (d.isValid()) return row.addDate(d);
+      break;
+    }
+    case QMetaType::QDateTime: {
+      const QDateTime dt = value.toDateTime();
+      const QDate d = dt.date();
+      const QTime t = dt.time();
+      if (d.isValid() && t.isValid()) return appendDateCell(row, QvDateValue{d, t});
+      break;
+    }
+    case QMetaType::QTime: {
+      const QTime t = value.toTime();
+      if (t.isValid()) return row.addTime(t);
+      break;
+    }
+    // Read in place: the type is known, no conversion needed.
+    case QMetaType::Int:
+      return row.addInteger(*static_cast<const int*>(value.constData()));
+    case QMetaType::LongLong:
+      return row.addInteger(*static_cast<const qlonglong*>(value.constData()));
+    case QMetaType::Double:
+      return row.addNumber(*static_cast<const double*>(value.constData()));
+    case QMetaType::QString: {
+      const QString& s = *static_cast<const QString*>(value.constData());
+      if (auto date = ReadDateText(s, locale)) return appendDateCell(row, *date);
+      return row.addText(withoutTrailingSpaces(QStringView(s)));
+    }
+    default:
+      break;
+  }
+  row.addText(FormatFieldValue(value, locale));
 }
 
 }  // namespace velmora

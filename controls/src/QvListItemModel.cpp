@@ -39,7 +39,7 @@ int QvListItemModel::columnCount(const QModelIndex& parent) const {
 
 QVariant QvListItemModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::AccessibleTextRole)) return {};
-  return rows_.cell(index.row(), index.column()).toString();
+  return rows_.text(index.row(), index.column());
 }
 
 QVariant QvListItemModel::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -127,7 +127,7 @@ void QvListItemModel::sortRows(int column, Qt::SortOrder order) {
   const QCollator& collator = listCollator();
   std::vector<QCollatorSortKey> keys;
   keys.reserve(static_cast<std::size_t>(count));
-  for (int r = 0; r < count; ++r) keys.push_back(collator.sortKey(rows_.cell(r, column).toString()));
+  for (int r = 0; r < count; ++r) keys.push_back(collator.sortKey(rows_.textCell(r, column).toString()));
   std::vector<int> sorted(static_cast<std::size_t>(count));
   std::iota(sorted.begin(), sorted.end(), 0);
   std::stable_sort(sorted.begin(), sorted.end(), [&](int a, int b) {

@@ -1,12 +1,15 @@
 // The item model a QvListView shows: one level of rows over a QvRowStore,
-// one column per heading. Cells are stored as text once; the model hands
-// them to the view as the view asks for them (display text of the rows being
-// painted), so no per-row or per-cell object exists.
+// one column per heading. Cells are stored once, as text or as the value a
+// fill read; the model hands their texts to the view as the view asks for
+// them (display text of the rows being painted), so no per-row or per-cell
+// object exists.
 #pragma once
 
 #include <QAbstractItemModel>
 #include <QStringList>
 
+#include <algorithm>
+#include <climits>
 #include <vector>
 
 #include "QvRowStore.h"
@@ -29,7 +32,15 @@ class QvListItemModel : public QAbstractItemModel {
   Qt::ItemFlags flags(const QModelIndex& index) const override;
 
   const QvRowStore& rows() const { return rows_; }
-  QStringView cell(int row, int column) const { return rows_.cell(row, column); }
+  // The text a cell shows (see QvRowStore::text).
+  QString text(int row, int column) const { return rows_.text(row, column); }
+  // The text of a cell as a view, a value being written as text for good
+  // (see QvRowStore::textCell); for searches and sorts.
+  QStringView textCell(int row, int column) { return rows_.textCell(row, column); }
+  // Room for `more` rows beyond those there.
+  void reserveRows(qint64 more) { rows_.reserve(int(std::min<qint64>(rows_.rowCount() + more, INT_MAX))); }
+  // Locale the values of the next fill are written with.
+  void setValueLocale(const QLocale& locale) { rows_.setValueLocale(locale); }
 
   // Rows (all 0-based here). Each tells the views as Qt's models do.
   void insertRow(int at, const QStringList& cells);

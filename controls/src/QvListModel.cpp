@@ -227,7 +227,6 @@ void QvListModel::ClearSelection() { view_.clearItemSelection(); }
 
 void QvListModel::SelectRow(int row) {
   const int item = itemOf(row);
-  view_.clearItemSelection();
   view_.selectItem(item);
   if (host_.scrollsSelectionIntoView()) view_.scrollItemIntoView(item);
 }

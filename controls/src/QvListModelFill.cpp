@@ -6,13 +6,17 @@
 
 #include <algorithm>
 #include <limits>
+#include <typeinfo>
 #include <vector>
 
+#include "QvFieldCell.h"
+#include "QvListItemModel.h"
+#include "QvRowBlockRecordset.h"
 #include "QvRowStore.h"
 
 #include "QvMultiColumn/QvError.h"
-#include "QvMultiColumn/QvFieldFormat.h"
 #include "QvMultiColumn/QvListModel.h"
+#include "QvMultiColumn/QvSqlDataSource.h"
 
 namespace velmora {
 
@@ -41,7 +45,14 @@ void QvListModel::setRowSource(QvDataSourcePtr source) {
 
 void QvListModel::Requery() {
   if (!rowSource_) return;
-  std::unique_ptr<QvRecordset> recordset = rowSource_->openRecordset();
+  // An SQL query is read straight into list rows, each value from the
+  // driver's record into its cell, with no copy of the records in between;
+  // it fails (leaving the list as it was) exactly as opening a recordset
+  // over it does. Other sources are read through their recordsets.
+  const QvDataSource& source = *rowSource_;
+  std::unique_ptr<QvRecordset> recordset = typeid(source) == typeid(QvSqlDataSource)
+                                               ? ReadSqlRows(static_cast<const QvSqlDataSource&>(source), QLocale())
+                                               : rowSource_->openRecordset();
   FillFromRecordset(recordset.get());
 }
 
@@ -80,42 +91,63 @@ void QvListModel::FillFromRecordset(QvRecordset* rs) {
   passOverNull([&] { setHideHeadings(records == 0 || !columnHeads_); });
   if (records == 0) return;
 
-  const QLocale locale;  // the user's, taken once for the whole fill
-  std::vector<QString> batch;
-  batch.reserve(std::size_t(std::clamp<qint64>(records, 0, kFillBatchRows)));
+  // Rows read already (an SQL query's) are moved into the list as they are.
+  auto* ready = dynamic_cast<QvRowBlockRecordset*>(rs);
+  const QLocale locale = ready ? ready->locale() : QLocale();  // the user's, taken once for the whole fill
+  QvListItemModel& items = *view_.listModel();
+  items.setValueLocale(locale);
+  if (records > 0) items.reserveRows(records);
   QElapsedTimer sinceEvents;
   sinceEvents.start();
-  // Adds the rows read so far to the list; between batches, lets the
-  // program repaint and run its timers (input waits for the end of the
-  // fill, so nothing the user does can change the list under it).
+  // Between batches, lets the program repaint (showing the rows so far) and
+  // run its timers; input waits for the end of the fill, so nothing the
+  // user does can change the list under it. False when a fill started
+  // meanwhile took the list over.
+  auto letEventsRun = [&] {
+    if (!QCoreApplication::instance() || sinceEvents.elapsed() < kEventIntervalMs) return true;
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    sinceEvents.restart();
+    return generation == fillGeneration_;
+  };
+
+  if (ready) {
+    for (qint64 n = 0; n < records;) {
+      std::vector<QString> rows = ready->takeRows(n);
+      if (rows.empty()) break;
+      n += qint64(rows.size());
+      view_.appendRowBlocks(std::move(rows));
+      if (n < records && !letEventsRun()) return;
+    }
+    return;
+  }
+
+  std::vector<QString> batch;
+  batch.reserve(std::size_t(std::clamp<qint64>(records, 0, kFillBatchRows)));
   auto flush = [&] { view_.appendRowBlocks(std::move(batch)); batch.clear(); };
-  std::vector<QString> texts(std::size_t(std::max(fields, 0)));
-  int read = 0;  // fields of the current row read so far
+  // Numbers, dates and times are kept as values and written as text when
+  // shown, searched or sorted, so the fill itself formats nothing.
+  QvRowBuilder row;
+  bool inRow = false;  // a row is being read (its cells so far are kept on failure)
   try {
     for (qint64 n = 0; n < records; ++n) {
-      read = 0;
+      row.clear();
+      inRow = true;
       for (int i = 0; i < fields; ++i) {
-        QString& text = texts[std::size_t(i)];
-        text.clear();
-        passOverNull([&] { text = FormatFieldValue(rs->fieldValue(i), locale); });
-        read = i + 1;
+        passOverNull([&] { AppendFieldCell(row, rs->fieldValue(i), locale); });
+        if (row.cellCount() == i) row.addText({});  // a Null passed over
       }
-      batch.push_back(QvRowStore::makeRow(fields, [&](int i) { return QStringView(texts[std::size_t(i)]); }));
-      read = -1;
+      batch.push_back(row.block());
+      inRow = false;
       passOverNull([&] { rs->moveNext(); });
       if (batch.size() >= std::size_t(kFillBatchRows)) {
         flush();
-        if (n + 1 < records && QCoreApplication::instance() && sinceEvents.elapsed() >= kEventIntervalMs) {
-          QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-          sinceEvents.restart();
-          if (generation != fillGeneration_) return;  // a newer fill took the list over
-        }
+        if (n + 1 < records && !letEventsRun()) return;
       }
     }
   } catch (...) {
     // A failure part-way through a row still adds the part read so far,
     // as adding cell by cell would have left it.
-    if (read > 0) batch.push_back(QvRowStore::makeRow(read, [&](int i) { return QStringView(texts[std::size_t(i)]); }));
+    if (inRow && row.cellCount() > 0) batch.push_back(row.block());
     if (generation == fillGeneration_) flush();
     throw;
   }

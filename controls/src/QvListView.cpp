@@ -85,7 +85,7 @@ int QvListView::sortedInsertPosition(const QString& keyText) const {
   int lo = 0, hi = itemCount();
   while (lo < hi) {
     const int mid = (lo + hi) / 2;
-    const int c = compareListTexts(model_->cell(mid, sortKey_), keyText);
+    const int c = compareListTexts(model_->textCell(mid, sortKey_), keyText);
     const bool after = sortOrder_ == 0 ? c > 0 : c < 0;
     if (after) hi = mid;
     else lo = mid + 1;
@@ -127,7 +127,7 @@ void QvListView::clearItems() { model_->clearRows(); }
 
 QString QvListView::itemText(int position) const {
   checkItemPosition(position);
-  return model_->cell(position - 1, 0).toString();
+  return model_->text(position - 1, 0);
 }
 
 void QvListView::setItemText(int position, const QString& text) {
@@ -139,7 +139,7 @@ QString QvListView::subItem(int position, int column) const {
   checkItemPosition(position);
   if (column < 1 || column >= columnHeaderCount())
     throwQvError(qverr::kIndexOutOfBounds, QStringLiteral("sub-item %1").arg(column));
-  return model_->cell(position - 1, column).toString();
+  return model_->text(position - 1, column);
 }
 
 void QvListView::setSubItem(int position, int column, const QString& text) {
@@ -237,8 +237,13 @@ int QvListView::selectedPosition() const {
 
 void QvListView::selectItem(int position) {
   const QModelIndex index = listItem(position);
-  clearSelection();
-  if (columnHeaderCount() == 0) return;  // nothing to show a selection in
+  if (columnHeaderCount() == 0) {  // nothing to show a selection in
+    clearSelection();
+    return;
+  }
+  // One change of the selection: the rows selected before are let go and
+  // this one taken, so a row that was the selected one already is not
+  // unselected and selected again (which screen readers would announce).
   selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
@@ -322,10 +327,9 @@ void QvListView::drawRow(QPainter* painter, const QStyleOptionViewItem& option, 
 
 int QvListView::findItem(const QString& text, int start, bool partial) const {
   checkItemPosition(start, 1);
-  const QvRowStore& rows = model_->rows();
   const int count = itemCount();
   for (int i = start - 1; i < count; ++i) {
-    const QStringView t = rows.cell(i, 0);
+    const QStringView t = model_->textCell(i, 0);
     if (SameTextIgnoringCase(partial ? t.left(text.size()) : t, text)) return i + 1;
   }
   return 0;
@@ -335,10 +339,9 @@ int QvListView::findInColumn(const QString& text, int column, int start, bool pa
   checkItemPosition(start, 1);
   if (column < 1 || column >= columnHeaderCount())
     throwQvError(qverr::kIndexOutOfBounds, QStringLiteral("sub-item %1").arg(column));
-  const QvRowStore& rows = model_->rows();
   const int count = itemCount();
   for (int i = start - 1; i < count; ++i) {
-    const QStringView cell = rows.cell(i, column);
+    const QStringView cell = model_->textCell(i, column);
     const QStringView taken = partial ? cell.left(text.size()) : cell;
     if (SameTextIgnoringCase(taken, text)) return i + 1;
   }

@@ -7,7 +7,9 @@
 
 #include <vector>
 
+#include "QvFieldCell.h"
 #include "QvMultiColumn/QvError.h"
+#include "QvRowBlockRecordset.h"
 
 namespace velmora {
 
@@ -62,26 +64,37 @@ QString driverMessage(const QSqlError& e) {
   return m.isEmpty() ? QStringLiteral("unknown driver error") : m;
 }
 
+// Runs the source's query, forward only; fails with kDataSourceFailed.
+QSqlQuery runQuery(const QvSqlDataSource& source, QStringList& names) {
+  const QString& connection = source.connectionName();
+  if (!QSqlDatabase::contains(connection))
+    throwQvError(qverr::kDataSourceFailed, QStringLiteral("no database connection named '%1'").arg(connection));
+  QSqlDatabase db = QSqlDatabase::database(connection, true);
+  if (!db.isOpen()) throwQvError(qverr::kDataSourceFailed, driverMessage(db.lastError()));
+
+  QSqlQuery query(db);
+  query.setForwardOnly(true);
+  if (!query.exec(source.sql())) throwQvError(qverr::kDataSourceFailed, driverMessage(query.lastError()));
+  const QSqlRecord shape = query.record();
+  names.clear();
+  names.reserve(shape.count());
+  for (int i = 0; i < shape.count(); ++i) names << shape.fieldName(i);
+  return query;
+}
+
+void checkReadToTheEnd(const QSqlQuery& query) {
+  if (query.lastError().isValid()) throwQvError(qverr::kDataSourceFailed, driverMessage(query.lastError()));
+}
+
 }  // namespace
 
 QvSqlDataSource::QvSqlDataSource(QString connectionName, QString sql)
     : connectionName_(std::move(connectionName)), sql_(std::move(sql)) {}
 
 std::unique_ptr<QvRecordset> QvSqlDataSource::openRecordset() {
-  if (!QSqlDatabase::contains(connectionName_))
-    throwQvError(qverr::kDataSourceFailed, QStringLiteral("no database connection named '%1'").arg(connectionName_));
-  QSqlDatabase db = QSqlDatabase::database(connectionName_, true);
-  if (!db.isOpen()) throwQvError(qverr::kDataSourceFailed, driverMessage(db.lastError()));
-
-  QSqlQuery query(db);
-  query.setForwardOnly(true);
-  if (!query.exec(sql_)) throwQvError(qverr::kDataSourceFailed, driverMessage(query.lastError()));
-  const QSqlRecord shape = query.record();
   QStringList names;
-  names.reserve(shape.count());
-  for (int i = 0; i < shape.count(); ++i) names << shape.fieldName(i);
-
-  const int fields = shape.count();
+  QSqlQuery query = runQuery(*this, names);
+  const int fields = int(names.size());
   QvSqlRecordset::Blocks blocks;
   qint64 records = 0;
   while (query.next()) {
@@ -93,9 +106,35 @@ std::unique_ptr<QvRecordset> QvSqlDataSource::openRecordset() {
     for (int i = 0; i < fields; ++i) block.push_back(query.isNull(i) ? QVariant() : query.value(i));
     ++records;
   }
-  if (query.lastError().isValid()) throwQvError(qverr::kDataSourceFailed, driverMessage(query.lastError()));
+  checkReadToTheEnd(query);
   if (fields == 0) records = 0;
   return std::make_unique<QvSqlRecordset>(std::move(names), std::move(blocks), records);
+}
+
+std::unique_ptr<QvRowBlockRecordset> ReadSqlRows(const QvSqlDataSource& source, const QLocale& locale) {
+  QStringList names;
+  QSqlQuery query = runQuery(source, names);
+  const int fields = int(names.size());
+  QvRowBlockRecordset::Chunks rows;
+  qint64 count = 0;
+  QvRowBuilder row;
+  // Each value goes from the driver's current record straight into the row
+  // being built; a Null makes an empty cell.
+  while (fields > 0 && query.next()) {
+    row.clear();
+    for (int i = 0; i < fields; ++i) {
+      if (query.isNull(i)) row.addText({});
+      else AppendFieldCell(row, query.value(i), locale);
+    }
+    if (count % QvRowBlockRecordset::kChunkRows == 0) {
+      rows.emplace_back();
+      rows.back().reserve(std::size_t(QvRowBlockRecordset::kChunkRows));
+    }
+    rows.back().push_back(row.block());
+    ++count;
+  }
+  checkReadToTheEnd(query);
+  return std::make_unique<QvRowBlockRecordset>(std::move(names), std::move(rows), count, locale);
 }
 
 }  // namespace velmora

@@ -2,15 +2,28 @@
 // accessibility interfaces: the list view as a table with headings, rows,
 // columns and cells; the combo box with its value, edit text and expanded
 // state; focus, selection, value and state changes as they are notified.
-// Qt delivers notifications only while the platform's accessibility bridge
-// is active (a screen reader is listening); where none is (the offscreen
-// platform, or X11 without an AT-SPI bus) those cases are skipped.
+//
+// Qt passes notifications on only while its platform accessibility is
+// active, which a platform's bridge turns on when a screen reader starts
+// listening. The notification tests turn it on themselves, through Qt's
+// platform abstraction (the one step Qt offers no public call for: its
+// QAccessible::setActive only tells activation observers), and catch every
+// notification with QAccessible::installUpdateHandler before it would go to
+// the bridge, so they run on the offscreen platform and on X11 alike. Built
+// without Qt's private headers (qt6-base-private-dev) they are skipped.
 #include <QAccessible>
 #include <QApplication>
 #include <QTest>
 
+#if QV_TEST_PLATFORM_ACCESSIBILITY
+#include <private/qguiapplication_p.h>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
+#endif
+
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "ComboBoxTestSupport.h"
@@ -21,27 +34,53 @@ namespace {
 
 using testing::ComboForm;
 
+// Turns Qt's platform accessibility on or off, as a platform's bridge does
+// when an assistive technology starts or stops listening. False when that
+// cannot be done here.
+bool setPlatformAccessibilityActive(bool on) {
+#if QV_TEST_PLATFORM_ACCESSIBILITY
+  QPlatformIntegration* integration = QGuiApplicationPrivate::platformIntegration();
+  QPlatformAccessibility* accessibility = integration ? integration->accessibility() : nullptr;
+  if (!accessibility) return false;
+  accessibility->setActive(on);
+  return QAccessible::isActive() == on;
+#else
+  (void)on;
+  return false;
+#endif
+}
+
+// One notification as an assistive technology receives it, with what it
+// would read at that moment of the object (or child) notified.
 struct Notified {
   QAccessible::Event type;
   QObject* object;
   int child;
-  QAccessible::State changed;
+  QAccessible::State changed;  // StateChanged: the states that changed
+  QAccessible::State state;    // the object's (or child's) states then
+  QString text;                // its name then (a cell's text)
+  QString value;               // ValueChanged: the value it carries
 };
 
-// Records what the controls notify while it lives.
+// While it lives, Qt's accessibility is active and every notification is
+// recorded instead of going to the platform's bridge (and the application
+// is not registered with one).
 class NotificationRecorder {
  public:
   NotificationRecorder() {
     events().clear();
-    previous_ = QAccessible::installUpdateHandler(&record);
-    QAccessible::setActive(true);
+    previousUpdate_ = QAccessible::installUpdateHandler(&record);
+    previousRoot_ = QAccessible::installRootObjectHandler(&ignoreRoot);
+    active_ = setPlatformAccessibilityActive(true);
   }
-  // Qt notifies only while a platform accessibility bridge is active.
-  static bool active() { return QAccessible::isActive(); }
   ~NotificationRecorder() {
-    QAccessible::installUpdateHandler(previous_);
-    QAccessible::setActive(false);
+    setPlatformAccessibilityActive(false);
+    QAccessible::installRootObjectHandler(previousRoot_);
+    QAccessible::installUpdateHandler(previousUpdate_);
   }
+  bool active() const { return active_; }
+  void clear() { events().clear(); }
+
   static std::vector<Notified>& events() {
     static std::vector<Notified> e;
     return e;
@@ -51,15 +90,50 @@ class NotificationRecorder {
       if (n.type == type && n.object == object && (child < 0 || n.child == child)) return true;
     return false;
   }
+  // The notifications of one type about an object, in order.
+  static std::vector<Notified> of(QAccessible::Event type, QObject* object) {
+    std::vector<Notified> found;
+    for (const Notified& n : events())
+      if (n.type == type && n.object == object) found.push_back(n);
+    return found;
+  }
+  // The children named by the notifications of one type about an object
+  // (those about the object itself left out).
+  static std::vector<int> children(QAccessible::Event type, QObject* object) {
+    std::vector<int> found;
+    for (const Notified& n : of(type, object))
+      if (n.child >= 0) found.push_back(n.child);
+    return found;
+  }
+  // Whether a notification of this type was about the object itself.
+  static bool sawItself(QAccessible::Event type, QObject* object) {
+    for (const Notified& n : of(type, object))
+      if (n.child < 0) return true;
+    return false;
+  }
 
  private:
   static void record(QAccessibleEvent* e) {
-    QAccessible::State changed;
-    if (e->type() == QAccessible::StateChanged) changed = static_cast<QAccessibleStateChangeEvent*>(e)->changedStates();
-    events().push_back({e->type(), e->object(), e->child(), changed});
+    Notified n{e->type(), e->object(), e->child(), {}, {}, {}, {}};
+    if (e->type() == QAccessible::StateChanged) n.changed = static_cast<QAccessibleStateChangeEvent*>(e)->changedStates();
+    if (e->type() == QAccessible::ValueChanged) n.value = static_cast<QAccessibleValueChangeEvent*>(e)->value().toString();
+    if (e->type() != QAccessible::ObjectDestroyed) {
+      if (QAccessibleInterface* i = e->accessibleInterface()) {
+        n.state = i->state();
+        n.text = i->text(QAccessible::Name);
+      }
+    }
+    events().push_back(n);
   }
-  QAccessible::UpdateHandler previous_ = nullptr;
+  static void ignoreRoot(QObject*) {}
+
+  QAccessible::UpdateHandler previousUpdate_ = nullptr;
+  QAccessible::RootObjectHandler previousRoot_ = nullptr;
+  bool active_ = false;
 };
+
+#define SKIP_WITHOUT_ACCESSIBILITY(recorder) \
+  if (!(recorder).active()) GTEST_SKIP() << "Qt's platform accessibility cannot be turned on in this build"
 
 class AccessibleList : public ::testing::Test {
  protected:
@@ -112,17 +186,55 @@ TEST_F(AccessibleList, IsATableWithHeadingsRowsColumnsAndCells) {
   EXPECT_TRUE(iface->child(0)->state().invisible);
 }
 
+// The list box's list, two columns: the first cell of row r is child
+// (r + 1) * 2.
+constexpr int firstCellOfRow(int row) { return (row + 1) * 2; }
+
 TEST_F(AccessibleList, SelectionAndFocusChangesAreNotified) {
   NotificationRecorder recorder;
-  if (!recorder.active()) GTEST_SKIP() << "no accessibility bridge on this platform";
+  SKIP_WITHOUT_ACCESSIBILITY(recorder);
+  QWidget* list = box.listView();
   box.activateWindow();
-  box.listView()->setFocus();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return box.listView()->hasFocus(); }));
-  box.model().SelectRow(2);
-  const int childOfRow2 = (2 + 1) * 2;  // its first cell
-  EXPECT_TRUE(NotificationRecorder::saw(QAccessible::Focus, box.listView(), childOfRow2));
-  EXPECT_TRUE(NotificationRecorder::saw(QAccessible::SelectionAdd, box.listView(), childOfRow2));
-  EXPECT_EQ(iface->child(childOfRow2)->text(QAccessible::Name), "3");
+  list->setFocus();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return list->hasFocus(); }));
+  using E = QAccessible::Event;
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    std::vector<int> focus, added, removed;  // children notified
+    const char* focusText;                   // what the focused cell reads then
+    bool selectedAtFocus = true;             // (a click moves the focus before it selects)
+  };
+  const std::vector<Step> steps{
+      {"a row selected from code", [&] { box.model().SelectRow(2); }, {firstCellOfRow(2)}, {firstCellOfRow(2)}, {}, "3"},
+      {"the user moves up a row", [&] { QTest::keyClick(list, Qt::Key_Up); }, {firstCellOfRow(1)}, {firstCellOfRow(1)},
+       {firstCellOfRow(2)}, "2"},
+      {"the user goes to the first row", [&] { QTest::keyClick(list, Qt::Key_Home); }, {firstCellOfRow(0)},
+       {firstCellOfRow(0)}, {firstCellOfRow(1)}, "1"},
+      {"the selection cleared from code", [&] { box.model().ClearSelection(); }, {}, {}, {firstCellOfRow(0)}, nullptr},
+      {"the user clicks a row", [&] {
+         const QRect r = box.listView()->visualRect(box.listView()->listItem(2));
+         QTest::mouseClick(box.listView()->viewport(), Qt::LeftButton, {}, r.center());
+       }, {firstCellOfRow(1)}, {firstCellOfRow(1)}, {}, "2", false},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    recorder.clear();
+    step.act();
+    EXPECT_EQ(NotificationRecorder::children(E::Focus, list), step.focus);
+    EXPECT_EQ(NotificationRecorder::children(E::SelectionAdd, list), step.added);
+    EXPECT_EQ(NotificationRecorder::children(E::SelectionRemove, list), step.removed);
+    if (step.focusText) {
+      const std::vector<Notified> focus = NotificationRecorder::of(E::Focus, list);
+      ASSERT_EQ(focus.size(), 1u);
+      // The focused cell, read as the notification arrives: its text,
+      // focused and selected.
+      EXPECT_EQ(focus[0].text, step.focusText);
+      EXPECT_TRUE(focus[0].state.focused);
+      EXPECT_EQ(bool(focus[0].state.selected), step.selectedAtFocus);
+      EXPECT_EQ(iface->child(focus[0].child)->text(QAccessible::Name), step.focusText);
+    }
+  }
 }
 
 TEST_F(AccessibleList, SelectionAndFocusAreRead) {
@@ -197,17 +309,127 @@ TEST_F(AccessibleCombo, IsAComboBoxWithItsValueEditTextAndExpandedState) {
   EXPECT_TRUE(iface->state().readOnly);
 }
 
-TEST_F(AccessibleCombo, ValueAndExpandedStateChangesAreNotified) {
+TEST_F(AccessibleCombo, OpeningAndClosingTheListNotifiesTheExpandedState) {
   NotificationRecorder recorder;
-  if (!recorder.active()) GTEST_SKIP() << "no accessibility bridge on this platform";
-  combo->setRowValueList(QStringLiteral("Ann;Bob"));
-  combo->setText(QStringLiteral("Bob"));
-  EXPECT_TRUE(NotificationRecorder::saw(QAccessible::ValueChanged, combo));
-  combo->DropDown();
-  bool expandedNotified = false;
-  for (const Notified& n : NotificationRecorder::events())
-    if (n.type == QAccessible::StateChanged && n.object == combo && n.changed.expanded) expandedNotified = true;
-  EXPECT_TRUE(expandedNotified);
+  SKIP_WITHOUT_ACCESSIBILITY(recorder);
+  fruit();
+  focusEditor();
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    bool expanded;  // what the combo box reads once notified
+  };
+  const std::vector<Step> steps{
+      {"opened from code", [&] { combo->DropDown(); }, true},
+      {"closed from code", [&] { combo->HideDropDown(); }, false},
+      {"opened with F4", [&] { QTest::keyClick(combo->editor(), Qt::Key_F4); }, true},
+      {"closed with Escape", [&] { QTest::keyClick(combo->listView(), Qt::Key_Escape); }, false},
+      {"opened with the button", [&] { QTest::mouseClick(combo->dropButton(), Qt::LeftButton); }, true},
+      {"closed by taking a row", [&] { QTest::keyClick(combo->listView(), Qt::Key_Return); }, false},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    recorder.clear();
+    step.act();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return combo->DroppedDown() == step.expanded; }));
+    const std::vector<Notified> changes = NotificationRecorder::of(QAccessible::StateChanged, combo);
+    ASSERT_EQ(changes.size(), 1u);
+    EXPECT_TRUE(changes[0].changed.expanded);
+    EXPECT_TRUE(changes[0].changed.collapsed);
+    // Notified once the state is there to be read.
+    EXPECT_EQ(bool(changes[0].state.expanded), step.expanded);
+    EXPECT_EQ(bool(changes[0].state.collapsed), !step.expanded);
+    // Lets the open list take the activation before the next step (a window
+    // manager may refuse it on a loaded machine; nothing here depends on it).
+    if (step.expanded) (void)QTest::qWaitFor([&] { return QApplication::activeWindow() == combo->listView(); }, 2000);
+  }
+}
+
+TEST_F(AccessibleCombo, EditTextChangesAreNotifiedAsValueChanges) {
+  NotificationRecorder recorder;
+  SKIP_WITHOUT_ACCESSIBILITY(recorder);
+  fruit();
+  focusEditor();
+  QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(combo);
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    const char* text;  // the edit text, and the value last notified
+  };
+  const std::vector<Step> steps{
+      {"set from code", [&] { combo->setText(QStringLiteral("Banana")); }, "Banana"},
+      {"typed, completed from the list", [&] {
+         combo->editor()->selectAll();
+         QTest::keyClick(combo->editor(), Qt::Key_A);
+       }, "Apple"},
+      {"a value set from code", [&] { combo->setValue(QStringLiteral("Banana")); }, "Banana"},
+      {"a row taken from the open list", [&] {
+         openList();
+         QTest::keyClick(combo->listView(), Qt::Key_Up);
+         QTest::keyClick(combo->listView(), Qt::Key_Return);
+       }, "Apple"},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    recorder.clear();
+    step.act();
+    ASSERT_EQ(combo->Text(), step.text);
+    const std::vector<Notified> values = NotificationRecorder::of(QAccessible::ValueChanged, combo);
+    ASSERT_FALSE(values.empty());
+    EXPECT_EQ(values.back().value, step.text);
+    EXPECT_EQ(iface->text(QAccessible::Value), step.text);
+  }
+  // The same text again is no change.
+  recorder.clear();
+  combo->setText(QStringLiteral("Apple"));
+  EXPECT_TRUE(NotificationRecorder::of(QAccessible::ValueChanged, combo).empty());
+}
+
+TEST_F(AccessibleCombo, SelectionAndFocusInTheOpenListAreNotified) {
+  NotificationRecorder recorder;
+  SKIP_WITHOUT_ACCESSIBILITY(recorder);
+  fruit();
+  focusEditor();
+  QWidget* list = combo->listView();
+  QAccessibleInterface* table = QAccessible::queryAccessibleInterface(list);
+  using E = QAccessible::Event;
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    std::vector<int> focus, added, removed;  // children notified (one column: row r is child r + 1)
+    const char* focusText;                   // what the focused cell reads then
+    bool tableFocused = false;               // the list itself notified as focused
+  };
+  const std::vector<Step> steps{
+      // The list takes the focus on its first row, nothing selected yet.
+      {"opened", [&] { openList(); }, {1}, {}, {}, "Apple", true},
+      {"down: the first row selected", [&] { QTest::keyClick(list, Qt::Key_Down); }, {}, {1}, {}, nullptr},
+      {"down to the second row", [&] { QTest::keyClick(list, Qt::Key_Down); }, {2}, {2}, {1}, "Banana"},
+      {"back up", [&] { QTest::keyClick(list, Qt::Key_Up); }, {1}, {1}, {2}, "Apple"},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    recorder.clear();
+    step.act();
+    EXPECT_EQ(NotificationRecorder::children(E::Focus, list), step.focus);
+    EXPECT_EQ(NotificationRecorder::children(E::SelectionAdd, list), step.added);
+    EXPECT_EQ(NotificationRecorder::children(E::SelectionRemove, list), step.removed);
+    EXPECT_EQ(NotificationRecorder::sawItself(E::Focus, list), step.tableFocused);
+    if (!step.focusText) continue;
+    std::vector<Notified> focus;
+    for (const Notified& n : NotificationRecorder::of(E::Focus, list))
+      if (n.child >= 0) focus.push_back(n);
+    ASSERT_EQ(focus.size(), 1u);
+    EXPECT_EQ(focus[0].text, step.focusText);
+    EXPECT_TRUE(focus[0].state.focused);
+    EXPECT_EQ(table->child(focus[0].child)->text(QAccessible::Name), step.focusText);
+    // The table's focused child is that cell (what a screen reader asks the
+    // table for when the table itself is notified as focused, as on opening).
+    ASSERT_NE(table->focusChild(), nullptr);
+    EXPECT_EQ(table->focusChild()->text(QAccessible::Name), step.focusText);
+  }
+  // The open list is the combo box's drop-down table, named after it.
+  EXPECT_EQ(table->text(QAccessible::Name), "cboFruit");
   combo->HideDropDown();
 }
 

@@ -57,6 +57,37 @@ TEST(Fill, CellTextsOfNullsSpacesAndDates) {
   EXPECT_EQ(f.row(1), (QStringList{"5/16/2005", "5/16/2005", "x"}));
 }
 
+// Numbers, dates and times of a fill are kept as values; everything that
+// reads cells sees the text they are written as, and searches and sorts go
+// by that text as they do for texts.
+TEST(Fill, ValuesReadAsTheirTextInCellsSearchesAndSorts) {
+  ModelFixture f;
+  f.model.setRowSource(std::make_shared<QvMemoryDataSource>(
+      QStringList{"Id", "Amount", "Since"},
+      QvRecords{{10, 1.5, QDate(2005, 5, 16)}, {9, 10.25, QDate(1999, 12, 31)}, {100, -2.0, "2001-02-03"}}));
+  EXPECT_EQ(f.row(0), (QStringList{"10", "1.5", "5/16/2005"}));
+  EXPECT_EQ(f.row(2), (QStringList{"100", "-2", "2/3/2001"}));
+  EXPECT_EQ(f.model.FindItem("10.25", 1), 1);
+  EXPECT_EQ(f.model.FindItem("12/31", 2, 0, false), -1);
+  EXPECT_EQ(f.model.FindItem("12/31", 2, 0, true), 1);
+  EXPECT_EQ(f.model.FindItem("12/31/1999", 2), 1);
+  EXPECT_EQ(f.model.FindItem("1", 0, 0, true), 0);
+  EXPECT_EQ(f.model.FindItem("1", 0, 1, true), 2);
+  // Sorted by the text, as a list of texts is: "10" < "100" < "9".
+  f.model.setSortKey(0);
+  f.model.setSorted(true);
+  EXPECT_EQ(f.model.List(0, 0), "10");
+  EXPECT_EQ(f.model.List(1, 0), "100");
+  EXPECT_EQ(f.model.List(2, 0), "9");
+  EXPECT_EQ(f.row(2), (QStringList{"9", "10.25", "12/31/1999"}));
+  // A cell written over is a text like any other.
+  f.model.setList(0, 1, "n/a");
+  EXPECT_EQ(f.row(0), (QStringList{"10", "n/a", "5/16/2005"}));
+  // The item model hands the views the same texts.
+  const QAbstractItemModel* items = f.view.model();
+  EXPECT_EQ(items->data(items->index(2, 2)).toString(), "12/31/1999");
+}
+
 TEST(Fill, ASourceWithoutRecordsHidesTheHeadings) {
   ModelFixture f;
   f.model.setColumnHeads(true);

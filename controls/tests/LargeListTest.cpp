@@ -7,7 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
+#include "QvFieldCell.h"
 #include "QvListItemModel.h"
+#include "QvMultiColumn/QvFieldFormat.h"
 #include "QvMultiColumn/QvMemoryDataSource.h"
 #include "QvMultiColumn/QvTextCompare.h"
 #include "QvRowStore.h"
@@ -36,6 +40,60 @@ TEST(RowStore, KeepsCellsOfAnyLengthAndReadsUnwrittenOnesAsEmpty) {
   EXPECT_EQ(rows.cells(1), (QStringList{"", "", "d"}));
   rows.reorder({1, 0});
   EXPECT_EQ(rows.cell(1, 0), u"b");
+}
+
+// Values a fill keeps as values read exactly as FormatFieldValue writes
+// them, whether read in place, as views (written once and kept) or after
+// the row around them changed.
+TEST(RowStore, ValuesOfAFillReadAsTheirFormattedText) {
+  const QLocale locale(QLocale::English, QLocale::UnitedStates);
+  const QVariantList values{
+      0, -7, std::numeric_limits<int>::max(), qlonglong(-9007199254740993LL), std::numeric_limits<qlonglong>::min(),
+      1.25, -0.1, 1e300, 123456789.0, 3.0, std::numeric_limits<double>::quiet_NaN(),
+      -std::numeric_limits<double>::infinity(), QDate(2005, 5, 16), QDate(1, 1, 1), QDate(9999, 12, 31),
+      QDate(12000, 1, 1), QDate(), QDateTime(QDate(2005, 5, 16), QTime(13, 4, 5, 678)),
+      QDateTime(QDate(2005, 5, 16), QTime(0, 0)), QDateTime(), QTime(7, 8, 9), QTime(0, 0), QTime(),
+      QStringLiteral("2005-05-16"), QStringLiteral(" 5/16/05 "), QStringLiteral("2005-05-16 13:04:05"),
+      QStringLiteral("13:04"), QStringLiteral("abc   "), QStringLiteral("  abc"), QStringLiteral("12345"),
+      QString(QChar(0xFFF3)), QString(0xFFF0, u'x'), QString(), true, QVariant(), QVariant(QMetaType::fromType<int>()),
+      QByteArray("raw"), 4.5f, 7u};
+  QvRowStore rows;
+  rows.setValueLocale(locale);
+  QvRowBuilder row;
+  std::vector<QString> blocks;
+  for (const QVariant& v : values) {
+    row.clear();
+    row.addText(u"before");
+    AppendFieldCell(row, v, locale);
+    row.addText(u"after");
+    ASSERT_EQ(row.cellCount(), 3);
+    blocks.push_back(row.block());
+  }
+  rows.appendBlocks(std::move(blocks));
+  for (int r = 0; r < rows.rowCount(); ++r) {
+    const QString expected = FormatFieldValue(values[r], locale);
+    SCOPED_TRACE(QStringLiteral("value %1, \"%2\"").arg(r).arg(expected.left(40)).toStdString());
+    EXPECT_EQ(rows.storedCells(r), 3);
+    EXPECT_EQ(rows.text(r, 1), expected);
+    EXPECT_EQ(rows.cells(r), (QStringList{"before", expected, "after"}));
+    EXPECT_EQ(rows.textCell(r, 1), expected);  // written as text and kept
+    EXPECT_EQ(rows.cell(r, 1), expected);
+    EXPECT_EQ(rows.cell(r, 2), u"after");
+  }
+  // Changing a row moves its value cells along untouched.
+  row.clear();
+  row.addText(u"a");
+  row.addNumber(2.5);
+  row.addDateTime(QDate(2020, 2, 29), QTime(23, 59, 59));
+  rows.appendBlocks({row.block()});
+  const int last = rows.rowCount() - 1;
+  EXPECT_EQ(rows.cell(last, 1), u"");  // a value, not a text yet
+  rows.setCell(last, 4, u"e");
+  EXPECT_EQ(rows.cells(last), (QStringList{"a", "2.5", "2/29/2020 11:59:59 PM", "", "e"}));
+  rows.removeColumn(0);
+  EXPECT_EQ(rows.cells(last), (QStringList{"2.5", "2/29/2020 11:59:59 PM", "", "e"}));
+  rows.setCell(last, 0, u"x");
+  EXPECT_EQ(rows.cells(last), (QStringList{"x", "2/29/2020 11:59:59 PM", "", "e"}));
 }
 
 TEST(TextCompare, EqualsIgnoringCaseAsQtDoes) {
