@@ -9,7 +9,7 @@
 
 #include "QvMultiColumn/QvSqlDataSource.h"
 #include "TestHelpers.h"
-#include "designer/testing/TestDataSource.h"
+#include "testing/TestDataSource.h"
 
 // Under AddressSanitizer, allocation stacks are unwound in full: the ODBC
 // driver manager and driver are built without frame pointers, and only full
