@@ -44,28 +44,35 @@ class KeyedList {
   };
 
   // Adds value under key. Throws TextError(457) when the key is present.
-  void add(const Text& key, T value) {
-    if (index_.find(TextView(key)) != index_.end()) {
+  void add(Text key, T value) {
+    if (indexOf(key) != kMissing) {
       throw TextError(errnum::kDuplicateKey,
                       u"This key is already associated with an element of this collection: " + key);
     }
-    entries_.push_back(Entry{key, true, std::move(value)});
-    index_.emplace(key, entries_.size() - 1);
+    if (entries_.empty()) entries_.reserve(8);  // room for a typical block's properties
+    entries_.push_back(Entry{std::move(key), true, std::move(value)});
+    const std::size_t added = entries_.size() - 1;
+    if (!index_.empty()) {
+      index_.emplace(entries_[added].key, added);
+    } else if (++keyed_ > kSmallList) {
+      for (std::size_t i = 0; i < entries_.size(); ++i)
+        if (entries_[i].hasKey) index_.emplace(entries_[i].key, i);
+    }
   }
 
   // Appends value without a key.
   void addUnkeyed(T value) { entries_.push_back(Entry{Text(), false, std::move(value)}); }
 
-  bool contains(TextView key) const { return index_.find(key) != index_.end(); }
+  bool contains(TextView key) const { return indexOf(key) != kMissing; }
 
   // Value under key, or nullptr when missing.
   const T* find(TextView key) const {
-    auto it = index_.find(key);
-    return it == index_.end() ? nullptr : &entries_[it->second].value;
+    const std::size_t i = indexOf(key);
+    return i == kMissing ? nullptr : &entries_[i].value;
   }
   T* find(TextView key) {
-    auto it = index_.find(key);
-    return it == index_.end() ? nullptr : &entries_[it->second].value;
+    const std::size_t i = indexOf(key);
+    return i == kMissing ? nullptr : &entries_[i].value;
   }
 
   // Value under key; throws TextError(5) when missing.
@@ -89,6 +96,7 @@ class KeyedList {
   void clear() {
     entries_.clear();
     index_.clear();
+    keyed_ = 0;
   }
 
   auto begin() const { return entries_.begin(); }
@@ -97,12 +105,32 @@ class KeyedList {
   auto end() { return entries_.end(); }
 
  private:
+  // Up to this many keys are looked up by a scan of the entries (most lists
+  // are a block's few properties); beyond it, through a hash index, so that
+  // lookups stay constant time however long the list grows.
+  static constexpr std::size_t kSmallList = 16;
+  static constexpr std::size_t kMissing = static_cast<std::size_t>(-1);
+
+  std::size_t indexOf(TextView key) const {
+    if (!index_.empty()) {
+      auto it = index_.find(key);
+      return it == index_.end() ? kMissing : it->second;
+    }
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+      const Entry& e = entries_[i];
+      if (e.hasKey && e.key.size() == key.size() && equalsIgnoreCase(e.key, key)) return i;
+    }
+    return kMissing;
+  }
+
   [[noreturn]] static void throwMissing(TextView key) {
     throw TextError(errnum::kInvalidArgument,
                     u"Invalid procedure call or argument: no entry for key " + Text(key));
   }
 
   std::vector<Entry> entries_;
+  std::size_t keyed_ = 0;  // entries added with a key
+  // Empty while the list holds kSmallList keys or fewer.
   std::unordered_map<Text, std::size_t, FoldedKeyHash, FoldedKeyEqual> index_;
 };
 

@@ -80,6 +80,13 @@ std::optional<double> ParseNumber(TextView text) {
     ascii.push_back(static_cast<char>(c));
   }
   if (!digits) return std::nullopt;
+  if (!point && !exponent && ascii.size() <= 15) {
+    // A whole number of up to 15 digits is exact in a double: no need for
+    // strtod, which gives the same value.
+    double whole = 0;
+    for (const char c : ascii) whole = whole * 10 + (c - '0');
+    return negative ? -whole : whole;
+  }
   char* end = nullptr;
   const double v = std::strtod(ascii.c_str(), &end);
   if (end == nullptr || *end != '\0' || !std::isfinite(v)) return std::nullopt;
@@ -111,7 +118,10 @@ std::optional<float> ToSingle(TextView text) {
 }
 
 std::optional<bool> ToTruthValue(TextView text) {
-  const Text t = trimSpaces(text);
+  std::size_t b = 0, e = text.size();  // spaces (code 32) off both ends
+  while (b < e && text[b] == u' ') ++b;
+  while (e > b && text[e - 1] == u' ') --e;
+  const TextView t = text.substr(b, e - b);
   if (equalsIgnoreCase(t, u"True")) return true;
   if (equalsIgnoreCase(t, u"False")) return false;
   auto v = ParseNumber(t);

@@ -6,34 +6,6 @@ namespace {
 
 constexpr char16_t kReplacement = 0xFFFD;
 
-void appendUtf8(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out.push_back(static_cast<char>(cp));
-  } else if (cp < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else if (cp < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  }
-}
-
-void appendUtf16(Text& out, char32_t cp) {
-  if (cp < 0x10000) {
-    out.push_back(static_cast<char16_t>(cp));
-  } else {
-    cp -= 0x10000;
-    out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
-    out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
-  }
-}
-
 // Decodes one UTF-8 sequence at bytes[i]; returns its length, or 0 when invalid.
 std::size_t decodeUtf8At(std::string_view bytes, std::size_t i, char32_t& cp) {
   const auto b0 = static_cast<unsigned char>(bytes[i]);
@@ -62,6 +34,42 @@ std::size_t decodeUtf8At(std::string_view bytes, std::size_t i, char32_t& cp) {
   return len;
 }
 
+// Decodes bytes as UTF-8 into out (replacing its contents). An invalid
+// sequence becomes U+FFFD when lenient; otherwise decoding stops there and
+// false is returned. Runs of ASCII are copied without decoding.
+bool decodeUtf8Into(std::string_view bytes, Text& out, bool lenient) {
+  out.resize(bytes.size());  // never more code units than bytes
+  char16_t* const begin = out.data();
+  char16_t* o = begin;
+  const std::size_t n = bytes.size();
+  std::size_t i = 0;
+  while (i < n) {
+    const auto b = static_cast<unsigned char>(bytes[i]);
+    if (b < 0x80) {
+      *o++ = b;
+      ++i;
+      continue;
+    }
+    char32_t cp = 0;
+    const std::size_t len = decodeUtf8At(bytes, i, cp);
+    if (len == 0) {
+      if (!lenient) return false;
+      *o++ = kReplacement;
+      ++i;
+    } else if (cp < 0x10000) {
+      *o++ = static_cast<char16_t>(cp);
+      i += len;
+    } else {
+      cp -= 0x10000;
+      *o++ = static_cast<char16_t>(0xD800 + (cp >> 10));
+      *o++ = static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
+      i += len;
+    }
+  }
+  out.resize(static_cast<std::size_t>(o - begin));
+  return true;
+}
+
 // Windows-1252 code points for bytes 0x80-0x9F; 0 marks an undefined byte,
 // which is passed through as the C1 control of the same value.
 constexpr char16_t kCp1252High[32] = {
@@ -84,10 +92,15 @@ Text fromUtf16Bytes(std::string_view bytes, bool bigEndian) {
 }  // namespace
 
 void appendUtf8(std::string& out, TextView text) {
+  // Room for the longest encoding (3 bytes a code unit), trimmed at the end.
+  const std::size_t start = out.size();
+  out.resize(start + 3 * text.size());
+  char* const base = out.data();
+  char* o = base + start;
   for (std::size_t i = 0; i < text.size(); ++i) {
     char32_t cp = text[i];
     if (cp < 0x80) {
-      out.push_back(static_cast<char>(cp));
+      *o++ = static_cast<char>(cp);
       continue;
     }
     if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
@@ -97,8 +110,21 @@ void appendUtf8(std::string& out, TextView text) {
     } else if (cp >= 0xD800 && cp <= 0xDFFF) {
       cp = kReplacement;
     }
-    appendUtf8(out, cp);
+    if (cp < 0x800) {
+      *o++ = static_cast<char>(0xC0 | (cp >> 6));
+      *o++ = static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+      *o++ = static_cast<char>(0xE0 | (cp >> 12));
+      *o++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+      *o++ = static_cast<char>(0x80 | (cp & 0x3F));
+    } else {  // a surrogate pair: 4 bytes for 2 code units
+      *o++ = static_cast<char>(0xF0 | (cp >> 18));
+      *o++ = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+      *o++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+      *o++ = static_cast<char>(0x80 | (cp & 0x3F));
+    }
   }
+  out.resize(static_cast<std::size_t>(o - base));
 }
 
 std::string toUtf8(TextView text) {
@@ -110,19 +136,7 @@ std::string toUtf8(TextView text) {
 
 Text fromUtf8(std::string_view bytes) {
   Text out;
-  out.reserve(bytes.size());
-  std::size_t i = 0;
-  while (i < bytes.size()) {
-    char32_t cp = 0;
-    const std::size_t len = decodeUtf8At(bytes, i, cp);
-    if (len == 0) {
-      out.push_back(kReplacement);
-      ++i;
-    } else {
-      appendUtf16(out, cp);
-      i += len;
-    }
-  }
+  decodeUtf8Into(bytes, out, true);
   return out;
 }
 
@@ -155,12 +169,12 @@ Text decodeInputFile(std::string_view bytes) {
   if (bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF") return fromUtf8(bytes.substr(3));
   if (bytes.size() >= 2 && bytes.substr(0, 2) == "\xFF\xFE") return fromUtf16Bytes(bytes.substr(2), false);
   if (bytes.size() >= 2 && bytes.substr(0, 2) == "\xFE\xFF") return fromUtf16Bytes(bytes.substr(2), true);
-  if (isValidUtf8(bytes)) return fromUtf8(bytes);
+  Text text;
+  if (decodeUtf8Into(bytes, text, false)) return text;
   return fromWindows1252(bytes);
 }
 
-char16_t foldCase(char16_t c) {
-  if (c < 0x80) return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 32) : c;
+char16_t detail::foldCaseBeyondAscii(char16_t c) {
   if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return static_cast<char16_t>(c + 32);
   if (c == 0x178) return 0xFF;
   if ((c >= 0x100 && c <= 0x137) || (c >= 0x14A && c <= 0x177)) return static_cast<char16_t>(c | 1);
@@ -189,13 +203,6 @@ Text foldCase(TextView text) {
   Text out(text);
   for (auto& c : out) c = foldCase(c);
   return out;
-}
-
-bool equalsIgnoreCase(TextView a, TextView b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (foldCase(a[i]) != foldCase(b[i])) return false;
-  return true;
 }
 
 bool startsWithIgnoreCase(TextView text, TextView prefix) {

@@ -37,14 +37,26 @@ bool isValidUtf8(std::string_view bytes);
 // Simple case folding to lower case. Folds ASCII, Latin-1, Latin Extended-A,
 // basic Greek and Cyrillic letters; every other code unit is returned as is.
 // This is the one folding used by every case-insensitive comparison.
-char16_t foldCase(char16_t c);
+namespace detail {
+char16_t foldCaseBeyondAscii(char16_t c);
+}
+inline char16_t foldCase(char16_t c) {
+  // ASCII, the bulk of every name and keyword, folds without a call.
+  if (c < 0x80) return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 32) : c;
+  return detail::foldCaseBeyondAscii(c);
+}
 Text foldCase(TextView text);
 
 // Upper-case counterpart of foldCase for the same letter ranges.
 char16_t upperCase(char16_t c);
 
 // Comparisons and searches that ignore letter case (through foldCase).
-bool equalsIgnoreCase(TextView a, TextView b);
+inline bool equalsIgnoreCase(TextView a, TextView b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (a[i] != b[i] && foldCase(a[i]) != foldCase(b[i])) return false;
+  return true;
+}
 bool startsWithIgnoreCase(TextView text, TextView prefix);
 bool endsWithIgnoreCase(TextView text, TextView suffix);
 // 0-based index of the first occurrence of needle at or after from, or npos.

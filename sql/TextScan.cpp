@@ -73,26 +73,31 @@ bool IsCharInSet(TextView ch, TextView set) {
   return false;
 }
 
-Text NextToken(TextView text, std::int16_t& position, TextView delimiters) {
-  if (position <= 0) return Text();
+TextView NextTokenView(TextView text, std::int16_t& position, TextView delimiters) {
+  if (position <= 0) return TextView();
   checkScanLength(text);
 
   std::size_t start = static_cast<std::size_t>(position) - 1;
   bool inQuotes = false;
+  const bool blanks = delimiters.empty();  // IsCodeInSet's empty set
   for (std::size_t i = start; i < text.size(); ++i) {
     const char16_t c = text[i];
     if (isWide(c)) continue;
     if (c == u'"') inQuotes = !inQuotes;
-    if (!inQuotes && IsCodeInSet(c, delimiters)) {
+    if (!inQuotes && (blanks ? c <= 32 : delimiters.find(c) != TextView::npos)) {
       // i + 2 is at most kMaxScanLength + 1, so it fits the 16-bit position.
       position = static_cast<std::int16_t>(i + 2);
-      if (i > start) return Text(text.substr(start, i - start));
+      if (i > start) return text.substr(start, i - start);
       start = i + 1;  // empty token: skip the delimiter and go on
     }
   }
   position = -1;
-  if (start >= text.size()) return Text();
-  return Text(text.substr(start));
+  if (start >= text.size()) return TextView();
+  return text.substr(start);
+}
+
+Text NextToken(TextView text, std::int16_t& position, TextView delimiters) {
+  return Text(NextTokenView(text, position, delimiters));
 }
 
 Text NextEnclosed(TextView text, std::int16_t& position, TextView openers, TextView closers) {

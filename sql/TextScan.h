@@ -42,6 +42,8 @@ bool IsCharInSet(TextView ch, TextView set);
 // end of the text, position is -1. A position of 0 or less reads nothing and
 // is left unchanged. Throws TextError(6) for texts over kMaxScanLength.
 Text NextToken(TextView text, std::int16_t& position, TextView delimiters);
+// The same token as a view into text, for readers that copy only what they keep.
+TextView NextTokenView(TextView text, std::int16_t& position, TextView delimiters);
 
 // Text between the last opening character met and the first closing
 // character after it; no nesting, no quotes. Position moves behind the

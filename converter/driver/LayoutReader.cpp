@@ -15,37 +15,51 @@ namespace {
 constexpr TextView kBlanks = u"";      // NextToken: every code of 32 or less
 constexpr TextView kLineEnd = u"\r";   // NextToken: the value runs to the end
 
-bool isBlockBoundary(const Text& token) {
+bool isBlockBoundary(TextView token) {
   return equalsIgnoreCase(token, u"Begin") || equalsIgnoreCase(token, u"End");
 }
 
-bool endsWithContinuation(const Text& line) {
+bool endsWithContinuation(TextView line) {
   return line.size() >= 2 && line[line.size() - 2] == u' ' && line.back() == u'_';
+}
+
+// trimSpaces without the copy.
+TextView trimmed(TextView text) {
+  std::size_t b = 0, e = text.size();
+  while (b < e && text[b] == u' ') ++b;
+  while (e > b && text[e - 1] == u' ') --e;
+  return text.substr(b, e - b);
 }
 
 }  // namespace
 
 PropertySet ReadPropertyBlock(LineReader& file, Text& currentLine) {
   PropertySet properties;
+  Text joined;  // a line with its continuation
   while (!file.AtEnd()) {
-    currentLine = file.ReadLine();
-    Text line = trimSpaces(currentLine);
-    if (line.empty()) continue;
+    const TextView raw = file.NextLine();
+    TextView line = trimmed(raw);
+    if (line.empty()) {
+      currentLine.assign(raw);
+      continue;
+    }
     if (endsWithContinuation(line)) {
       // The underscore goes, the blank before it stays, and the next line is
       // joined exactly as read.
-      line.pop_back();
-      line += file.ReadLine();
+      joined.assign(line);
+      joined.pop_back();
+      joined.append(file.NextLine());
+      line = joined;
     }
-    currentLine = line;
+    currentLine.assign(line);
 
     std::int16_t position = 1;
-    const Text name = NextToken(line, position, kBlanks);
+    const TextView name = NextTokenView(line, position, kBlanks);
     if (isBlockBoundary(name)) return properties;
-    NextToken(line, position, kBlanks);  // the separator, never examined
-    const Text value = position > 0 ? NextToken(line, position, kLineEnd) : Text();
-    const Text unquoted = Unquote(value);
-    if (!properties.contains(name)) properties.add(name, unquoted);
+    NextTokenView(line, position, kBlanks);  // the separator, never examined
+    const TextView value = position > 0 ? NextTokenView(line, position, kLineEnd) : TextView();
+    Text unquoted = Unquote(value);
+    if (!properties.contains(name)) properties.add(Text(name), std::move(unquoted));
   }
   return properties;
 }
@@ -66,15 +80,15 @@ void ConvertLytReport(ConversionContext& ctx, const Text& path) {
   Text line;
   bool pending = false;
   while (!file.AtEnd()) {
-    if (!pending) line = file.ReadLine();
+    if (!pending) line.assign(file.NextLine());
     pending = false;
 
-    const Text trimmed = trimSpaces(line);
-    if (trimmed.empty()) continue;
+    const TextView start = trimmed(line);
+    if (start.empty()) continue;
     std::int16_t position = 1;
-    if (!equalsIgnoreCase(NextToken(trimmed, position, kBlanks), u"Begin")) continue;
-    const Text kind = position > 0 ? NextToken(trimmed, position, kBlanks) : Text();
-    const Text name = position > 0 ? NextToken(trimmed, position, kBlanks) : Text();
+    if (!equalsIgnoreCase(NextTokenView(start, position, kBlanks), u"Begin")) continue;
+    const Text kind = position > 0 ? NextToken(start, position, kBlanks) : Text();
+    const Text name = position > 0 ? NextToken(start, position, kBlanks) : Text();
 
     PropertySet properties = ReadPropertyBlock(file, line);
     pending = true;

@@ -4,14 +4,18 @@
 
 namespace velmora {
 
-Text LineReader::ReadLine() {
+TextView LineReader::NextLine() {
   if (AtEnd()) throw DriverError(62, u"Input past end of file");
-  std::size_t end = content_.find_first_of(u"\r\n", position_);
-  if (end == Text::npos) end = content_.size();
-  Text line = content_.substr(position_, end - position_);
-  const bool crLf = end + 1 < content_.size() && content_[end] == u'\r' && content_[end + 1] == u'\n';
+  const char16_t* const data = content_.data();
+  const std::size_t size = content_.size();
+  std::size_t end = position_;
+  while (end < size && data[end] != u'\r' && data[end] != u'\n') ++end;
+  const TextView line(data + position_, end - position_);
+  const bool crLf = end + 1 < size && data[end] == u'\r' && data[end + 1] == u'\n';
   position_ = end + (crLf ? 2 : 1);
   return line;
 }
+
+Text LineReader::ReadLine() { return Text(NextLine()); }
 
 }  // namespace velmora

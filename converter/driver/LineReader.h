@@ -17,6 +17,8 @@ class LineReader {
   // The next line. Throws DriverError 62 ("Input past end of file") when
   // AtEnd().
   Text ReadLine();
+  // The same line as a view into the content, valid while the reader lives.
+  TextView NextLine();
 
  private:
   Text content_;

@@ -42,8 +42,10 @@ void CreateCrObject(ConversionContext& ctx, const Text& kind, const Text& name,
 
 void CreateQueuedControls(ConversionContext& ctx) {
   // By position: a creator may look controls up in the queue meanwhile.
+  // Creators only read the queue (it grows and empties while the file is
+  // read, never while controls are created), so the entry is not copied.
   for (std::size_t i = 0; i < ctx.controlQueue.size(); ++i) {
-    const PropertySet properties = ctx.controlQueue.entry(i).value;
+    const PropertySet& properties = ctx.controlQueue.entry(i).value;
     const Text* kind = properties.find(u"Type");
     const Text* section = properties.find(u"Section");
     if (kind == nullptr || section == nullptr) continue;

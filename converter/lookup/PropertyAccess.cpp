@@ -7,23 +7,32 @@ namespace velmora {
 
 namespace {
 
-[[noreturn]] void throwNotA(TextView what, TextView name, const Text& value) {
+[[noreturn]] void throwNotA(TextView what, TextView name, TextView value) {
   throw BuilderError(builder_errnum::kTypeMismatch, u"Type mismatch: property " + Text(name) +
                                                         u" is not " + Text(what) + u": '" +
-                                                        value + u"'");
+                                                        Text(value) + u"'");
 }
 
 }  // namespace
 
-Text GetProperty(const ConversionContext& ctx, const PropertySet& properties, TextView name) {
+TextView GetPropertyView(const ConversionContext& ctx, const PropertySet& properties, TextView name) {
   const Text* value = properties.find(name);
   if (value == nullptr || value->empty()) value = ctx.defaultProperties.find(name);
-  return value == nullptr ? Text() : trimSpaces(*value);
+  if (value == nullptr) return TextView();
+  const TextView v = *value;
+  std::size_t b = 0, e = v.size();
+  while (b < e && v[b] == u' ') ++b;
+  while (e > b && v[e - 1] == u' ') --e;
+  return v.substr(b, e - b);
+}
+
+Text GetProperty(const ConversionContext& ctx, const PropertySet& properties, TextView name) {
+  return Text(GetPropertyView(ctx, properties, name));
 }
 
 Position GetPosition(const ConversionContext& ctx, const PropertySet& properties) {
   auto read = [&](TextView name) {
-    return ToWholeNumber(GetProperty(ctx, properties, name)).value_or(0);
+    return ToWholeNumber(GetPropertyView(ctx, properties, name)).value_or(0);
   };
   Position p;
   p.top = read(u"Top");
@@ -51,24 +60,24 @@ Text RawObjectName(const PropertySet& properties) {
 
 std::int32_t ReadWholeNumber(const ConversionContext& ctx, const PropertySet& properties,
                              TextView name) {
-  const Text value = GetProperty(ctx, properties, name);
+  const TextView value = GetPropertyView(ctx, properties, name);
   if (auto v = ToWholeNumber(value)) return *v;
   if (ParseNumber(value)) {
     throw BuilderError(builder_errnum::kOverflow,
-                       u"Overflow: property " + Text(name) + u" does not fit: '" + value + u"'");
+                       u"Overflow: property " + Text(name) + u" does not fit: '" + Text(value) + u"'");
   }
   throwNotA(u"a number", name, value);
 }
 
 float ReadSingleNumber(const ConversionContext& ctx, const PropertySet& properties,
                        TextView name) {
-  const Text value = GetProperty(ctx, properties, name);
+  const TextView value = GetPropertyView(ctx, properties, name);
   if (auto v = ToSingle(value)) return *v;
   throwNotA(u"a number", name, value);
 }
 
 bool ReadTruthValue(const ConversionContext& ctx, const PropertySet& properties, TextView name) {
-  const Text value = GetProperty(ctx, properties, name);
+  const TextView value = GetPropertyView(ctx, properties, name);
   if (auto v = ToTruthValue(value)) return *v;
   throwNotA(u"a truth value", name, value);
 }
@@ -79,18 +88,18 @@ bool ReadSuppression(const ConversionContext& ctx, const PropertySet& properties
 
 bool CodeIs(const ConversionContext& ctx, const PropertySet& properties, TextView name,
             std::int32_t code) {
-  return CodeEquals(GetProperty(ctx, properties, name), code);
+  return CodeEquals(GetPropertyView(ctx, properties, name), code);
 }
 
 bool CodeIsNot(const ConversionContext& ctx, const PropertySet& properties, TextView name,
                std::int32_t code) {
-  const auto v = ParseNumber(GetProperty(ctx, properties, name));
+  const auto v = ParseNumber(GetPropertyView(ctx, properties, name));
   return v && *v != static_cast<double>(code);
 }
 
 bool TextIs(const ConversionContext& ctx, const PropertySet& properties, TextView name,
             TextView fixed) {
-  return equalsIgnoreCase(GetProperty(ctx, properties, name), fixed);
+  return equalsIgnoreCase(GetPropertyView(ctx, properties, name), fixed);
 }
 
 }  // namespace velmora

@@ -15,6 +15,9 @@ namespace velmora {
 // when that is missing or empty, the DefaultProperties entry; spaces removed
 // at both ends. A value of spaces only yields "" without falling through.
 Text GetProperty(const ConversionContext& ctx, const PropertySet& properties, TextView name);
+// The same value as a view into the block or the DefaultProperties, for
+// readers that only look at it.
+TextView GetPropertyView(const ConversionContext& ctx, const PropertySet& properties, TextView name);
 
 // Placement of a block in twips.
 struct Position {

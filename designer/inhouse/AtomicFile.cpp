@@ -4,10 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <string>
 #include <system_error>
-#include <vector>
 
 namespace velmora::designer::inhouse {
 
@@ -17,16 +17,34 @@ namespace {
   throw std::system_error(error, std::generic_category(), what);
 }
 
+// Creates a temporary file beside path with a name no other file has:
+// ".<name>.tmp-<process>-<counter>", the counter moving on while a name is
+// taken. The kernel applies the umask to mode. Returns the descriptor and
+// sets tempName, or returns -1 with errno set.
+int createTemporary(const std::filesystem::path& folder, const std::string& name, mode_t mode,
+                    std::string& tempName) {
+  static std::atomic<unsigned long> counter{0};
+  static const pid_t process = getpid();  // a forked child that reuses it only meets taken names
+  const std::string prefix = (folder / ("." + name + ".tmp-")).string() + std::to_string(process) + "-";
+  for (int attempt = 0; attempt < 1000; ++attempt) {
+    tempName = prefix + std::to_string(counter.fetch_add(1));
+    const int fd = open(tempName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
+}
+
 }  // namespace
 
 void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
   const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
-  std::string pattern = (folder / ("." + path.filename().string() + ".tmp-XXXXXX")).string();
-  std::vector<char> name(pattern.begin(), pattern.end());
-  name.push_back('\0');
-  int fd = mkstemp(name.data());
+  // A replaced file keeps its permissions; a new one gets 0666 less the
+  // umask, which the kernel applies when the temporary file is created.
+  struct stat existing {};
+  const bool replacing = stat(path.c_str(), &existing) == 0;
+  std::string tempName;
+  int fd = createTemporary(folder, path.filename().string(), replacing ? 0600 : 0666, tempName);
   if (fd < 0) fail("cannot create a temporary file in " + folder.string(), errno);
-  const std::string tempName(name.data());
 
   auto abandon = [&](const std::string& what, int error) {
     if (fd >= 0) close(fd);
@@ -34,16 +52,8 @@ void WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
     fail(what, error);
   };
 
-  mode_t mode;
-  struct stat existing {};
-  if (stat(path.c_str(), &existing) == 0) {
-    mode = existing.st_mode & 07777;
-  } else {
-    const mode_t mask = umask(0);
-    umask(mask);
-    mode = 0666 & ~mask;
-  }
-  if (fchmod(fd, mode) != 0) abandon("cannot set the permissions of " + tempName, errno);
+  if (replacing && fchmod(fd, existing.st_mode & 07777) != 0)
+    abandon("cannot set the permissions of " + tempName, errno);
 
   std::size_t written = 0;
   while (written < bytes.size()) {

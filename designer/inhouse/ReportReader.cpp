@@ -8,6 +8,7 @@
 
 #include "designer/inhouse/Base64.h"
 #include "designer/inhouse/ContentCache.h"
+#include "designer/inhouse/FileSnapshot.h"
 #include "designer/inhouse/ImageProbe.h"
 #include "designer/inhouse/Report.h"
 #include "designer/inhouse/ReportFile.h"
@@ -365,34 +366,36 @@ std::unique_ptr<InHouseReport> fromJson(const json& file, const Text& where) {
 std::unique_ptr<InHouseReport> ReportFileFromJson(const json& file) { return fromJson(file, u"(report data)"); }
 
 std::unique_ptr<InHouseReport> LoadReportFile(const Text& path) {
-  namespace fs = std::filesystem;
   if (path.find(u'\0') != Text::npos)
     throw DesignerError(designer_errnum::kFileNotFound, u"A report file name contains a NUL character");
-  const fs::path p(toUtf8(path));
-  std::error_code ec;
-  if (!fs::is_regular_file(p, ec))
-    throw DesignerError(designer_errnum::kFileNotFound, u"Report file not found: " + path);
-  const auto size = fs::file_size(p, ec);
-  if (ec || size > kLargestReportFile) badFile(path, u"too large or unreadable");
-  std::ifstream in(p, std::ios::binary);
-  std::string bytes(static_cast<std::size_t>(size), '\0');
-  if (!in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()))) badFile(path, u"cannot be read");
+  // A subreport embedded by every report of a run is read from disk once
+  // while it stays unchanged.
+  static FileSnapshots reportFiles(64u << 20);
+  std::shared_ptr<const std::string> file;
+  switch (reportFiles.Read(toUtf8(path), kLargestReportFile, file)) {
+    case SnapshotResult::kRead: break;
+    case SnapshotResult::kNotRegular:
+      throw DesignerError(designer_errnum::kFileNotFound, u"Report file not found: " + path);
+    case SnapshotResult::kTooLarge: badFile(path, u"too large or unreadable");
+    case SnapshotResult::kUnreadable: badFile(path, u"cannot be read");
+  }
+  const std::string& bytes = *file;
   // A subreport file is embedded by every report that shows it; parse its
   // text once. The report itself is rebuilt through the checked operations
   // every time.
   static ContentCache<std::shared_ptr<const json>> parsed(64u << 20);
-  std::shared_ptr<const json> file;
+  std::shared_ptr<const json> document;
   if (auto known = parsed.Find(bytes)) {
-    file = *known;
+    document = *known;
   } else {
     try {
-      file = std::make_shared<const json>(json::parse(bytes));
+      document = std::make_shared<const json>(json::parse(bytes));
     } catch (const nlohmann::json::exception& e) {
       badFile(path, fromUtf8(e.what()));
     }
-    parsed.Remember(bytes, file);
+    parsed.Remember(bytes, document);
   }
-  return fromJson(*file, path);
+  return fromJson(*document, path);
 }
 
 }  // namespace velmora::designer::inhouse

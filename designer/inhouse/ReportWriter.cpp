@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
+#include <string_view>
 #include <system_error>
 #include <unordered_map>
 #include <vector>
@@ -21,10 +23,12 @@ namespace velmora::designer::inhouse {
 namespace {
 
 // The same picture is embedded by many reports of a run; encode it once.
-std::string base64Once(const std::string& bytes) {
-  static ContentCache<std::string> encoded(64u << 20);
+// Kept as the JSON string it is written as: base64 needs no escapes, so the
+// quotes around it are all there is to add.
+std::shared_ptr<const std::string> quotedBase64Once(const std::string& bytes) {
+  static ContentCache<std::shared_ptr<const std::string>> encoded(64u << 20);
   if (auto known = encoded.Find(bytes)) return *known;
-  std::string text = EncodeBase64(bytes);
+  auto text = std::make_shared<const std::string>("\"" + EncodeBase64(bytes) + "\"");
   encoded.Remember(bytes, text);
   return text;
 }
@@ -53,6 +57,10 @@ class JsonOut {
     scratch_.clear();
     appendUtf8(scratch_, text);
     Utf8(scratch_);
+  }
+  // A string value already quoted (and escaped where it needs it).
+  void QuotedString(std::string_view quoted) {
+    writer_.RawValue(quoted.data(), quoted.size(), rapidjson::kStringType);
   }
   void Int(std::int64_t v) { writer_.Int64(v); }
   void Bool(bool v) { writer_.Bool(v); }
@@ -152,19 +160,21 @@ void writeLineLook(JsonOut& out, const LineSettings& l) {
 // in the report's "pictureData", and picture objects refer to it by index.
 class PictureTable {
  public:
+  // The bytes are those of a picture object of the report being written,
+  // which outlives the table, so the table keeps views, not copies.
   std::size_t IndexOf(const std::string& bytes) {
-    auto [it, added] = indexes_.emplace(bytes, order_.size());
-    if (added) order_.push_back(&it->first);
+    auto [it, added] = indexes_.emplace(std::string_view(bytes), order_.size());
+    if (added) order_.push_back(&bytes);
     return it->second;
   }
   void Write(JsonOut& out) const {
     out.StartArray();
-    for (const std::string* bytes : order_) out.Utf8(base64Once(*bytes));
+    for (const std::string* bytes : order_) out.QuotedString(*quotedBase64Once(*bytes));
     out.EndArray();
   }
 
  private:
-  std::unordered_map<std::string, std::size_t> indexes_;
+  std::unordered_map<std::string_view, std::size_t> indexes_;
   std::vector<const std::string*> order_;
 };
 

@@ -7,6 +7,7 @@
 #include "designer/inhouse/Checks.h"
 #include "designer/inhouse/ContentCache.h"
 #include "designer/inhouse/FieldLists.h"
+#include "designer/inhouse/FileSnapshot.h"
 #include "designer/inhouse/ImageProbe.h"
 #include "designer/inhouse/Report.h"
 #include "designer/inhouse/ReportFile.h"
@@ -27,21 +28,21 @@ std::int32_t span(std::int32_t from, std::int32_t to, TextView what) {
   return static_cast<std::int32_t>(size);
 }
 
-std::string readPictureFile(const Text& imageFile) {
-  namespace fs = std::filesystem;
+// A logo shown by every report of a run is read from disk once while it
+// stays unchanged.
+std::shared_ptr<const std::string> readPictureFile(const Text& imageFile) {
+  static FileSnapshots pictureFiles(64u << 20);
   requireNoNul(imageFile, u"A picture file name");
-  const fs::path path(toUtf8(imageFile));
-  std::error_code ec;
-  if (!fs::is_regular_file(path, ec))
-    throw DesignerError(designer_errnum::kFileNotFound, u"Picture file not found: " + imageFile);
-  const auto size = fs::file_size(path, ec);
-  if (ec || size > kLargestPicture)
-    throw DesignerError(designer_errnum::kBadImage, u"Picture file too large or unreadable: " + imageFile);
-  std::ifstream in(path, std::ios::binary);
-  std::string bytes(static_cast<std::size_t>(size), '\0');
-  if (!in.read(bytes.data(), static_cast<std::streamsize>(bytes.size())))
-    throw DesignerError(designer_errnum::kBadImage, u"Cannot read picture file: " + imageFile);
-  return bytes;
+  std::shared_ptr<const std::string> bytes;
+  switch (pictureFiles.Read(toUtf8(imageFile), kLargestPicture, bytes)) {
+    case SnapshotResult::kRead: return bytes;
+    case SnapshotResult::kNotRegular:
+      throw DesignerError(designer_errnum::kFileNotFound, u"Picture file not found: " + imageFile);
+    case SnapshotResult::kTooLarge:
+      throw DesignerError(designer_errnum::kBadImage, u"Picture file too large or unreadable: " + imageFile);
+    case SnapshotResult::kUnreadable: break;
+  }
+  throw DesignerError(designer_errnum::kBadImage, u"Cannot read picture file: " + imageFile);
 }
 
 // Decoding checks every pixel; a logo used by every report of a run is
@@ -107,14 +108,15 @@ BoxObject& InHouseSection::AddBoxObject(std::int32_t left, std::int32_t top, std
 
 PictureObject& InHouseSection::AddPictureObject(const Text& imageFile, std::int32_t left, std::int32_t top) {
   requireName(imageFile, u"A picture file");
-  std::string bytes = readPictureFile(imageFile);
+  const std::shared_ptr<const std::string> file = readPictureFile(imageFile);
+  const std::string& bytes = *file;
   ImageInfo info = probeImageOnce(bytes, imageFile);
   EmbeddedImage image;
   image.fileName = fromUtf8(std::filesystem::path(toUtf8(imageFile)).filename().string());
   image.format = info.format;
   image.widthPixels = info.widthPixels;
   image.heightPixels = info.heightPixels;
-  image.bytes = std::move(bytes);
+  image.bytes = bytes;
   return AddPicture(std::move(image), left, top);
 }
 

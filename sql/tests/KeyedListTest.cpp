@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "sql/KeyedList.h"
 
 namespace velmora {
@@ -17,6 +19,34 @@ TEST(KeyedList, KeepsInsertionOrderAndFindsKeysIgnoringCase) {
   EXPECT_EQ(list.at(u"BETA"), 2);
   EXPECT_EQ(*list.find(u"Alpha"), 1);
   EXPECT_EQ(list.find(u""), nullptr);  // unkeyed entries are never found by key
+}
+
+// Short lists are searched entry by entry and long ones through an index:
+// lookups, refusals and order must not change as a list grows past the point
+// where the index is built, nor after it is emptied and refilled.
+TEST(KeyedList, LookupsHoldAtEverySizeAsTheListGrows) {
+  KeyedList<int> list;
+  for (int round = 0; round < 2; ++round) {
+    for (int n = 0; n < 40; ++n) {
+      const Text key = u"Key" + fromUtf8(std::to_string(n)) + u"\u00C9";  // folds to \u00E9
+      list.add(key, n);
+      if (n % 3 == 0) list.addUnkeyed(-n);
+      for (int k = 0; k <= n; ++k) {
+        const Text lower = u"key" + fromUtf8(std::to_string(k)) + u"\u00E9";
+        ASSERT_NE(list.find(lower), nullptr) << "n=" << n << " k=" << k;
+        EXPECT_EQ(*list.find(lower), k);
+      }
+      EXPECT_EQ(list.find(u"key" + fromUtf8(std::to_string(n + 1)) + u"\u00E9"), nullptr);
+      EXPECT_EQ(list.find(u""), nullptr);
+      EXPECT_THROW(list.add(u"KEY0\u00E9", 99), TextError);
+    }
+    EXPECT_EQ(list.size(), 40u + 14u);
+    EXPECT_EQ(list.entry(0).key, u"Key0\u00C9");
+    EXPECT_FALSE(list.entry(1).hasKey);
+    list.clear();
+    EXPECT_TRUE(list.empty());
+    EXPECT_FALSE(list.contains(u"key0\u00E9"));
+  }
 }
 
 TEST(KeyedList, DuplicateKeyFailsAndChangesNothing) {

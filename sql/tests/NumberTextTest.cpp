@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
+
 #include "sql/NumberText.h"
 
 namespace velmora {
@@ -13,6 +16,25 @@ TEST(NumberText, WholeNumbersRoundHalfToEven) {
       {u"abc", std::nullopt}, {u"2147483648", std::nullopt}, {u"1.2.3", std::nullopt},
   };
   for (const auto& c : cases) EXPECT_EQ(ToWholeNumber(c.text), c.expected) << toUtf8(c.text);
+}
+
+// Whole numbers of up to 15 digits take a shortcut past strtod; every form
+// must read exactly as strtod reads it.
+TEST(NumberText, WholeNumbersReadAsStrtodReadsThem) {
+  struct Case { const char16_t* text; const char* ascii; };
+  const Case cases[] = {
+      {u"0", "0"}, {u"-0", "-0"}, {u"+7", "7"}, {u"007", "7"}, {u" 2880 ", "2880"},
+      {u"999999999999999", "999999999999999"}, {u"-999999999999999", "-999999999999999"},
+      {u"9007199254740993", "9007199254740993"}, {u"12345678901234567890", "12345678901234567890"},
+      {u"0000000000000000001", "1"}, {u"12.", "12."}, {u"1e2", "1e2"},
+  };
+  for (const auto& c : cases) {
+    const auto v = ParseNumber(c.text);
+    ASSERT_TRUE(v.has_value()) << c.ascii;
+    const double expected = std::strtod(c.ascii, nullptr);
+    EXPECT_EQ(*v, expected) << c.ascii;
+    EXPECT_EQ(std::signbit(*v), std::signbit(expected)) << c.ascii;
+  }
 }
 
 TEST(NumberText, TruthValuesAndCodeTests) {

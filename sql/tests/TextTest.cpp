@@ -18,6 +18,31 @@ TEST(TextDecoding, ValidUtf8IsUtf8ElseWindows1252) {
   EXPECT_EQ(decodeInputFile(""), u"");
 }
 
+// Decoding copies runs of ASCII and decodes the rest: a fault late in the
+// bytes must still turn the whole file into Windows-1252, and the lenient
+// decoder must replace each bad byte on its own.
+TEST(TextDecoding, FaultsAnywhereInTheBytesAreHandledAsBefore) {
+  struct Case { std::string bytes; Text asFile; Text lenient; };
+  const Case cases[] = {
+      {"plain ascii", u"plain ascii", u"plain ascii"},
+      {"a\xC3\xA9" "b\xF0\x9F\x98\x80" "c", u"a\u00E9b\U0001F600c", u"a\u00E9b\U0001F600c"},
+      {"\xC3\xA9 then late \xE9", u"\u00C3\u00A9 then late \u00E9", u"\u00E9 then late \uFFFD"},
+      {"cut \xE2\x82", u"cut \u00E2\u201A", u"cut \uFFFD\uFFFD"},
+      {"\xED\xA0\x80x", u"\u00ED\u00A0\u20ACx", u"\uFFFD\uFFFD\uFFFDx"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(decodeInputFile(c.bytes), c.asFile) << c.bytes;
+    EXPECT_EQ(fromUtf8(c.bytes), c.lenient) << c.bytes;
+  }
+}
+
+TEST(TextDecoding, Utf8EncodingReplacesUnpairedSurrogatesOnly) {
+  std::string out = "kept:";
+  appendUtf8(out, Text(u"a\u00E9\u20AC\U0001F600") + Text(1, char16_t(0xD800)) + u"z" + Text(1, char16_t(0xDC00)));
+  EXPECT_EQ(out, "kept:a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80\xEF\xBF\xBDz\xEF\xBF\xBD");
+  EXPECT_EQ(toUtf8(u""), "");
+}
+
 TEST(TextDecoding, Utf8RoundTripKeepsWideAndSupplementaryCharacters) {
   const Text t = u"Ωmega 日本 \U0001F600";
   EXPECT_EQ(fromUtf8(toUtf8(t)), t);
