@@ -11,6 +11,7 @@
 #include "engine/ValueFormat.h"
 #include "engine/formula/FormulaEval.h"
 #include "engine/formula/FormulaParser.h"
+#include "testing/FixedFormulaRecord.h"
 
 namespace velmora::engine {
 namespace {
@@ -18,39 +19,7 @@ namespace {
 using formula::Node;
 using formula::NodeKind;
 
-// A record of a few fields, bound by name; no formulas, totals give #Error.
-class FakeRecord : public formula::EvalContext {
- public:
-  FakeRecord() {
-    locale_ = LocaleInfo::FromName("C.UTF-8");
-    locale = &locale_;
-    now = ToSerial({2024, 2, 29, 13, 45, 30});
-    page = {3, 7};
-    fields_ = {{u"t.n", Value::Num(12.5)},
-               {u"t.i", Value::Num(7)},
-               {u"t.s", Value::Str(u"Hello")},
-               {u"t.z", Value::Null()},
-               {u"t.d", Value::DateSerial(ToSerial({1996, 7, 4, 0, 0, 0}))},
-               {u"t.c", Value::Cur(123450)},
-               {u"t.b", Value::Bool(true)}};
-  }
-  void bind(Node& n) {
-    if (n.kind == NodeKind::Field) {
-      auto it = fields_.find(foldCase(n.name + u"." + n.field));
-      if (it != fields_.end()) {
-        n.slot = static_cast<int>(std::distance(fields_.begin(), it));
-      }
-    }
-    for (auto& a : n.args) bind(*a);
-  }
-  Value Column(int slot) override { return std::next(fields_.begin(), slot)->second; }
-  Value FormulaResult(int) override { return Value::Err(u"no formulas here"); }
-  Value Aggregate(const Node&) override { return Value::Err(u"no totals here"); }
-
- private:
-  LocaleInfo locale_;
-  std::map<Text, Value> fields_;
-};
+using FakeRecord = testing::FixedFormulaRecord;
 
 struct Case {
   const char* formula;
@@ -71,7 +40,7 @@ std::string show(const char* text) {
   auto parsed = formula::ParseFormula(fromUtf8(text));
   if (!parsed.root) return "#Error";
   FakeRecord record;
-  record.bind(*parsed.root);
+  record.Bind(*parsed.root);
   const Value v = formula::Evaluate(*parsed.root, record);
   if (v.isNull()) return "<Null>";
   if (v.isError()) return "#Error";
