@@ -4,21 +4,23 @@
 // configuration file (name, x, y, width, height in device pixels,
 // logicalDpi, logicalBaseDpi, dpr). Without kHighDpiScaling Qt's high-DPI
 // scaling is off, so widgets see each screen's logicalDpi as it is.
-#include <QApplication>
+#include <QByteArray>
 #include <QFile>
-#include <QLocale>
 #include <QTemporaryDir>
 
-#include <gtest/gtest.h>
+#include "testing/qt/QtApplicationEnvironment.h"
 
 extern const char* const kScreensJson;
 extern const bool kHighDpiScaling;
 
 namespace {
 
-class ScreensEnvironment : public ::testing::Environment {
+class ScreensEnvironment : public velmora::testing::QtApplicationEnvironment {
  public:
-  void SetUp() override {
+  ScreensEnvironment() : QtApplicationEnvironment("qv_screens_tests") {}
+
+ protected:
+  void Prepare() override {
     ASSERT_TRUE(dir_.isValid());
     const QString config = dir_.filePath(QStringLiteral("screens.json"));
     QFile file(config);
@@ -28,20 +30,10 @@ class ScreensEnvironment : public ::testing::Environment {
     file.close();
     qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config).toLocal8Bit());
     if (!kHighDpiScaling) qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    static int argc = 1;
-    static char name[] = "qv_screens_tests";
-    static char* argv[] = {name, nullptr};
-    app_ = new QApplication(argc, argv);
-  }
-  void TearDown() override {
-    delete app_;
-    app_ = nullptr;
   }
 
  private:
   QTemporaryDir dir_;
-  QApplication* app_ = nullptr;
 };
 
 const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new ScreensEnvironment);

@@ -1,28 +1,11 @@
 // One QApplication for all the tests of this program, on the offscreen platform.
-#include <QApplication>
-
-#include <gtest/gtest.h>
+#include "testing/qt/QtApplicationEnvironment.h"
 
 namespace {
 
-class PagesTestEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "velmora_pages_tests";
-    static char* argv[] = {name, nullptr};
-    app_ = new QApplication(argc, argv);
-  }
-  void TearDown() override {
-    delete app_;
-    app_ = nullptr;
-  }
+using velmora::testing::QtApplicationEnvironment;
 
- private:
-  QApplication* app_ = nullptr;
-};
-
-const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new PagesTestEnvironment);
+const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(
+    new QtApplicationEnvironment("velmora_pages_tests", QtApplicationEnvironment::Locale::System));
 
 }  // namespace
