@@ -2,6 +2,7 @@
 #include "builder/AppearanceSteps.h"
 #include "builder/ControlCreators.h"
 #include "builder/CreatorFrame.h"
+#include "converter/core/BackgroundSaves.h"
 #include "converter/lookup/BuilderError.h"
 #include "converter/lookup/FieldLookup.h"
 #include "converter/lookup/PropertyAccess.h"
@@ -62,6 +63,8 @@ void CreateCrSubReport(ConversionContext& ctx, const PropertySet& properties,
     }
     // The embedded report was saved under its safe name in the output folder.
     const Text file = ctx.outputFolder + MakeSafeName(source.name) + u".rpt";
+    // A subreport converted just before may still be being saved.
+    WaitForQueuedSave(ctx, file);
     subreport = &RequireSection(section).AddSubreportObject(file, read.left, read.top);
   } catch (const std::exception& failure) {
     LogCreationFailure(ctx, failure, u"CreateCrSubReport", properties);

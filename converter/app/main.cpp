@@ -67,6 +67,9 @@ velmora::StartupOptions programOptions() {
   options.designerFactory = velmora::designer::CreateInHouseDesigner;
   options.handlers = velmora::StandardHandlers();
   options.interruption = velmora::InterruptSignal;
+  // The in-house designer's reports share nothing changeable once built, so
+  // they can be written while the next one is made.
+  options.saveInBackground = true;
   return options;
 }
 

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "converter/core/ConversionLog.h"
 #include "converter/core/HandlerTable.h"
@@ -29,6 +30,8 @@ struct RunTally {
   int layoutsFailed = 0;
 };
 
+class SaveQueue;
+
 struct ConversionContext {
   // Build variant: designer generation and the designer's ODBC driver name.
   designer::Generation generation = designer::Generation::V11;
@@ -46,6 +49,16 @@ struct ConversionContext {
   Text outputFolder;                            // folder of the report list, with separator
 
   ConversionLog log;
+  // While set, LogStatus keeps its messages here instead of writing them;
+  // the run writes them out later, in order.
+  std::optional<std::vector<Text>> heldMessages;
+
+  // Whether the run saves each layout's report on a second thread while the
+  // next layout is converted (the designer's reports must allow it).
+  bool saveInBackground = false;
+  // The queue the end-of-file save hands reports to while a run saves in
+  // the background; null otherwise. Owned by the run.
+  SaveQueue* saveQueue = nullptr;
 
   // ODBC credentials entered on the login form; the password is never
   // written to the log, shown or saved.
@@ -76,6 +89,7 @@ void LogError(ConversionContext& ctx, const Text& message);
 // Writes one message to the log and the status label. On a failure the rest
 // is skipped and, when the failure has a description, a message box shows
 // "Error: " + number + " " + description titled "Error while logging message".
+// While ctx.heldMessages is set the message is only kept there.
 void LogStatus(ConversionContext& ctx, const Text& message);
 
 // "  error: " + description + CR LF + "    " + operation +

@@ -8,6 +8,10 @@ namespace velmora {
 Text NumberText(std::int64_t value) { return fromUtf8(std::to_string(value)); }
 
 void LogStatus(ConversionContext& ctx, const Text& message) {
+  if (ctx.heldMessages) {
+    ctx.heldMessages->push_back(message);
+    return;
+  }
   try {
     ctx.log.Write(message);
     if (ctx.platform != nullptr) ctx.platform->SetStatusText(message);

@@ -1,7 +1,11 @@
 // One conversion run over a report list: settings, log, defaults, every
 // listed file in turn, deletion of the inputs, completion.
 #include <exception>
+#include <memory>
+#include <optional>
+#include <vector>
 
+#include "converter/core/BackgroundSaves.h"
 #include "converter/core/FailureSteps.h"
 #include "converter/driver/ConvertLytReports.h"
 #include "converter/platform/DocumentOpener.h"
@@ -38,6 +42,101 @@ void deleteQuietly(const Text& path) {
     // A file already gone, a folder or a protected file stays as it is.
   }
 }
+
+// Counts one layout in ctx.tally from what its conversion and its saves
+// did: errors logged and reports saved.
+void countLayout(ConversionContext& ctx, int errorsLogged, int reportsSaved) {
+  ++ctx.tally.layoutsHandled;
+  if (errorsLogged > 0) ++ctx.tally.layoutsWithErrors;
+  if (errorsLogged > 0 || reportsSaved == 0) ++ctx.tally.layoutsFailed;
+}
+
+// A converted layout whose save may still be running on the save queue.
+struct LayoutInFlight {
+  int errorsLogged = 0;  // by its conversion
+  int reportsSaved = 0;  // by its conversion (saves made on the spot)
+  std::size_t queuedSaves = 0;
+};
+
+// Waits for the layout's queued saves, counts or logs each, and counts the
+// layout. Returns the report whose save failed, if any.
+std::unique_ptr<designer::DesignerReport> settle(ConversionContext& ctx, SaveQueue* queue,
+                                                 const LayoutInFlight& layout) {
+  int errors = layout.errorsLogged;
+  int saves = layout.reportsSaved;
+  std::unique_ptr<designer::DesignerReport> failed;
+  for (std::size_t i = 0; i < layout.queuedSaves; ++i) {
+    SaveOutcome outcome = queue->TakeOldest();
+    CountSaveOutcome(ctx, outcome);
+    if (outcome.saved) {
+      ++saves;
+    } else {
+      ++errors;
+      failed = std::move(outcome.report);
+    }
+  }
+  countLayout(ctx, errors, saves);
+  return failed;
+}
+
+// What a layout's conversion starts from and may change, kept while the
+// save of the layout before it is still running.
+struct ConversionStart {
+  Text reportName;
+  std::optional<PropertySet> reportProperties;
+  Text currentSection;
+  Text currentTable;
+  KeyedList<PropertySet> controlQueue;
+  KeyedList<Text> columnMap;
+  KeyedList<Text> formulaMap;
+  std::int16_t formulaCounter = 1;
+
+  explicit ConversionStart(const ConversionContext& ctx)
+      : reportName(ctx.reportName),
+        reportProperties(ctx.reportProperties),
+        currentSection(ctx.currentSection),
+        currentTable(ctx.currentTable),
+        controlQueue(ctx.controlQueue),
+        columnMap(ctx.columnMap),
+        formulaMap(ctx.formulaMap),
+        formulaCounter(ctx.formulaCounter) {}
+
+  void Restore(ConversionContext& ctx) {
+    ctx.reportName = std::move(reportName);
+    ctx.reportProperties = std::move(reportProperties);
+    ctx.currentSection = std::move(currentSection);
+    ctx.currentTable = std::move(currentTable);
+    ctx.controlQueue = std::move(controlQueue);
+    ctx.columnMap = std::move(columnMap);
+    ctx.formulaMap = std::move(formulaMap);
+    ctx.formulaCounter = formulaCounter;
+    ctx.currentControl = nullptr;
+  }
+};
+
+// Points ctx at the run's save queue for as long as the run lasts.
+class SaveQueueInUse {
+ public:
+  explicit SaveQueueInUse(ConversionContext& ctx) : ctx_(ctx) {
+    if (ctx.saveInBackground) {
+      queue_ = std::make_unique<SaveQueue>();
+      ctx.saveQueue = queue_.get();
+    }
+  }
+  ~SaveQueueInUse() {
+    ctx_.saveQueue = nullptr;
+    ctx_.heldMessages.reset();
+  }
+  SaveQueueInUse(const SaveQueueInUse&) = delete;
+  SaveQueueInUse& operator=(const SaveQueueInUse&) = delete;
+
+  SaveQueue* get() const { return queue_.get(); }
+  std::size_t Waiting() const { return queue_ ? queue_->Waiting() : 0; }
+
+ private:
+  ConversionContext& ctx_;
+  std::unique_ptr<SaveQueue> queue_;
+};
 
 }  // namespace
 
@@ -103,11 +202,27 @@ RunResult ConvertLytReportList(ConversionContext& ctx, const Text& listPath) {
   int total = 0;
   for (LineReader counter(listContent); !counter.AtEnd(); counter.ReadLine()) ++total;
 
+  // While the report of one layout is saved on the queue's thread, the next
+  // layout is converted as if that save will succeed, which it nearly
+  // always does: its messages are held until the save's outcome is logged.
+  // Should the save fail, the report stays current, as a failed save leaves
+  // it, and the layout is converted again from where it started.
+  SaveQueueInUse queue(ctx);
+  std::optional<LayoutInFlight> inFlight;
+  auto settleInFlight = [&] {
+    if (!inFlight) return;
+    std::unique_ptr<designer::DesignerReport> failed = settle(ctx, queue.get(), *inFlight);
+    inFlight.reset();
+    if (failed) ctx.currentReport = std::move(failed);
+  };
+
+  int position = 0;
   LineReader list(std::move(listContent));
   while (!list.AtEnd()) {
     if (const int signal = ctx.interruption ? ctx.interruption() : 0) {
       // Stopped between two layouts: the one before was saved or abandoned,
       // and nothing not yet converted is deleted, the list included.
+      settleInFlight();
       LogStatus(ctx, u"Report conversion interrupted by " + SignalName(signal) + u" after " +
                          NumberText(ctx.tally.layoutsHandled) + u" of " + NumberText(total) +
                          u" report files; the rest were not converted and nothing more was deleted.");
@@ -115,15 +230,49 @@ RunResult ConvertLytReportList(ConversionContext& ctx, const Text& listPath) {
       return RunResult::Interrupted;
     }
     const Text path = list.ReadLine();
-    if (ctx.platform != nullptr) ctx.platform->ShowProgress(ctx.tally.layoutsHandled + 1, total);
+    if (ctx.platform != nullptr) ctx.platform->ShowProgress(++position, total);
+
+    const bool ahead = inFlight && inFlight->queuedSaves > 0;
+    if (!ahead) settleInFlight();
+    std::optional<ConversionStart> start;
+    if (ahead) {
+      start.emplace(ctx);
+      ctx.heldMessages.emplace();
+    }
     const RunTally before = ctx.tally;
+    const std::size_t queuedBefore = queue.Waiting();
     convertOneFile(ctx, path);
-    ++ctx.tally.layoutsHandled;
-    const bool loggedErrors = ctx.tally.errorsLogged != before.errorsLogged;
-    if (loggedErrors) ++ctx.tally.layoutsWithErrors;
-    if (loggedErrors || ctx.tally.reportsSaved == before.reportsSaved) ++ctx.tally.layoutsFailed;
+    LayoutInFlight converted{ctx.tally.errorsLogged - before.errorsLogged,
+                             ctx.tally.reportsSaved - before.reportsSaved, queue.Waiting() - queuedBefore};
+
+    if (ahead) {
+      std::vector<Text> held = std::move(*ctx.heldMessages);
+      ctx.heldMessages.reset();
+      std::unique_ptr<designer::DesignerReport> failed = settle(ctx, queue.get(), *inFlight);
+      inFlight.reset();
+      if (failed) {
+        // Converted again with the report whose save failed still current,
+        // saving on the spot; what the first conversion did is dropped.
+        for (std::size_t i = 0; i < converted.queuedSaves; ++i) queue.get()->TakeOldest();
+        ctx.tally.errorsLogged -= converted.errorsLogged;
+        ctx.tally.reportsSaved -= converted.reportsSaved;
+        start->Restore(ctx);
+        ctx.currentReport = std::move(failed);
+        ctx.saveQueue = nullptr;
+        const RunTally again = ctx.tally;
+        convertOneFile(ctx, path);
+        ctx.saveQueue = queue.get();
+        countLayout(ctx, ctx.tally.errorsLogged - again.errorsLogged,
+                    ctx.tally.reportsSaved - again.reportsSaved);
+        if (deleteInputs) deleteQuietly(path);
+        continue;
+      }
+      for (const Text& message : held) LogStatus(ctx, message);
+    }
     if (deleteInputs) deleteQuietly(path);
+    inFlight = converted;
   }
+  settleInFlight();
   if (deleteInputs) deleteQuietly(listPath);
 
   LogStatus(ctx, u"Report Conversion Completed.");

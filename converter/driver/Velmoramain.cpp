@@ -35,6 +35,7 @@ int Velmoramain(PlatformServices& platform, const Text& argumentText, StartupOpt
   ctx.odbcDriverDll = options.odbcDriverDll;
   ctx.handlers = std::move(options.handlers);
   ctx.interruption = std::move(options.interruption);
+  ctx.saveInBackground = options.saveInBackground;
   // A programming error inside a step is logged as an internal error and
   // the run goes on.
   InternalErrorScope internalErrors(ctx);

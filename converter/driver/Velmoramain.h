@@ -23,6 +23,9 @@ struct StartupOptions {
   HandlerTable handlers;
   // The signal that asked the run to stop, or 0 (see ConversionContext).
   std::function<int()> interruption;
+  // Save each report on a second thread while the next layout is converted
+  // (see ConversionContext::saveInBackground).
+  bool saveInBackground = false;
 };
 
 // Exit statuses. 0: every report of the list was saved and no error was

@@ -14,7 +14,7 @@ void RegisterReportCreation(HandlerTable& table) {
     });
   }
   table.applySelectionAndSort = ApplySelectionAndSort;
-  table.saveReport = SaveCrReport;
+  table.saveReport = SaveOrQueueCrReport;
 }
 
 }  // namespace velmora

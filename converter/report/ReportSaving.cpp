@@ -1,5 +1,6 @@
 #include "converter/report/ReportSaving.h"
 
+#include "converter/core/BackgroundSaves.h"
 #include "converter/core/FailureSteps.h"
 #include "sql/TextScan.h"
 
@@ -17,10 +18,18 @@ void SaveCrReport(ConversionContext& ctx) {
     ctx.currentReport.reset();
     ++ctx.tally.reportsSaved;
   } catch (const std::exception&) {
-    const FailureInfo failure = CurrentFailure();
-    LogError(ctx, u"error: saving report " + ctx.reportName + u": " + failure.description +
-                       FailureTail(failure));
+    LogSaveFailure(ctx, ctx.reportName, CurrentFailure());
   }
+}
+
+void SaveOrQueueCrReport(ConversionContext& ctx) {
+  if (ctx.saveQueue == nullptr) {
+    SaveCrReport(ctx);
+    return;
+  }
+  if (!ctx.currentReport) return;
+  ctx.saveQueue->Submit(std::move(ctx.currentReport), ReportFilePath(ctx.outputFolder, ctx.reportName),
+                        ctx.reportName);
 }
 
 }  // namespace velmora

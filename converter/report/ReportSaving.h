@@ -16,4 +16,9 @@ Text ReportFilePath(const Text& outputFolder, const Text& reportName);
 // report stays current, so the next report block saves it again.
 void SaveCrReport(ConversionContext& ctx);
 
+// The save at the end of a file: SaveCrReport, or, while the run saves in
+// the background (ctx.saveQueue set), hands ctx.currentReport to the queue
+// and returns at once; the run counts or logs the outcome later, in order.
+void SaveOrQueueCrReport(ConversionContext& ctx);
+
 }  // namespace velmora

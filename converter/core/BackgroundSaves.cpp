@@ -1,0 +1,104 @@
+#include "converter/core/BackgroundSaves.h"
+
+#include <pthread.h>
+#include <signal.h>
+
+#include "converter/core/ConversionContext.h"
+
+namespace velmora {
+
+SaveQueue::~SaveQueue() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stopping_ = true;
+  }
+  changed_.notify_all();
+  if (worker_.joinable()) worker_.join();
+}
+
+void SaveQueue::Submit(std::unique_ptr<designer::DesignerReport> report, Text path, Text reportName) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    Job job;
+    job.report = std::move(report);
+    job.path = std::move(path);
+    job.outcome.reportName = std::move(reportName);
+    jobs_.push_back(std::move(job));
+  }
+  if (!worker_.joinable()) {
+    // Signals that stop a run are for the converting thread, which checks
+    // for them between layouts; this one never sees them.
+    sigset_t all, previous;
+    sigfillset(&all);
+    pthread_sigmask(SIG_SETMASK, &all, &previous);
+    worker_ = std::thread([this] { Work(); });
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+  }
+  changed_.notify_all();
+}
+
+SaveOutcome SaveQueue::TakeOldest() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  changed_.wait(lock, [this] { return !jobs_.empty() && jobs_.front().done; });
+  SaveOutcome outcome = std::move(jobs_.front().outcome);
+  jobs_.pop_front();
+  --nextToRun_;
+  return outcome;
+}
+
+std::size_t SaveQueue::Waiting() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return jobs_.size();
+}
+
+void SaveQueue::WaitUntilWritten(const Text& path) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  changed_.wait(lock, [&] {
+    for (std::size_t i = 0; i < jobs_.size(); ++i) {
+      if (!jobs_[i].done && jobs_[i].path == path) return false;
+    }
+    return true;
+  });
+}
+
+void SaveQueue::Work() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  for (;;) {
+    changed_.wait(lock, [this] { return stopping_ || nextToRun_ < jobs_.size(); });
+    if (nextToRun_ >= jobs_.size()) return;  // stopping, and nothing left
+    // A deque keeps its elements in place when others are added at the end
+    // or taken from the front, so the job can be worked on unlocked.
+    Job& job = jobs_[nextToRun_];
+    lock.unlock();
+    try {
+      job.report->Save(job.path, designer::kSaveOptionCurrentFormat);
+      job.outcome.saved = true;
+      job.report.reset();
+    } catch (...) {
+      job.outcome.failure = CurrentFailure();
+      job.outcome.report = std::move(job.report);
+    }
+    lock.lock();
+    job.done = true;
+    ++nextToRun_;
+    changed_.notify_all();
+  }
+}
+
+void WaitForQueuedSave(ConversionContext& ctx, const Text& path) {
+  if (ctx.saveQueue != nullptr) ctx.saveQueue->WaitUntilWritten(path);
+}
+
+void LogSaveFailure(ConversionContext& ctx, const Text& reportName, const FailureInfo& failure) {
+  LogError(ctx, u"error: saving report " + reportName + u": " + failure.description + FailureTail(failure));
+}
+
+void CountSaveOutcome(ConversionContext& ctx, const SaveOutcome& outcome) {
+  if (outcome.saved) {
+    ++ctx.tally.reportsSaved;
+  } else {
+    LogSaveFailure(ctx, outcome.reportName, outcome.failure);
+  }
+}
+
+}  // namespace velmora
