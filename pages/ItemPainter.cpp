@@ -156,7 +156,7 @@ const QImage* ItemPainter::picture(const InHouseObject& object) {
   if (it == pictures_.end()) {
     const auto& image = static_cast<const InHousePictureObject&>(object).Picture().image;
     QImage decoded;
-    decoded.loadFromData(reinterpret_cast<const uchar*>(image.bytes.data()), int(image.bytes.size()),
+    decoded.loadFromData(reinterpret_cast<const uchar*>(image.Bytes().data()), int(image.Bytes().size()),
                          image.format.c_str());
     if (decoded.isNull())
       notes_.Once("picture " + toUtf8(object.Common().name) + " (" + toUtf8(image.fileName) +

@@ -48,7 +48,13 @@ struct EmbeddedImage {
   std::string format;
   int widthPixels = 0;
   int heightPixels = 0;
-  std::string bytes;
+  // The file's bytes, shared by every picture made from the same file.
+  std::shared_ptr<const std::string> data;
+
+  const std::string& Bytes() const {
+    static const std::string kNone;
+    return data ? *data : kNone;
+  }
 };
 
 struct PictureSettings {

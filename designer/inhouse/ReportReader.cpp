@@ -237,7 +237,7 @@ EmbeddedImage imageOf(const json& o, const json& pictureData) {
   image.format = info.format;
   image.widthPixels = info.widthPixels;
   image.heightPixels = info.heightPixels;
-  image.bytes = std::move(*bytes);
+  image.data = std::make_shared<const std::string>(std::move(*bytes));
   return image;
 }
 

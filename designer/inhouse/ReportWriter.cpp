@@ -25,11 +25,22 @@ namespace {
 // The same picture is embedded by many reports of a run; encode it once.
 // Kept as the JSON string it is written as: base64 needs no escapes, so the
 // quotes around it are all there is to add.
-std::shared_ptr<const std::string> quotedBase64Once(const std::string& bytes) {
+std::shared_ptr<const std::string> quotedBase64Once(const std::shared_ptr<const std::string>& data) {
+  // The same picture data again (a logo on every report) needs no look-up.
+  thread_local std::shared_ptr<const std::string> lastData, lastText;
+  if (data == lastData && data != nullptr) return lastText;
   static ContentCache<std::shared_ptr<const std::string>> encoded(64u << 20);
-  if (auto known = encoded.Find(bytes)) return *known;
-  auto text = std::make_shared<const std::string>("\"" + EncodeBase64(bytes) + "\"");
-  encoded.Remember(bytes, text);
+  static const std::string kNone;
+  const std::string& bytes = data ? *data : kNone;
+  std::shared_ptr<const std::string> text;
+  if (auto known = encoded.Find(bytes)) {
+    text = *known;
+  } else {
+    text = std::make_shared<const std::string>("\"" + EncodeBase64(bytes) + "\"");
+    encoded.Remember(bytes, text);
+  }
+  lastData = data;
+  lastText = text;
   return text;
 }
 
@@ -160,22 +171,23 @@ void writeLineLook(JsonOut& out, const LineSettings& l) {
 // in the report's "pictureData", and picture objects refer to it by index.
 class PictureTable {
  public:
-  // The bytes are those of a picture object of the report being written,
+  // The image is that of a picture object of the report being written,
   // which outlives the table, so the table keeps views, not copies.
-  std::size_t IndexOf(const std::string& bytes) {
-    auto [it, added] = indexes_.emplace(std::string_view(bytes), order_.size());
-    if (added) order_.push_back(&bytes);
+  std::size_t IndexOf(const EmbeddedImage& image) {
+    if (!order_.empty() && image.data != nullptr && image.data == order_.back()->data) return order_.size() - 1;
+    auto [it, added] = indexes_.emplace(std::string_view(image.Bytes()), order_.size());
+    if (added) order_.push_back(&image);
     return it->second;
   }
   void Write(JsonOut& out) const {
     out.StartArray();
-    for (const std::string* bytes : order_) out.QuotedString(*quotedBase64Once(*bytes));
+    for (const EmbeddedImage* image : order_) out.QuotedString(*quotedBase64Once(image->data));
     out.EndArray();
   }
 
  private:
   std::unordered_map<std::string_view, std::size_t> indexes_;
-  std::vector<const std::string*> order_;
+  std::vector<const EmbeddedImage*> order_;
 };
 
 void writeReport(JsonOut& out, const InHouseReport& report);
@@ -242,7 +254,7 @@ void writeObject(JsonOut& out, const InHouseObject& object, PictureTable& pictur
       out.Key("format").Utf8(p.image.format);
       out.Key("widthPixels").Int(p.image.widthPixels);
       out.Key("heightPixels").Int(p.image.heightPixels);
-      out.Key("dataIndex").Int(static_cast<std::int64_t>(pictures.IndexOf(p.image.bytes)));
+      out.Key("dataIndex").Int(static_cast<std::int64_t>(pictures.IndexOf(p.image)));
       out.EndObject();
       break;
     }

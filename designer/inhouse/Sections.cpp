@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <memory>
+#include <optional>
 
 #include "designer/inhouse/Checks.h"
 #include "designer/inhouse/ContentCache.h"
@@ -47,12 +49,21 @@ std::shared_ptr<const std::string> readPictureFile(const Text& imageFile) {
 
 // Decoding checks every pixel; a logo used by every report of a run is
 // checked once.
-ImageInfo probeImageOnce(const std::string& bytes, const Text& imageFile) {
+ImageInfo probeImageOnce(const std::shared_ptr<const std::string>& file, const Text& imageFile) {
+  // The same snapshot again (a logo on every report) needs no look-up.
+  thread_local std::shared_ptr<const std::string> lastFile;
+  thread_local ImageInfo lastInfo;
+  if (file == lastFile) return lastInfo;
   static ContentCache<ImageInfo> probed(64u << 20);
-  if (auto known = probed.Find(bytes)) return *known;
-  ImageInfo info = ProbeImage(bytes, imageFile);
-  probed.Remember(bytes, info);
-  return info;
+  const std::string& bytes = *file;
+  std::optional<ImageInfo> known = probed.Find(bytes);
+  if (!known) {
+    known = ProbeImage(bytes, imageFile);
+    probed.Remember(bytes, *known);
+  }
+  lastFile = file;
+  lastInfo = *known;
+  return *known;
 }
 
 }  // namespace
@@ -109,14 +120,13 @@ BoxObject& InHouseSection::AddBoxObject(std::int32_t left, std::int32_t top, std
 PictureObject& InHouseSection::AddPictureObject(const Text& imageFile, std::int32_t left, std::int32_t top) {
   requireName(imageFile, u"A picture file");
   const std::shared_ptr<const std::string> file = readPictureFile(imageFile);
-  const std::string& bytes = *file;
-  ImageInfo info = probeImageOnce(bytes, imageFile);
+  ImageInfo info = probeImageOnce(file, imageFile);
   EmbeddedImage image;
   image.fileName = fromUtf8(std::filesystem::path(toUtf8(imageFile)).filename().string());
   image.format = info.format;
   image.widthPixels = info.widthPixels;
   image.heightPixels = info.heightPixels;
-  image.bytes = bytes;
+  image.data = file;
   return AddPicture(std::move(image), left, top);
 }
 

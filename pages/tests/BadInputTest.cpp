@@ -111,7 +111,7 @@ TEST_F(BadInputTest, PictureThatNoLongerDecodesPrintsAnEmptyFrameWithOneNote) {
       report->Sections().Item(u"D").AddPictureObject(fromUtf8(file), 0, 0));
   picture.SetLeftLineStyle(1);
   // Keep the PNG signature and header, cut the image data.
-  picture.Picture().image.bytes.resize(40);
+  picture.Picture().image.data = std::make_shared<const std::string>(picture.Picture().image.Bytes().substr(0, 40));
   std::vector<std::string> lines;
   Notes notes([&](const std::string& line) { lines.push_back(line); });
   const QImage page = RenderImage(*report, FakeRun(*report, {{u"D"}, {u"D"}, {u"D"}}), dir.path(), 96, 1, &notes);
