@@ -33,6 +33,9 @@ for n in "${counts[@]}"; do
   mkdir -p "$corpus"
   build/bench/converter_corpus "$corpus" "$n" "$here/examples/logo.bmp"
   stats="$base/time-$n.txt"
+  # Both timings start with nothing left to write back, so neither pays for
+  # the other's (or the corpus's) writes.
+  sync
   VELMORA_UI=console /usr/bin/time -f '%e %M %U %S' -o "$stats" \
     build/converter/app/velmora11 "$corpus/reports.txt" >/dev/null
   read -r seconds peak_kb user_s sys_s < "$stats"

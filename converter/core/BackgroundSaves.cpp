@@ -19,12 +19,38 @@ SaveQueue::~SaveQueue() {
 void SaveQueue::Submit(std::unique_ptr<designer::DesignerReport> report, Text path, Text reportName) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
+    DropFinishedTasks();
     Job job;
     job.report = std::move(report);
     job.path = std::move(path);
     job.outcome.reportName = std::move(reportName);
     jobs_.push_back(std::move(job));
+    ++savesWaiting_;
   }
+  StartWorker();
+  changed_.notify_all();
+}
+
+void SaveQueue::Post(std::function<void()> task) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    DropFinishedTasks();
+    Job job;
+    job.task = std::move(task);
+    jobs_.push_back(std::move(job));
+  }
+  StartWorker();
+  changed_.notify_all();
+}
+
+void SaveQueue::DropFinishedTasks() {
+  while (!jobs_.empty() && jobs_.front().task && jobs_.front().done) {
+    jobs_.pop_front();
+    --nextToRun_;
+  }
+}
+
+void SaveQueue::StartWorker() {
   if (!worker_.joinable()) {
     // Signals that stop a run are for the converting thread, which checks
     // for them between layouts; this one never sees them.
@@ -34,31 +60,47 @@ void SaveQueue::Submit(std::unique_ptr<designer::DesignerReport> report, Text pa
     worker_ = std::thread([this] { Work(); });
     pthread_sigmask(SIG_SETMASK, &previous, nullptr);
   }
-  changed_.notify_all();
 }
 
 SaveOutcome SaveQueue::TakeOldest() {
   std::unique_lock<std::mutex> lock(mutex_);
-  changed_.wait(lock, [this] { return !jobs_.empty() && jobs_.front().done; });
-  SaveOutcome outcome = std::move(jobs_.front().outcome);
-  jobs_.pop_front();
-  --nextToRun_;
-  return outcome;
+  for (;;) {
+    changed_.wait(lock, [this] { return !jobs_.empty() && jobs_.front().done; });
+    const bool save = !jobs_.front().task;
+    SaveOutcome outcome = std::move(jobs_.front().outcome);
+    jobs_.pop_front();
+    --nextToRun_;
+    if (save) {
+      --savesWaiting_;
+      return outcome;
+    }
+  }
 }
 
 std::size_t SaveQueue::Waiting() const {
   std::lock_guard<std::mutex> lock(mutex_);
-  return jobs_.size();
+  return savesWaiting_;
 }
 
 void SaveQueue::WaitUntilWritten(const Text& path) {
   std::unique_lock<std::mutex> lock(mutex_);
   changed_.wait(lock, [&] {
     for (std::size_t i = 0; i < jobs_.size(); ++i) {
-      if (!jobs_[i].done && jobs_[i].path == path) return false;
+      if (!jobs_[i].done && !jobs_[i].task && jobs_[i].path == path) return false;
     }
     return true;
   });
+}
+
+void SaveQueue::save(Job& job) {
+  try {
+    job.report->Save(job.path, designer::kSaveOptionCurrentFormat);
+    job.outcome.saved = true;
+    job.report.reset();
+  } catch (...) {
+    job.outcome.failure = CurrentFailure();
+    job.outcome.report = std::move(job.report);
+  }
 }
 
 void SaveQueue::Work() {
@@ -70,13 +112,10 @@ void SaveQueue::Work() {
     // or taken from the front, so the job can be worked on unlocked.
     Job& job = jobs_[nextToRun_];
     lock.unlock();
-    try {
-      job.report->Save(job.path, designer::kSaveOptionCurrentFormat);
-      job.outcome.saved = true;
-      job.report.reset();
-    } catch (...) {
-      job.outcome.failure = CurrentFailure();
-      job.outcome.report = std::move(job.report);
+    if (job.task) {
+      job.task();
+    } else {
+      save(job);
     }
     lock.lock();
     job.done = true;

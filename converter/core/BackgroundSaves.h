@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -43,6 +44,11 @@ class SaveQueue {
   // Queues report to be saved to path in the designer's current format.
   void Submit(std::unique_ptr<designer::DesignerReport> report, Text path, Text reportName);
 
+  // Queues task to run on the queue's thread, in order with the saves (for
+  // work that can be done ahead, such as reading the next input). The task
+  // must not throw.
+  void Post(std::function<void()> task);
+
   // Waits for the oldest save not yet taken and returns what became of it.
   // Requires Waiting() > 0.
   SaveOutcome TakeOldest();
@@ -56,6 +62,7 @@ class SaveQueue {
 
  private:
   struct Job {
+    std::function<void()> task;  // set for a posted task, which is no save
     std::unique_ptr<designer::DesignerReport> report;
     Text path;
     SaveOutcome outcome;
@@ -63,11 +70,16 @@ class SaveQueue {
   };
 
   void Work();
+  static void save(Job& job);
+  void StartWorker();
+  // Drops finished tasks from the front of jobs_ (the lock held).
+  void DropFinishedTasks();
 
   mutable std::mutex mutex_;
   std::condition_variable changed_;
   std::deque<Job> jobs_;      // oldest first; a finished job waits to be taken
   std::size_t nextToRun_ = 0;  // index in jobs_ of the first job not run
+  std::size_t savesWaiting_ = 0;  // save jobs in jobs_
   bool stopping_ = false;
   std::thread worker_;
 };

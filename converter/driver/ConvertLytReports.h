@@ -2,6 +2,9 @@
 // reader of report definition files (.lyt) and the dispatch of their blocks.
 #pragma once
 
+#include <exception>
+#include <vector>
+
 #include "converter/core/ConversionContext.h"
 #include "converter/driver/LineReader.h"
 
@@ -42,6 +45,30 @@ RunResult ConvertLytReportList(ConversionContext& ctx, const Text& listPath);
 // single double quote) is thrown to the caller, and the remaining steps of
 // the file are skipped.
 void ConvertLytReport(ConversionContext& ctx, const Text& path);
+
+// A layout file cut into its blocks, in file order.
+struct ParsedLayout {
+  struct Block {
+    Text kind;  // "Report", "Section", "TextBox", ...
+    Text name;  // from the Begin line
+    PropertySet properties;
+  };
+  std::vector<Block> blocks;
+  // A failure of the reader after the blocks (a continuation marker on the
+  // last line, a value of a single double quote); null when there is none.
+  std::exception_ptr failure;
+};
+
+// Cuts the text of a layout file into blocks: the header line is skipped,
+// then every "Begin <kind> <name>" line starts a block whose property lines
+// follow. Never throws: a failure of the reader ends the blocks and is kept
+// in failure.
+ParsedLayout ParseLayout(Text content);
+
+// ConvertLytReport for a layout already read and cut into blocks: dispatches
+// the blocks, then rethrows the reader's failure if there is one, else
+// creates the queued controls, applies selection and sorting and saves.
+void ConvertParsedLayout(ConversionContext& ctx, ParsedLayout layout);
 
 // Reads the property lines that follow a block start into a PropertySet.
 // On return currentLine holds the block start or block end that stopped

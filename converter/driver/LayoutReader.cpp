@@ -64,6 +64,35 @@ PropertySet ReadPropertyBlock(LineReader& file, Text& currentLine) {
   return properties;
 }
 
+ParsedLayout ParseLayout(Text content) {
+  ParsedLayout layout;
+  try {
+    LineReader file(std::move(content));
+    file.ReadLine();  // the header, whatever it holds
+
+    Text line;
+    bool pending = false;
+    while (!file.AtEnd()) {
+      if (!pending) line.assign(file.NextLine());
+      pending = false;
+
+      const TextView start = trimmed(line);
+      if (start.empty()) continue;
+      std::int16_t position = 1;
+      if (!equalsIgnoreCase(NextTokenView(start, position, kBlanks), u"Begin")) continue;
+      ParsedLayout::Block block;
+      block.kind = position > 0 ? NextToken(start, position, kBlanks) : Text();
+      block.name = position > 0 ? NextToken(start, position, kBlanks) : Text();
+      block.properties = ReadPropertyBlock(file, line);
+      pending = true;
+      layout.blocks.push_back(std::move(block));
+    }
+  } catch (...) {
+    layout.failure = std::current_exception();
+  }
+  return layout;
+}
+
 void ConvertLytReport(ConversionContext& ctx, const Text& path) {
   Text content;
   try {
@@ -72,28 +101,15 @@ void ConvertLytReport(ConversionContext& ctx, const Text& path) {
     LogError(ctx, u"Unable of open report file: " + path + u" -- " + e.description());
     return;
   }
+  ConvertParsedLayout(ctx, ParseLayout(std::move(content)));
+}
 
+void ConvertParsedLayout(ConversionContext& ctx, ParsedLayout layout) {
   ctx.currentSection = Text(u"D");
-  LineReader file(std::move(content));
-  file.ReadLine();  // the header, whatever it holds
-
-  Text line;
-  bool pending = false;
-  while (!file.AtEnd()) {
-    if (!pending) line.assign(file.NextLine());
-    pending = false;
-
-    const TextView start = trimmed(line);
-    if (start.empty()) continue;
-    std::int16_t position = 1;
-    if (!equalsIgnoreCase(NextTokenView(start, position, kBlanks), u"Begin")) continue;
-    const Text kind = position > 0 ? NextToken(start, position, kBlanks) : Text();
-    const Text name = position > 0 ? NextToken(start, position, kBlanks) : Text();
-
-    PropertySet properties = ReadPropertyBlock(file, line);
-    pending = true;
-    CreateCrObject(ctx, kind, name, std::move(properties));
+  for (ParsedLayout::Block& block : layout.blocks) {
+    CreateCrObject(ctx, block.kind, block.name, std::move(block.properties));
   }
+  if (layout.failure) std::rethrow_exception(layout.failure);
 
   CreateQueuedControls(ctx);
   if (ctx.handlers.applySelectionAndSort) ctx.handlers.applySelectionAndSort(ctx);

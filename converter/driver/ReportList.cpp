@@ -1,6 +1,7 @@
 // One conversion run over a report list: settings, log, defaults, every
 // listed file in turn, deletion of the inputs, completion.
 #include <exception>
+#include <future>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -25,8 +26,39 @@ void logEscapedFailure(ConversionContext& ctx, const Text& path, const Text& des
   LogError(ctx, u"Unable to read report file: " + path + u" -- " + description);
 }
 
-void convertOneFile(ConversionContext& ctx, const Text& path) {
+// A layout read and cut into blocks on the save queue's thread while the
+// layout before it is converted.
+struct LayoutAhead {
+  std::optional<FileStamp> stamp;  // nullopt: not usable, read it again
+  ParsedLayout layout;
+};
+
+std::future<LayoutAhead> readAhead(SaveQueue& queue, const Text& path) {
+  auto promise = std::make_shared<std::promise<LayoutAhead>>();
+  std::future<LayoutAhead> result = promise->get_future();
+  queue.Post([promise, path] {
+    LayoutAhead ahead;
+    // Only a regular file is opened ahead (opening a pipe is not harmless).
+    if (StampOf(path)) {
+      try {
+        Text content = ReadInputFile(path, &ahead.stamp);
+        ahead.layout = ParseLayout(std::move(content));
+      } catch (...) {
+        ahead.stamp.reset();  // read again in turn, which logs why it fails
+      }
+    }
+    promise->set_value(std::move(ahead));
+  });
+  return result;
+}
+
+void convertOneFile(ConversionContext& ctx, const Text& path, LayoutAhead* ahead = nullptr) {
   try {
+    // What was read ahead is used only while the file is still the same.
+    if (ahead != nullptr && ahead->stamp && StampOf(path) == ahead->stamp) {
+      ConvertParsedLayout(ctx, std::move(ahead->layout));
+      return;
+    }
     ConvertLytReport(ctx, path);
   } catch (const OperationError& e) {
     logEscapedFailure(ctx, path, e.description());
@@ -216,9 +248,15 @@ RunResult ConvertLytReportList(ConversionContext& ctx, const Text& listPath) {
     if (failed) ctx.currentReport = std::move(failed);
   };
 
+  std::vector<Text> paths;
+  paths.reserve(static_cast<std::size_t>(total));
+  for (LineReader list(std::move(listContent)); !list.AtEnd();) paths.push_back(list.ReadLine());
+  // The next layout is read on the queue's thread while this one converts.
+  std::optional<std::future<LayoutAhead>> nextAhead;
+  if (queue.get() != nullptr && !paths.empty()) nextAhead = readAhead(*queue.get(), paths[0]);
+
   int position = 0;
-  LineReader list(std::move(listContent));
-  while (!list.AtEnd()) {
+  for (std::size_t index = 0; index < paths.size(); ++index) {
     if (const int signal = ctx.interruption ? ctx.interruption() : 0) {
       // Stopped between two layouts: the one before was saved or abandoned,
       // and nothing not yet converted is deleted, the list included.
@@ -229,23 +267,29 @@ RunResult ConvertLytReportList(ConversionContext& ctx, const Text& listPath) {
       ctx.log.Close();
       return RunResult::Interrupted;
     }
-    const Text path = list.ReadLine();
+    const Text& path = paths[index];
     if (ctx.platform != nullptr) ctx.platform->ShowProgress(++position, total);
+    std::optional<LayoutAhead> readEarly;
+    if (nextAhead) {
+      readEarly = nextAhead->get();
+      nextAhead.reset();
+    }
+    if (queue.get() != nullptr && index + 1 < paths.size()) nextAhead = readAhead(*queue.get(), paths[index + 1]);
 
-    const bool ahead = inFlight && inFlight->queuedSaves > 0;
-    if (!ahead) settleInFlight();
+    const bool speculative = inFlight && inFlight->queuedSaves > 0;
+    if (!speculative) settleInFlight();
     std::optional<ConversionStart> start;
-    if (ahead) {
+    if (speculative) {
       start.emplace(ctx);
       ctx.heldMessages.emplace();
     }
     const RunTally before = ctx.tally;
     const std::size_t queuedBefore = queue.Waiting();
-    convertOneFile(ctx, path);
+    convertOneFile(ctx, path, readEarly ? &*readEarly : nullptr);
     LayoutInFlight converted{ctx.tally.errorsLogged - before.errorsLogged,
                              ctx.tally.reportsSaved - before.reportsSaved, queue.Waiting() - queuedBefore};
 
-    if (ahead) {
+    if (speculative) {
       std::vector<Text> held = std::move(*ctx.heldMessages);
       ctx.heldMessages.reset();
       std::unique_ptr<designer::DesignerReport> failed = settle(ctx, queue.get(), *inFlight);

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 
 #include "converter/platform/PlatformError.h"
@@ -75,7 +76,37 @@ bool FileLookupFinds(const Text& pattern) {
   return false;
 }
 
-Text ReadInputFile(const Text& path) {
+namespace {
+
+constexpr std::int64_t kNsPerSecond = 1000000000;
+// A file changed this recently may change again with the same times.
+constexpr std::int64_t kSettledNs = 50 * 1000000;
+
+std::int64_t nanoseconds(const struct timespec& t) { return std::int64_t(t.tv_sec) * kNsPerSecond + t.tv_nsec; }
+
+FileStamp stampOf(const struct stat& st) {
+  FileStamp stamp;
+  stamp.device = st.st_dev;
+  stamp.inode = st.st_ino;
+  stamp.size = st.st_size;
+  stamp.modifiedNs = nanoseconds(st.st_mtim);
+  stamp.changedNs = nanoseconds(st.st_ctim);
+  return stamp;
+}
+
+}  // namespace
+
+Text ReadInputFile(const Text& path) { return ReadInputFile(path, nullptr); }
+
+std::optional<FileStamp> StampOf(const Text& path) {
+  if (path.find(u'\0') != Text::npos) return std::nullopt;
+  struct stat st {};
+  if (::stat(toUtf8(path).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  return stampOf(st);
+}
+
+Text ReadInputFile(const Text& path, std::optional<FileStamp>* stamp) {
+  if (stamp != nullptr) stamp->reset();
   const std::string native = NativePath(path);
   const int fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) throwSystemError(errno);
@@ -101,6 +132,15 @@ Text ReadInputFile(const Text& path) {
     }
     if (got == 0) break;
     bytes.append(buffer, static_cast<std::size_t>(got));
+  }
+  if (stamp != nullptr) {
+    struct timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    struct stat after {};
+    // Still the file whose stamp was taken, and settled for long enough.
+    if (::fstat(fd, &after) == 0 && stampOf(after) == stampOf(st) &&
+        nanoseconds(now) - stampOf(st).changedNs > kSettledNs && nanoseconds(now) - stampOf(st).modifiedNs > kSettledNs)
+      *stamp = stampOf(st);
   }
   return decodeInputFile(bytes);
 }

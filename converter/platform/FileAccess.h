@@ -2,6 +2,8 @@
 // command line, whole-file reading of input files and deletion of inputs.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "sql/Text.h"
@@ -24,6 +26,25 @@ bool FileLookupFinds(const Text& pattern);
 // PlatformError with the system's description when the file cannot be
 // opened or read, or is not a regular file (a folder, a device, a pipe).
 Text ReadInputFile(const Text& path);
+
+// What tells one version of a file from another without reading it: its
+// device, inode, size and change times in nanoseconds.
+struct FileStamp {
+  std::uint64_t device = 0, inode = 0;
+  std::int64_t size = 0;
+  std::int64_t modifiedNs = 0, changedNs = 0;
+  bool operator==(const FileStamp&) const = default;
+};
+
+// ReadInputFile, also giving the stamp of the file as read, or nullopt in
+// *stamp when the file changed too recently (within the file system's time
+// resolution) for a later look at its stamp to tell whether it changed
+// again.
+Text ReadInputFile(const Text& path, std::optional<FileStamp>* stamp);
+
+// The stamp of the regular file path names now, or nullopt (missing, not a
+// regular file, a NUL in the path). Never throws.
+std::optional<FileStamp> StampOf(const Text& path);
 
 // Deletes the file path names (never a folder, no wildcard expansion).
 // Throws PlatformError when it cannot.

@@ -1,7 +1,4 @@
 // Report -> JSON text, and saving a report file.
-#include <rapidjson/prettywriter.h>
-#include <rapidjson/stringbuffer.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -15,6 +12,7 @@
 #include "designer/inhouse/AtomicFile.h"
 #include "designer/inhouse/Base64.h"
 #include "designer/inhouse/ContentCache.h"
+#include "designer/inhouse/PrettyJsonWriter.h"
 #include "designer/inhouse/Report.h"
 #include "designer/inhouse/ReportFile.h"
 
@@ -50,30 +48,21 @@ std::shared_ptr<const std::string> quotedBase64Once(const std::shared_ptr<const 
 // fraction in its shortest round-trip form.
 class JsonOut {
  public:
-  explicit JsonOut(rapidjson::StringBuffer& out) : writer_(out) { writer_.SetIndent(' ', 2); }
+  explicit JsonOut(std::string& out) : writer_(out) {}
 
   JsonOut& Key(std::string_view key) {
-    writer_.Key(key.data(), static_cast<rapidjson::SizeType>(key.size()));
+    writer_.Key(key);
     return *this;
   }
-  void Utf8(std::string_view text) {
-    if (std::find_if(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; }) ==
-        text.end()) {
-      writer_.String(text.data(), static_cast<rapidjson::SizeType>(text.size()));
-    } else {
-      WriteEscaped(text);
-    }
-  }
+  void Utf8(std::string_view text) { writer_.String(text); }
   void String(const Text& text) {
     scratch_.clear();
     appendUtf8(scratch_, text);
-    Utf8(scratch_);
+    writer_.String(scratch_);
   }
   // A string value already quoted (and escaped where it needs it).
-  void QuotedString(std::string_view quoted) {
-    writer_.RawValue(quoted.data(), quoted.size(), rapidjson::kStringType);
-  }
-  void Int(std::int64_t v) { writer_.Int64(v); }
+  void QuotedString(std::string_view quoted) { writer_.Raw(quoted); }
+  void Int(std::int64_t v) { writer_.Int(v); }
   void Bool(bool v) { writer_.Bool(v); }
   void Null() { writer_.Null(); }
   void Optional(const std::optional<std::int32_t>& v) { v ? Int(*v) : Null(); }
@@ -84,10 +73,9 @@ class JsonOut {
     if (v >= -1e15 && v <= 1e15 && v == std::trunc(v) && !(v == 0 && std::signbit(v))) {
       char buffer[32];
       const int n = std::snprintf(buffer, sizeof buffer, "%lld.0", static_cast<long long>(v));
-      writer_.RawValue(buffer, static_cast<std::size_t>(n), rapidjson::kNumberType);
+      writer_.Raw(std::string_view(buffer, static_cast<std::size_t>(n)));
     } else {
-      const std::string text = nlohmann::json(v).dump();
-      writer_.RawValue(text.data(), text.size(), rapidjson::kNumberType);
+      writer_.Raw(nlohmann::json(v).dump());
     }
   }
   void StartObject() { writer_.StartObject(); }
@@ -96,33 +84,7 @@ class JsonOut {
   void EndArray() { writer_.EndArray(); }
 
  private:
-  void WriteEscaped(std::string_view text) {
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string quoted = "\"";
-    for (char c : text) {
-      switch (c) {
-        case '"': quoted += "\\\""; break;
-        case '\\': quoted += "\\\\"; break;
-        case '\b': quoted += "\\b"; break;
-        case '\f': quoted += "\\f"; break;
-        case '\n': quoted += "\\n"; break;
-        case '\r': quoted += "\\r"; break;
-        case '\t': quoted += "\\t"; break;
-        default:
-          if (static_cast<unsigned char>(c) < 0x20) {
-            quoted += "\\u00";
-            quoted += kHex[static_cast<unsigned char>(c) >> 4];
-            quoted += kHex[static_cast<unsigned char>(c) & 15];
-          } else {
-            quoted += c;
-          }
-      }
-    }
-    quoted += '"';
-    writer_.RawValue(quoted.data(), quoted.size(), rapidjson::kStringType);
-  }
-
-  rapidjson::PrettyWriter<rapidjson::StringBuffer> writer_;
+  PrettyJsonWriter writer_;
   std::string scratch_;
 };
 
@@ -423,7 +385,7 @@ Text GenerationText(Generation generation) {
 
 namespace {
 
-void writeFile(const InHouseReport& report, rapidjson::StringBuffer& out) {
+void writeFile(const InHouseReport& report, std::string& out) {
   JsonOut json(out);
   json.StartObject();
   json.Key("format").Utf8(kFormatName);
@@ -431,36 +393,28 @@ void writeFile(const InHouseReport& report, rapidjson::StringBuffer& out) {
   json.Key("report");
   writeReport(json, report);
   json.EndObject();
-  out.Put('\n');
+  out.push_back('\n');
 }
 
 }  // namespace
 
-void AppendReportFileText(const InHouseReport& report, std::string& out) {
-  rapidjson::StringBuffer buffer;
-  writeFile(report, buffer);
-  out.append(buffer.GetString(), buffer.GetSize());
-}
+void AppendReportFileText(const InHouseReport& report, std::string& out) { writeFile(report, out); }
 
 void SaveReportFile(const InHouseReport& report, const Text& path) {
   if (path.find(u'\0') != Text::npos)
     throw DesignerError(designer_errnum::kSaveFailed, u"A report file name contains a NUL character");
   // One buffer serves every save of the thread: a run writes thousands of
   // reports of similar size.
-  thread_local rapidjson::StringBuffer buffer;
-  buffer.Clear();
+  thread_local std::string buffer;
+  buffer.clear();
   writeFile(report, buffer);
-  const std::string_view bytes(buffer.GetString(), buffer.GetSize());
   try {
-    WriteFileAtomically(std::filesystem::path(toUtf8(path)), bytes);
+    WriteFileAtomically(std::filesystem::path(toUtf8(path)), buffer);
   } catch (const std::system_error& e) {
     throw DesignerError(designer_errnum::kSaveFailed, u"Cannot save report " + path + u": " + fromUtf8(e.what()));
   }
   // A very large report does not keep its buffer for the rest of the run.
-  if (bytes.size() > (16u << 20)) {
-    buffer.Clear();
-    buffer.ShrinkToFit();
-  }
+  if (buffer.size() > (16u << 20)) std::string().swap(buffer);
 }
 
 Text SubreportNameOf(const Text& path) {
