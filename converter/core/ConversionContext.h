@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "converter/core/ControlQueue.h"
 #include "converter/core/ConversionLog.h"
 #include "converter/core/HandlerTable.h"
 #include "converter/core/PlatformServices.h"
@@ -67,7 +68,7 @@ struct ConversionContext {
   bool loginShown = false;
 
   PropertySet defaultProperties;
-  KeyedList<PropertySet> controlQueue;
+  ControlQueue controlQueue;
   KeyedList<Text> columnMap;
   KeyedList<Text> formulaMap;
   std::int16_t formulaCounter = 1;

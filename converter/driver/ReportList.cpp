@@ -118,7 +118,7 @@ struct ConversionStart {
   std::optional<PropertySet> reportProperties;
   Text currentSection;
   Text currentTable;
-  KeyedList<PropertySet> controlQueue;
+  ControlQueue controlQueue;  // shared, not copied, until changed
   KeyedList<Text> columnMap;
   KeyedList<Text> formulaMap;
   std::int16_t formulaCounter = 1;

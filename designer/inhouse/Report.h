@@ -3,6 +3,7 @@
 
 #include <map>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -86,6 +87,16 @@ class InHouseReport final : public DesignerReport {
   // and previously carried oldName (empty for an object just added).
   void ObjectRenamed(const InHouseObject& object, TextView oldName);
 
+  // The bytes of a picture file this report already read, or null: the
+  // pictures of one report show one version of each file.
+  std::shared_ptr<const std::string> PictureFileRead(const Text& path) const {
+    auto it = pictureFiles_.find(path);
+    return it == pictureFiles_.end() ? nullptr : it->second;
+  }
+  void RememberPictureFile(const Text& path, std::shared_ptr<const std::string> bytes) {
+    pictureFiles_[path] = std::move(bytes);
+  }
+
  private:
   Generation generation_;
   ReportSettings settings_;
@@ -97,6 +108,7 @@ class InHouseReport final : public DesignerReport {
   std::vector<Group> groups_;
   std::map<Text, int> nameCounters_;
   std::unordered_map<Text, const InHouseObject*, FoldedKeyHash, FoldedKeyEqual> objectNames_;
+  std::unordered_map<Text, std::shared_ptr<const std::string>> pictureFiles_;
 };
 
 }  // namespace velmora::designer::inhouse

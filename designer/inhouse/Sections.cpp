@@ -119,7 +119,13 @@ BoxObject& InHouseSection::AddBoxObject(std::int32_t left, std::int32_t top, std
 
 PictureObject& InHouseSection::AddPictureObject(const Text& imageFile, std::int32_t left, std::int32_t top) {
   requireName(imageFile, u"A picture file");
-  const std::shared_ptr<const std::string> file = readPictureFile(imageFile);
+  // A report shows one version of each picture file: read (and checked for
+  // changes) once per report, however many pictures show it.
+  std::shared_ptr<const std::string> file = report_->PictureFileRead(imageFile);
+  if (!file) {
+    file = readPictureFile(imageFile);
+    report_->RememberPictureFile(imageFile, file);
+  }
   ImageInfo info = probeImageOnce(file, imageFile);
   EmbeddedImage image;
   image.fileName = fromUtf8(std::filesystem::path(toUtf8(imageFile)).filename().string());
