@@ -90,12 +90,22 @@ InHouseSubreportObject::InHouseSubreportObject(InHouseReport& report, CommonSett
 
 InHouseSubreportObject::~InHouseSubreportObject() = default;
 
-void InHouseSubreportLinkList::Add(DatabaseField& mainField, DatabaseField& subreportField) {
+std::size_t InHouseSubreportObject::EmbeddedTableCount() const {
+  return embedded_->DatabaseImpl().TableListImpl().Count();
+}
+
+const DatabaseTable& InHouseSubreportObject::EmbeddedTableAt(std::size_t index) const {
+  const InHouseTableList& tables = embedded_->DatabaseImpl().TableListImpl();
+  requireIndex(index, tables.Count(), u"Embedded table");
+  return tables.Table(index);
+}
+
+void InHouseSubreportLinkList::Add(DatabaseField& mainField, const DatabaseField& subreportField) {
   auto* main = dynamic_cast<InHouseDatabaseField*>(&mainField);
   if (!main || &main->OwnerTable().Owner() != &object_->MainReport())
     throw DesignerError(designer_errnum::kInvalidArgument,
                         u"Subreport link: " + mainField.ReferenceText() + u" is not a field of the main report");
-  auto* sub = dynamic_cast<InHouseDatabaseField*>(&subreportField);
+  auto* sub = dynamic_cast<const InHouseDatabaseField*>(&subreportField);
   if (!sub || &sub->OwnerTable().Owner() != &object_->Embedded())
     throw DesignerError(designer_errnum::kInvalidArgument, u"Subreport link: " + subreportField.ReferenceText() +
                                                                u" is not a field of subreport " +

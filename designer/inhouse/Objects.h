@@ -194,7 +194,7 @@ class InHousePictureObject final : public ObjectBase<PictureObject> {
 
 struct SubreportLink {
   InHouseDatabaseField* mainField = nullptr;
-  InHouseDatabaseField* subreportField = nullptr;
+  const InHouseDatabaseField* subreportField = nullptr;
 };
 
 class InHouseSubreportObject;
@@ -204,7 +204,7 @@ class InHouseSubreportLinkList final : public SubreportLinkList {
   explicit InHouseSubreportLinkList(InHouseSubreportObject& object) : object_(&object) {}
   // Refuses a main field of another report and a subreport field that is
   // not a field of the embedded report.
-  void Add(DatabaseField& mainField, DatabaseField& subreportField) override;
+  void Add(DatabaseField& mainField, const DatabaseField& subreportField) override;
   std::size_t Count() const override { return links_.size(); }
   const SubreportLink& Link(std::size_t index) const { return links_[index]; }
 
@@ -222,6 +222,8 @@ class InHouseSubreportObject final : public ObjectBase<SubreportObject> {
   Text SubreportName() const override { return subreportName_; }
   void SetCanGrow(bool v) override { canGrow_ = v; }
   SubreportLinkList& Links() override { return links_; }
+  std::size_t EmbeddedTableCount() const override;
+  const DatabaseTable& EmbeddedTableAt(std::size_t index) const override;
 
   bool CanGrow() const { return canGrow_; }
   const InHouseSubreportLinkList& LinkList() const { return links_; }
