@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -207,16 +208,29 @@ class InHouseSubreportLinkList final : public SubreportLinkList {
   void Add(DatabaseField& mainField, const DatabaseField& subreportField) override;
   std::size_t Count() const override { return links_.size(); }
   const SubreportLink& Link(std::size_t index) const { return links_[index]; }
+  // Points each link's subreport field at the field in the same place
+  // (table and field index) of replacement, a copy of the embedded report.
+  void MoveTo(const InHouseReport& replacement);
 
  private:
   InHouseSubreportObject* object_;
   std::vector<SubreportLink> links_;
 };
 
+// The embedded report is either the object's own (a loaded report file's
+// subreport) or shared, unchanged, with every other object showing the same
+// report file. A shared report is never changed: EmbeddedForChange first
+// makes the object a private copy (makeCopy rebuilds one) and moves the
+// links over to it. Links point at fields of the embedded report the object
+// holds, which lives as long as the object does.
 class InHouseSubreportObject final : public ObjectBase<SubreportObject> {
  public:
+  using CopyMaker = std::function<std::unique_ptr<InHouseReport>()>;
+
   InHouseSubreportObject(InHouseReport& report, CommonSettings common, Text subreportName,
                          std::unique_ptr<InHouseReport> embedded);
+  InHouseSubreportObject(InHouseReport& report, CommonSettings common, Text subreportName,
+                         std::shared_ptr<const InHouseReport> shared, CopyMaker makeCopy);
   ~InHouseSubreportObject() override;
   ObjectKind Kind() const override { return ObjectKind::Subreport; }
   Text SubreportName() const override { return subreportName_; }
@@ -227,13 +241,20 @@ class InHouseSubreportObject final : public ObjectBase<SubreportObject> {
 
   bool CanGrow() const { return canGrow_; }
   const InHouseSubreportLinkList& LinkList() const { return links_; }
-  InHouseReport& Embedded() const { return *embedded_; }
+  const InHouseReport& Embedded() const { return *embedded_; }
+  // The embedded report, to change: the object's own, made first when the
+  // report is shared. Links are moved to the fields of the copy.
+  InHouseReport& EmbeddedForChange();
+  // True while the embedded report may be shared with other objects.
+  bool EmbeddedShared() const { return own_ == nullptr; }
   InHouseReport& MainReport() const { return Report(); }
 
  private:
   Text subreportName_;
   bool canGrow_ = false;
-  std::unique_ptr<InHouseReport> embedded_;
+  std::shared_ptr<const InHouseReport> embedded_;
+  InHouseReport* own_ = nullptr;  // embedded_, when this object alone holds it
+  CopyMaker makeCopy_;
   InHouseSubreportLinkList links_;
 };
 
