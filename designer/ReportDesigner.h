@@ -254,8 +254,9 @@ class PictureObject : public ReportObject {
 class SubreportLinkList {
  public:
   virtual ~SubreportLinkList() = default;
-  // Links a database field of the main report to one of the subreport.
-  virtual void Add(DatabaseField& mainField, DatabaseField& subreportField) = 0;
+  // Links a database field of the main report to one of the subreport
+  // object's own embedded report (found through EmbeddedTableAt).
+  virtual void Add(DatabaseField& mainField, const DatabaseField& subreportField) = 0;
   virtual std::size_t Count() const = 0;
 };
 
@@ -265,6 +266,12 @@ class SubreportObject : public ReportObject {
   virtual Text SubreportName() const = 0;
   virtual void SetCanGrow(bool v) = 0;
   virtual SubreportLinkList& Links() = 0;
+  // The database tables of this object's own embedded report, read only:
+  // where the subreport field of a link is found. Objects showing the same
+  // report file may share one embedded report, so nothing is changed through
+  // these (DesignerReport::OpenSubreport gives a report to change).
+  virtual std::size_t EmbeddedTableCount() const = 0;
+  virtual const DatabaseTable& EmbeddedTableAt(std::size_t index) const = 0;
 };
 
 // ---------------------------------------------------------------- sections

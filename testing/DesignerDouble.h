@@ -404,24 +404,44 @@ class FakePictureObject : public FakeObject<PictureObject> {
   std::array<std::optional<std::int32_t>, 4> crop;  // left, right, top, bottom
 };
 
+class FakeReport;
+class FakeSubreportObject;
+
+// Links are recorded by reference text; the subreport field must be a field
+// of the object's own embedded report.
 class FakeSubreportLinks : public SubreportLinkList {
  public:
-  void Add(DatabaseField& main, DatabaseField& sub) override {
-    links.emplace_back(main.ReferenceText(), sub.ReferenceText());
-  }
+  explicit FakeSubreportLinks(const FakeSubreportObject& object) : object_(object) {}
+  void Add(DatabaseField& main, const DatabaseField& sub) override;
   std::size_t Count() const override { return links.size(); }
   std::vector<std::pair<Text, Text>> links;
+
+ private:
+  const FakeSubreportObject& object_;
 };
 
+// The embedded report is the one the owning report's "subreports" holds
+// under the object's subreport name (none when it holds none).
 class FakeSubreportObject : public FakeObject<SubreportObject> {
  public:
   Text SubreportName() const override { return subreportName; }
   void SetCanGrow(bool v) override { canGrow = v, calls.push_back("CanGrow"); }
   SubreportLinkList& Links() override { return links; }
+  std::size_t EmbeddedTableCount() const override;
+  const DatabaseTable& EmbeddedTableAt(std::size_t index) const override;
   Text file, subreportName;
   std::optional<bool> canGrow;
-  FakeSubreportLinks links;
+  FakeReport* embedded = nullptr;
+  FakeSubreportLinks links{*this};
 };
+
+inline void FakeSubreportLinks::Add(DatabaseField& main, const DatabaseField& sub) {
+  bool own = false;
+  for (std::size_t i = 0; i < object_.EmbeddedTableCount(); ++i)
+    own = own || &object_.EmbeddedTableAt(i) == &sub.Table();
+  if (!own) throw DesignerError(designer_errnum::kInvalidArgument, u"Not a field of the subreport");
+  links.emplace_back(main.ReferenceText(), sub.ReferenceText());
+}
 
 // ---------------------------------------------------------------- sections
 
@@ -446,16 +466,7 @@ class FakeSection : public DesignerSection {
     return place(std::make_unique<FakeTextObject>(text), left, top);
   }
   SubreportObject& AddSubreportObject(const Text& file, std::int32_t left,
-                                      std::int32_t top) override {
-    const std::filesystem::path path(toUtf8(file));
-    if (!std::filesystem::is_regular_file(path)) {
-      throw DesignerError(designer_errnum::kFileNotFound, u"File not found: " + file);
-    }
-    auto object = std::make_unique<FakeSubreportObject>();
-    object->file = file;
-    object->subreportName = fromUtf8(path.stem().string());
-    return place(std::move(object), left, top);
-  }
+                                      std::int32_t top) override;
   LineObject& AddLineObject(std::int32_t l, std::int32_t t, std::int32_t r,
                             std::int32_t b) override {
     auto object = std::make_unique<FakeLineObject>();
@@ -490,6 +501,7 @@ class FakeSection : public DesignerSection {
   std::optional<std::int32_t> height, backColor;
   std::optional<bool> suppress, newPageBefore, newPageAfter, keepTogether;
   std::vector<std::unique_ptr<ReportObject>> objects;
+  FakeReport* owner = nullptr;  // set by FakeReport::AddSection
 
  private:
   template <class T>
@@ -550,6 +562,7 @@ class FakeReport : public DesignerReport {
 
   FakeSection& AddSection(const char* n) {
     sectionList.sections.push_back(std::make_unique<FakeSection>(T(n)));
+    sectionList.sections.back()->owner = this;
     return *sectionList.sections.back();
   }
   // The section of short name n (not recorded as a request).
@@ -629,6 +642,31 @@ class FakeReport : public DesignerReport {
   std::vector<Group> groups;
   std::map<Text, std::unique_ptr<FakeReport>> subreports;
 };
+
+inline SubreportObject& FakeSection::AddSubreportObject(const Text& file, std::int32_t left,
+                                                        std::int32_t top) {
+  const std::filesystem::path path(toUtf8(file));
+  if (!std::filesystem::is_regular_file(path)) {
+    throw DesignerError(designer_errnum::kFileNotFound, u"File not found: " + file);
+  }
+  auto object = std::make_unique<FakeSubreportObject>();
+  object->file = file;
+  object->subreportName = fromUtf8(path.stem().string());
+  if (owner != nullptr) {
+    auto it = owner->subreports.find(object->subreportName);
+    if (it != owner->subreports.end()) object->embedded = it->second.get();
+  }
+  return place(std::move(object), left, top);
+}
+
+inline std::size_t FakeSubreportObject::EmbeddedTableCount() const {
+  return embedded != nullptr ? embedded->database.tables.Count() : 0;
+}
+
+inline const DatabaseTable& FakeSubreportObject::EmbeddedTableAt(std::size_t index) const {
+  if (index >= EmbeddedTableCount()) throw Refused("embedded table index out of range");
+  return *embedded->database.tables.tables.at(index);
+}
 
 // The application: new reports share its world (a world of its own when
 // none is given); no report file opens.

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "builder/ControlCreators.h"
+#include "designer/inhouse/Report.h"
+#include "designer/inhouse/ReportFile.h"
 #include "testing/BuilderFixture.h"
 
 namespace velmora {
@@ -107,6 +111,58 @@ TEST_F(SubreportCreatorsTest, PageBreakCreatesNothing) {
   CreateCrPageBreak(ctx, Props({{"Name", "pb1"}, {"Left", "0"}}), report, &Detail());
   CreateCrPageBreak(ctx, Props({}), nullptr, nullptr);
   EXPECT_EQ(Detail().ObjectCount(), 0u);
+  EXPECT_EQ(Log(), "");
+}
+
+// The same, with the in-house designer: every subreport object has its own
+// embedded report (shared or not), and a link's subreport field must belong
+// to it.
+class InHouseSubreportLinkTest : public BuilderFixture, public ::testing::Test {
+ protected:
+  InHouseSubreportLinkTest() : main(designer::Generation::V11) {
+    using designer::inhouse::ColumnInfo;
+    using designer::inhouse::TableSource;
+    const std::vector<ColumnInfo> columns{{u"OrderID", 4, u"INTEGER", designer::value_type::kInt32s},
+                                          {u"CustomerID", 12, u"TEXT", designer::value_type::kString}};
+    designer::inhouse::InHouseReport lines(designer::Generation::V11);
+    lines.DatabaseImpl().TableListImpl().Restore(u"Order Details", std::nullopt, TableSource{}, columns);
+    designer::inhouse::SaveReportFile(lines, ctx.outputFolder + u"rptLines.rpt");
+    main.DatabaseImpl().TableListImpl().Restore(u"Orders", std::nullopt, TableSource{}, columns);
+  }
+  designer::inhouse::InHouseSection& Detail() {
+    auto& list = main.SectionListImpl();
+    return list.Section(list.IndexOf(u"D"));
+  }
+  designer::inhouse::InHouseReport main;
+};
+
+TEST_F(InHouseSubreportLinkTest, EveryObjectShowingTheSameReportGetsItsLink) {
+  const char* masters[] = {"CustomerID", "OrderID", "CustomerID"};
+  for (const char* master : masters) {
+    CreateCrSubReport(ctx,
+                      Props({{"Name", "subLines"}, {"SourceObject", "Report.rptLines"},
+                             {"LinkMasterFields", master}, {"LinkChildFields", master}}),
+                      &main, &Detail());
+  }
+  ASSERT_EQ(Detail().ObjectCount(), 3u);
+  for (std::size_t i = 0; i < 3; ++i) {
+    auto& sub = dynamic_cast<const designer::inhouse::InHouseSubreportObject&>(Detail().Object(i));
+    ASSERT_EQ(sub.LinkList().Count(), 1u) << "subreport " << i;
+    const designer::inhouse::SubreportLink& link = sub.LinkList().Link(0);
+    EXPECT_EQ(link.mainField->Name(), T(masters[i]));
+    EXPECT_EQ(link.subreportField->ReferenceText(), u"{Order Details." + T(masters[i]) + u"}");
+    EXPECT_EQ(&link.subreportField->OwnerTable().Owner(), &sub.Embedded());
+  }
+  // The saved file carries each link.
+  std::string text;
+  designer::inhouse::AppendReportFileText(main, text);
+  const auto saved = nlohmann::json::parse(text);
+  const auto& objects = saved["report"]["sections"][2]["objects"];
+  ASSERT_EQ(objects.size(), 3u);
+  for (std::size_t i = 0; i < 3; ++i) {
+    ASSERT_EQ(objects[i]["links"].size(), 1u) << "subreport " << i;
+    EXPECT_EQ(objects[i]["links"][0]["subreportField"]["field"], masters[i]);
+  }
   EXPECT_EQ(Log(), "");
 }
 

@@ -85,17 +85,64 @@ void InHousePictureObject::SetYScaling(double factor) {
 
 InHouseSubreportObject::InHouseSubreportObject(InHouseReport& report, CommonSettings common, Text subreportName,
                                                std::unique_ptr<InHouseReport> embedded)
-    : ObjectBase(report, std::move(common)), subreportName_(std::move(subreportName)),
-      embedded_(std::move(embedded)), links_(*this) {}
+    : ObjectBase(report, std::move(common)), subreportName_(std::move(subreportName)), own_(embedded.get()),
+      links_(*this) {
+  embedded_ = std::move(embedded);
+}
+
+InHouseSubreportObject::InHouseSubreportObject(InHouseReport& report, CommonSettings common, Text subreportName,
+                                               std::shared_ptr<const InHouseReport> shared, CopyMaker makeCopy)
+    : ObjectBase(report, std::move(common)), subreportName_(std::move(subreportName)), embedded_(std::move(shared)),
+      makeCopy_(std::move(makeCopy)), links_(*this) {}
+
+InHouseReport& InHouseSubreportObject::EmbeddedForChange() {
+  if (own_ == nullptr) {
+    std::unique_ptr<InHouseReport> copy = makeCopy_();
+    links_.MoveTo(*copy);
+    own_ = copy.get();
+    embedded_ = std::move(copy);
+    makeCopy_ = nullptr;
+  }
+  return *own_;
+}
 
 InHouseSubreportObject::~InHouseSubreportObject() = default;
 
-void InHouseSubreportLinkList::Add(DatabaseField& mainField, DatabaseField& subreportField) {
+std::size_t InHouseSubreportObject::EmbeddedTableCount() const {
+  return embedded_->DatabaseImpl().TableListImpl().Count();
+}
+
+const DatabaseTable& InHouseSubreportObject::EmbeddedTableAt(std::size_t index) const {
+  const InHouseTableList& tables = embedded_->DatabaseImpl().TableListImpl();
+  requireIndex(index, tables.Count(), u"Embedded table");
+  return tables.Table(index);
+}
+
+void InHouseSubreportLinkList::MoveTo(const InHouseReport& replacement) {
+  const InHouseTableList& from = object_->Embedded().DatabaseImpl().TableListImpl();
+  const InHouseTableList& to = replacement.DatabaseImpl().TableListImpl();
+  std::vector<SubreportLink> moved = links_;
+  for (SubreportLink& link : moved) {
+    const InHouseDatabaseField* found = nullptr;
+    for (std::size_t t = 0; t < from.Count() && t < to.Count() && !found; ++t) {
+      if (&from.Table(t) != &link.subreportField->OwnerTable()) continue;
+      for (std::size_t f = 0; f < from.Table(t).FieldCount() && f < to.Table(t).FieldCount(); ++f)
+        if (&from.Table(t).Field(f) == link.subreportField) found = &to.Table(t).Field(f);
+    }
+    if (found == nullptr)
+      throw DesignerError(designer_errnum::kInvalidArgument,
+                          u"Subreport " + object_->SubreportName() + u": its copy lacks a linked field");
+    link.subreportField = found;
+  }
+  links_ = std::move(moved);
+}
+
+void InHouseSubreportLinkList::Add(DatabaseField& mainField, const DatabaseField& subreportField) {
   auto* main = dynamic_cast<InHouseDatabaseField*>(&mainField);
   if (!main || &main->OwnerTable().Owner() != &object_->MainReport())
     throw DesignerError(designer_errnum::kInvalidArgument,
                         u"Subreport link: " + mainField.ReferenceText() + u" is not a field of the main report");
-  auto* sub = dynamic_cast<InHouseDatabaseField*>(&subreportField);
+  auto* sub = dynamic_cast<const InHouseDatabaseField*>(&subreportField);
   if (!sub || &sub->OwnerTable().Owner() != &object_->Embedded())
     throw DesignerError(designer_errnum::kInvalidArgument, u"Subreport link: " + subreportField.ReferenceText() +
                                                                u" is not a field of subreport " +

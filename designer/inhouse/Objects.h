@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -200,7 +201,7 @@ class InHousePictureObject final : public ObjectBase<PictureObject> {
 
 struct SubreportLink {
   InHouseDatabaseField* mainField = nullptr;
-  InHouseDatabaseField* subreportField = nullptr;
+  const InHouseDatabaseField* subreportField = nullptr;
 };
 
 class InHouseSubreportObject;
@@ -210,34 +211,56 @@ class InHouseSubreportLinkList final : public SubreportLinkList {
   explicit InHouseSubreportLinkList(InHouseSubreportObject& object) : object_(&object) {}
   // Refuses a main field of another report and a subreport field that is
   // not a field of the embedded report.
-  void Add(DatabaseField& mainField, DatabaseField& subreportField) override;
+  void Add(DatabaseField& mainField, const DatabaseField& subreportField) override;
   std::size_t Count() const override { return links_.size(); }
   const SubreportLink& Link(std::size_t index) const { return links_[index]; }
+  // Points each link's subreport field at the field in the same place
+  // (table and field index) of replacement, a copy of the embedded report.
+  void MoveTo(const InHouseReport& replacement);
 
  private:
   InHouseSubreportObject* object_;
   std::vector<SubreportLink> links_;
 };
 
+// The embedded report is either the object's own (a loaded report file's
+// subreport) or shared, unchanged, with every other object showing the same
+// report file. A shared report is never changed: EmbeddedForChange first
+// makes the object a private copy (makeCopy rebuilds one) and moves the
+// links over to it. Links point at fields of the embedded report the object
+// holds, which lives as long as the object does.
 class InHouseSubreportObject final : public ObjectBase<SubreportObject> {
  public:
+  using CopyMaker = std::function<std::unique_ptr<InHouseReport>()>;
+
   InHouseSubreportObject(InHouseReport& report, CommonSettings common, Text subreportName,
                          std::unique_ptr<InHouseReport> embedded);
+  InHouseSubreportObject(InHouseReport& report, CommonSettings common, Text subreportName,
+                         std::shared_ptr<const InHouseReport> shared, CopyMaker makeCopy);
   ~InHouseSubreportObject() override;
   ObjectKind Kind() const override { return ObjectKind::Subreport; }
   Text SubreportName() const override { return subreportName_; }
   void SetCanGrow(bool v) override { canGrow_ = v; }
   SubreportLinkList& Links() override { return links_; }
+  std::size_t EmbeddedTableCount() const override;
+  const DatabaseTable& EmbeddedTableAt(std::size_t index) const override;
 
   bool CanGrow() const { return canGrow_; }
   const InHouseSubreportLinkList& LinkList() const { return links_; }
-  InHouseReport& Embedded() const { return *embedded_; }
+  const InHouseReport& Embedded() const { return *embedded_; }
+  // The embedded report, to change: the object's own, made first when the
+  // report is shared. Links are moved to the fields of the copy.
+  InHouseReport& EmbeddedForChange();
+  // True while the embedded report may be shared with other objects.
+  bool EmbeddedShared() const { return own_ == nullptr; }
   InHouseReport& MainReport() const { return Report(); }
 
  private:
   Text subreportName_;
   bool canGrow_ = false;
-  std::unique_ptr<InHouseReport> embedded_;
+  std::shared_ptr<const InHouseReport> embedded_;
+  InHouseReport* own_ = nullptr;  // embedded_, when this object alone holds it
+  CopyMaker makeCopy_;
   InHouseSubreportLinkList links_;
 };
 

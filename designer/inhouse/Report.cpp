@@ -62,7 +62,7 @@ DesignerReport& InHouseReport::OpenSubreport(const Text& name) {
     InHouseSection& section = sections_.Section(s);
     for (std::size_t o = 0; o < section.ObjectCount(); ++o) {
       auto* sub = dynamic_cast<InHouseSubreportObject*>(&section.Object(o));
-      if (sub && equalsIgnoreCase(sub->SubreportName(), name)) return sub->Embedded();
+      if (sub && equalsIgnoreCase(sub->SubreportName(), name)) return sub->EmbeddedForChange();
     }
   }
   throw DesignerError(designer_errnum::kNoSuchSubreport, u"The report has no subreport named " + name);

@@ -3,6 +3,7 @@
 // pictures included.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -33,6 +34,19 @@ void SaveReportFile(const InHouseReport& report, const Text& path);
 // Reads a report file. Throws DesignerError kFileNotFound, or kBadReportFile
 // for anything that is not a complete, consistent report file.
 std::unique_ptr<InHouseReport> LoadReportFile(const Text& path);
+
+// A report file's report, built once per distinct file content and shared,
+// never changed, by every subreport object that embeds it. makeCopy rebuilds
+// a private copy (for the rare caller that changes an embedded report).
+// Both may be used and released on any thread.
+struct SharedReportFile {
+  std::shared_ptr<const InHouseReport> report;
+  std::function<std::unique_ptr<InHouseReport>()> makeCopy;
+};
+
+// Reads a report file as LoadReportFile does, or serves the report built
+// before from the same file content. Throws as LoadReportFile.
+SharedReportFile LoadSharedReportFile(const Text& path);
 
 // Builds a report from the whole file's JSON. Throws kBadReportFile.
 std::unique_ptr<InHouseReport> ReportFileFromJson(const nlohmann::ordered_json& file);

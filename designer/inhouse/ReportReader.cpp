@@ -277,13 +277,14 @@ void readObject(InHouseReport& report, InHouseSection& section, const json& o, c
     p.SetBottomCropping(int32Of(crop, "bottom"));
   } else if (kind == u"subreport") {
     if (depth >= kDeepestSubreport) throw Malformed{u"subreports are nested too deep"};
-    InHouseSubreportObject& s =
-        section.AddSubreport(textOf(o, "subreportName"), readReport(objectOf(o, "report"), depth + 1), left, top);
+    std::unique_ptr<InHouseReport> embedded = readReport(objectOf(o, "report"), depth + 1);
+    InHouseReport& inner = *embedded;
+    InHouseSubreportObject& s = section.AddSubreport(textOf(o, "subreportName"), std::move(embedded), left, top);
     readCommon(s, o);
     s.SetCanGrow(boolOf(o, "canGrow"));
     for (const json& l : arrayOf(o, "links"))
       s.Links().Add(databaseFieldOf(report, member(l, "mainField")),
-                    databaseFieldOf(s.Embedded(), member(l, "subreportField")));
+                    databaseFieldOf(inner, member(l, "subreportField")));
   } else {
     throw Malformed{u"unknown object kind \"" + kind + u"\""};
   }
@@ -365,11 +366,13 @@ std::unique_ptr<InHouseReport> fromJson(const json& file, const Text& where) {
 
 std::unique_ptr<InHouseReport> ReportFileFromJson(const json& file) { return fromJson(file, u"(report data)"); }
 
-std::unique_ptr<InHouseReport> LoadReportFile(const Text& path) {
+namespace {
+
+// The bytes of the report file at path, read once while it stays unchanged:
+// a subreport is embedded by every report of a run that shows it.
+std::shared_ptr<const std::string> reportFileBytes(const Text& path) {
   if (path.find(u'\0') != Text::npos)
     throw DesignerError(designer_errnum::kFileNotFound, u"A report file name contains a NUL character");
-  // A subreport embedded by every report of a run is read from disk once
-  // while it stays unchanged.
   static FileSnapshots reportFiles(64u << 20);
   std::shared_ptr<const std::string> file;
   switch (reportFiles.Read(toUtf8(path), kLargestReportFile, file)) {
@@ -379,23 +382,45 @@ std::unique_ptr<InHouseReport> LoadReportFile(const Text& path) {
     case SnapshotResult::kTooLarge: badFile(path, u"too large or unreadable");
     case SnapshotResult::kUnreadable: badFile(path, u"cannot be read");
   }
-  const std::string& bytes = *file;
-  // A subreport file is embedded by every report that shows it; parse its
-  // text once. The report itself is rebuilt through the checked operations
-  // every time.
+  return file;
+}
+
+// The parsed document of a report file's bytes, parsed once per content.
+std::shared_ptr<const json> parsedDocument(const std::string& bytes, const Text& path) {
   static ContentCache<std::shared_ptr<const json>> parsed(64u << 20);
+  if (auto known = parsed.Find(bytes)) return *known;
   std::shared_ptr<const json> document;
-  if (auto known = parsed.Find(bytes)) {
-    document = *known;
-  } else {
-    try {
-      document = std::make_shared<const json>(json::parse(bytes));
-    } catch (const nlohmann::json::exception& e) {
-      badFile(path, fromUtf8(e.what()));
-    }
-    parsed.Remember(bytes, document);
+  try {
+    document = std::make_shared<const json>(json::parse(bytes));
+  } catch (const nlohmann::json::exception& e) {
+    badFile(path, fromUtf8(e.what()));
   }
-  return fromJson(*document, path);
+  parsed.Remember(bytes, document);
+  return document;
+}
+
+}  // namespace
+
+std::unique_ptr<InHouseReport> LoadReportFile(const Text& path) {
+  const std::shared_ptr<const std::string> bytes = reportFileBytes(path);
+  // Each caller gets a report of its own, rebuilt through the checked
+  // operations from the document parsed once.
+  return fromJson(*parsedDocument(*bytes, path), path);
+}
+
+SharedReportFile LoadSharedReportFile(const Text& path) {
+  const std::shared_ptr<const std::string> bytes = reportFileBytes(path);
+  // Built once per content; the report is immutable from here on, so every
+  // subreport object of every report of the run (and the thread that saves
+  // or destroys it) may hold it.
+  static ContentCache<SharedReportFile> built(64u << 20);
+  if (auto known = built.Find(*bytes)) return std::move(*known);
+  std::shared_ptr<const json> document = parsedDocument(*bytes, path);
+  SharedReportFile shared;
+  shared.report = fromJson(*document, path);
+  shared.makeCopy = [document, path] { return fromJson(*document, path); };
+  built.Remember(*bytes, shared);
+  return shared;
 }
 
 }  // namespace velmora::designer::inhouse

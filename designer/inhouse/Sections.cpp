@@ -145,8 +145,12 @@ InHousePictureObject& InHouseSection::AddPicture(EmbeddedImage image, std::int32
 
 SubreportObject& InHouseSection::AddSubreportObject(const Text& reportFile, std::int32_t left, std::int32_t top) {
   requireName(reportFile, u"A subreport file");
-  std::unique_ptr<InHouseReport> embedded = LoadReportFile(reportFile);
-  return AddSubreport(SubreportNameOf(reportFile), std::move(embedded), left, top);
+  SharedReportFile embedded = LoadSharedReportFile(reportFile);
+  Text subreportName = SubreportNameOf(reportFile);
+  requireName(subreportName, u"A subreport");
+  return keep(std::make_unique<InHouseSubreportObject>(
+      *report_, newObject(u"Subreport", left, top, kDefaultSubreportWidth, kDefaultSubreportHeight),
+      std::move(subreportName), std::move(embedded.report), std::move(embedded.makeCopy)));
 }
 
 InHouseSubreportObject& InHouseSection::AddSubreport(Text subreportName, std::unique_ptr<InHouseReport> embedded,

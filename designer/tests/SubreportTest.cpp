@@ -1,6 +1,10 @@
 // Subreport objects made from saved report files.
 #include <filesystem>
+#include <string>
+#include <thread>
 
+#include "designer/inhouse/Report.h"
+#include "designer/inhouse/ReportFile.h"
 #include "designer/tests/DesignerTestSupport.h"
 
 namespace velmora::designer::test {
@@ -66,6 +70,86 @@ TEST_F(SubreportTest, MissingOrUnusableSubreportFilesAndUnknownNamesAreRefused) 
   ExpectDesignerError(designer_errnum::kInvalidArgument, [&] { d.AddSubreportObject(u"", 0, 0); });
   EXPECT_EQ(d.ObjectCount(), 0u);
   ExpectDesignerError(designer_errnum::kNoSuchSubreport, [&] { report->OpenSubreport(u"rptLines"); });
+}
+
+
+using inhouse::InHouseReport;
+using inhouse::InHouseSubreportObject;
+
+std::string FileText(const DesignerReport& report) {
+  std::string text;
+  inhouse::AppendReportFileText(static_cast<const InHouseReport&>(report), text);
+  return text;
+}
+
+// Objects showing the same report file share one embedded report, built
+// once; linking reads it, changing it goes to a private copy.
+TEST_F(SubreportTest, ObjectsShowingTheSameFileShareOneEmbeddedReportUntilOneIsChanged) {
+  const Text path = SaveLinesReport();
+  DatabaseTable& orders = Attach(u"Orders");
+  DesignerSection& d = report->Sections().Item(u"D");
+  auto& first = dynamic_cast<InHouseSubreportObject&>(d.AddSubreportObject(path, 0, 0));
+  auto& second = dynamic_cast<InHouseSubreportObject&>(d.AddSubreportObject(path, 0, 500));
+  EXPECT_EQ(&first.Embedded(), &second.Embedded());
+  EXPECT_TRUE(first.EmbeddedShared());
+  ASSERT_EQ(first.EmbeddedTableCount(), 1u);
+  ExpectDesignerError(designer_errnum::kInvalidArgument, [&] { first.EmbeddedTableAt(1); });
+  for (InHouseSubreportObject* sub : {&first, &second})
+    sub->Links().Add(FieldOf(orders, u"OrderID"), sub->EmbeddedTableAt(0).FieldAt(0));
+  const std::string before = FileText(*report);
+
+  // OpenSubreport gives the first object a copy of its own; its link moves
+  // over to the copy's field, and the file written stays the same.
+  DesignerReport& opened = report->OpenSubreport(u"rptLines");
+  EXPECT_EQ(&opened, &first.Embedded());
+  EXPECT_NE(&first.Embedded(), &second.Embedded());
+  EXPECT_FALSE(first.EmbeddedShared());
+  EXPECT_TRUE(second.EmbeddedShared());
+  EXPECT_EQ(&first.LinkList().Link(0).subreportField->OwnerTable().Owner(), &first.Embedded());
+  EXPECT_EQ(&second.LinkList().Link(0).subreportField->OwnerTable().Owner(), &second.Embedded());
+  EXPECT_EQ(FileText(*report), before);
+  EXPECT_EQ(&report->OpenSubreport(u"rptLines"), &opened);  // copied once
+
+  // Changing the copy leaves the shared report (and a fresh object) alone.
+  opened.SetReportTitle(u"changed");
+  EXPECT_EQ(first.Embedded().ReportTitle(), u"changed");
+  EXPECT_EQ(second.Embedded().ReportTitle(), u"rptLines");
+  auto& third = dynamic_cast<InHouseSubreportObject&>(d.AddSubreportObject(path, 0, 1000));
+  EXPECT_EQ(&third.Embedded(), &second.Embedded());
+  // A link from the shared report is refused once the object has its copy.
+  ExpectDesignerError(designer_errnum::kInvalidArgument,
+                      [&] { first.Links().Add(FieldOf(orders, u"OrderID"), second.EmbeddedTableAt(0).FieldAt(0)); });
+}
+
+TEST_F(SubreportTest, SharedEmbeddedReportOutlivesTheReportThatLoadedIt) {
+  const Text path = SaveLinesReport();
+  auto other = app->NewReport();
+  auto& kept = dynamic_cast<InHouseSubreportObject&>(
+      other->Sections().Item(u"D").AddSubreportObject(path, 0, 0));
+  auto& dropped = dynamic_cast<InHouseSubreportObject&>(
+      report->Sections().Item(u"D").AddSubreportObject(path, 0, 0));
+  EXPECT_EQ(&kept.Embedded(), &dropped.Embedded());
+  const std::string text = FileText(*other);
+  report.reset();
+  // Written and released on another thread, as a background save does.
+  std::string written;
+  std::thread([&] {
+    written = FileText(*other);
+    other.reset();
+  }).join();
+  EXPECT_EQ(written, text);
+}
+
+TEST_F(SubreportTest, ChangedFileContentIsNotServedFromTheSharedReport) {
+  const Text path = SaveLinesReport();
+  DesignerSection& d = report->Sections().Item(u"D");
+  auto& before = dynamic_cast<InHouseSubreportObject&>(d.AddSubreportObject(path, 0, 0));
+  auto changed = app->OpenReport(path);
+  changed->SetReportTitle(u"rptLines, second edition");
+  changed->Save(path, kSaveOptionCurrentFormat);
+  auto& after = dynamic_cast<InHouseSubreportObject&>(d.AddSubreportObject(path, 0, 0));
+  EXPECT_EQ(before.Embedded().ReportTitle(), u"rptLines");
+  EXPECT_EQ(after.Embedded().ReportTitle(), u"rptLines, second edition");
 }
 
 }  // namespace
