@@ -12,7 +12,7 @@ SaveQueue::~SaveQueue() {
     std::lock_guard<std::mutex> lock(mutex_);
     stopping_ = true;
   }
-  changed_.notify_all();
+  workQueued_.notify_all();
   if (worker_.joinable()) worker_.join();
 }
 
@@ -27,8 +27,7 @@ void SaveQueue::Submit(std::unique_ptr<designer::DesignerReport> report, Text pa
     jobs_.push_back(std::move(job));
     ++savesWaiting_;
   }
-  StartWorker();
-  changed_.notify_all();
+  WakeWorker();
 }
 
 void SaveQueue::Post(std::function<void()> task) {
@@ -39,8 +38,7 @@ void SaveQueue::Post(std::function<void()> task) {
     job.task = std::move(task);
     jobs_.push_back(std::move(job));
   }
-  StartWorker();
-  changed_.notify_all();
+  WakeWorker();
 }
 
 void SaveQueue::DropFinishedTasks() {
@@ -50,7 +48,12 @@ void SaveQueue::DropFinishedTasks() {
   }
 }
 
-void SaveQueue::StartWorker() {
+void SaveQueue::WakeWorker() {
+  bool waiting;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    waiting = workerWaiting_;
+  }
   if (!worker_.joinable()) {
     // Signals that stop a run are for the converting thread, which checks
     // for them between layouts; this one never sees them.
@@ -59,13 +62,17 @@ void SaveQueue::StartWorker() {
     pthread_sigmask(SIG_SETMASK, &all, &previous);
     worker_ = std::thread([this] { Work(); });
     pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+  } else if (waiting) {
+    workQueued_.notify_one();
   }
 }
 
 SaveOutcome SaveQueue::TakeOldest() {
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
-    changed_.wait(lock, [this] { return !jobs_.empty() && jobs_.front().done; });
+    ++ownerWaiting_;
+    jobDone_.wait(lock, [this] { return !jobs_.empty() && jobs_.front().done; });
+    --ownerWaiting_;
     const bool save = !jobs_.front().task;
     SaveOutcome outcome = std::move(jobs_.front().outcome);
     jobs_.pop_front();
@@ -84,12 +91,14 @@ std::size_t SaveQueue::Waiting() const {
 
 void SaveQueue::WaitUntilWritten(const Text& path) {
   std::unique_lock<std::mutex> lock(mutex_);
-  changed_.wait(lock, [&] {
+  ++ownerWaiting_;
+  jobDone_.wait(lock, [&] {
     for (std::size_t i = 0; i < jobs_.size(); ++i) {
       if (!jobs_[i].done && !jobs_[i].task && jobs_[i].path == path) return false;
     }
     return true;
   });
+  --ownerWaiting_;
 }
 
 void SaveQueue::save(Job& job) {
@@ -106,7 +115,9 @@ void SaveQueue::save(Job& job) {
 void SaveQueue::Work() {
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
-    changed_.wait(lock, [this] { return stopping_ || nextToRun_ < jobs_.size(); });
+    workerWaiting_ = true;
+    workQueued_.wait(lock, [this] { return stopping_ || nextToRun_ < jobs_.size(); });
+    workerWaiting_ = false;
     if (nextToRun_ >= jobs_.size()) return;  // stopping, and nothing left
     // A deque keeps its elements in place when others are added at the end
     // or taken from the front, so the job can be worked on unlocked.
@@ -120,7 +131,7 @@ void SaveQueue::Work() {
     lock.lock();
     job.done = true;
     ++nextToRun_;
-    changed_.notify_all();
+    if (ownerWaiting_ > 0) jobDone_.notify_all();
   }
 }
 

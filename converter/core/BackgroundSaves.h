@@ -71,12 +71,18 @@ class SaveQueue {
 
   void Work();
   static void save(Job& job);
-  void StartWorker();
+  // Starts the worker on the first job, else wakes it if it waits for one.
+  void WakeWorker();
   // Drops finished tasks from the front of jobs_ (the lock held).
   void DropFinishedTasks();
 
+  // Waking a thread costs a system call; each side is woken only while it
+  // waits.
   mutable std::mutex mutex_;
-  std::condition_variable changed_;
+  std::condition_variable workQueued_;  // the worker waits for a job
+  std::condition_variable jobDone_;     // the queuing thread waits for one
+  bool workerWaiting_ = false;
+  int ownerWaiting_ = 0;
   std::deque<Job> jobs_;      // oldest first; a finished job waits to be taken
   std::size_t nextToRun_ = 0;  // index in jobs_ of the first job not run
   std::size_t savesWaiting_ = 0;  // save jobs in jobs_

@@ -134,13 +134,12 @@ Text ReadInputFile(const Text& path, std::optional<FileStamp>* stamp) {
     bytes.append(buffer, static_cast<std::size_t>(got));
   }
   if (stamp != nullptr) {
+    // A change while it was read moves its times on, so a later look at the
+    // stamp sees it; one too recent for the times to tell is not trusted.
     struct timespec now {};
     ::clock_gettime(CLOCK_REALTIME, &now);
-    struct stat after {};
-    // Still the file whose stamp was taken, and settled for long enough.
-    if (::fstat(fd, &after) == 0 && stampOf(after) == stampOf(st) &&
-        nanoseconds(now) - stampOf(st).changedNs > kSettledNs && nanoseconds(now) - stampOf(st).modifiedNs > kSettledNs)
-      *stamp = stampOf(st);
+    const FileStamp read = stampOf(st);
+    if (nanoseconds(now) - read.changedNs > kSettledNs && nanoseconds(now) - read.modifiedNs > kSettledNs) *stamp = read;
   }
   return decodeInputFile(bytes);
 }

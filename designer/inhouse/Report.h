@@ -36,6 +36,8 @@ struct Group {
   int direction = kAscending;
 };
 
+struct SharedReportFile;
+
 class InHouseReport final : public DesignerReport {
  public:
   // A new report with the sections RH, PH, D, PF, RF.
@@ -96,6 +98,14 @@ class InHouseReport final : public DesignerReport {
   void RememberPictureFile(const Text& path, std::shared_ptr<const std::string> bytes) {
     pictureFiles_[path] = std::move(bytes);
   }
+  // The same for the report files its subreports embed.
+  std::shared_ptr<const SharedReportFile> SubreportFileRead(const Text& path) const {
+    auto it = subreportFiles_.find(path);
+    return it == subreportFiles_.end() ? nullptr : it->second;
+  }
+  void RememberSubreportFile(const Text& path, std::shared_ptr<const SharedReportFile> file) {
+    subreportFiles_[path] = std::move(file);
+  }
 
  private:
   Generation generation_;
@@ -109,6 +119,7 @@ class InHouseReport final : public DesignerReport {
   std::map<Text, int> nameCounters_;
   std::unordered_map<Text, const InHouseObject*, FoldedKeyHash, FoldedKeyEqual> objectNames_;
   std::unordered_map<Text, std::shared_ptr<const std::string>> pictureFiles_;
+  std::unordered_map<Text, std::shared_ptr<const SharedReportFile>> subreportFiles_;
 };
 
 }  // namespace velmora::designer::inhouse

@@ -145,7 +145,13 @@ InHousePictureObject& InHouseSection::AddPicture(EmbeddedImage image, std::int32
 
 SubreportObject& InHouseSection::AddSubreportObject(const Text& reportFile, std::int32_t left, std::int32_t top) {
   requireName(reportFile, u"A subreport file");
-  SharedReportFile embedded = LoadSharedReportFile(reportFile);
+  // Like its pictures, a report embeds one version of each subreport file.
+  std::shared_ptr<const SharedReportFile> file = report_->SubreportFileRead(reportFile);
+  if (!file) {
+    file = std::make_shared<const SharedReportFile>(LoadSharedReportFile(reportFile));
+    report_->RememberSubreportFile(reportFile, file);
+  }
+  SharedReportFile embedded = *file;
   Text subreportName = SubreportNameOf(reportFile);
   requireName(subreportName, u"A subreport");
   return keep(std::make_unique<InHouseSubreportObject>(

@@ -147,8 +147,12 @@ TEST_F(SubreportTest, ChangedFileContentIsNotServedFromTheSharedReport) {
   auto changed = app->OpenReport(path);
   changed->SetReportTitle(u"rptLines, second edition");
   changed->Save(path, kSaveOptionCurrentFormat);
-  auto& after = dynamic_cast<InHouseSubreportObject&>(d.AddSubreportObject(path, 0, 0));
+  // One report embeds one version of each file; the next report sees the new one.
+  auto& again = dynamic_cast<InHouseSubreportObject&>(d.AddSubreportObject(path, 0, 0));
+  auto next = app->NewReport();
+  auto& after = dynamic_cast<InHouseSubreportObject&>(next->Sections().Item(u"D").AddSubreportObject(path, 0, 0));
   EXPECT_EQ(before.Embedded().ReportTitle(), u"rptLines");
+  EXPECT_EQ(&again.Embedded(), &before.Embedded());
   EXPECT_EQ(after.Embedded().ReportTitle(), u"rptLines, second edition");
 }
 
