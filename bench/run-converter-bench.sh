@@ -24,6 +24,10 @@ cmake --build build -j"$(nproc)" --target velmora11 converter_corpus converter_f
 source scripts/lib/example-data-source.sh
 base="$here/build/bench-run"
 rm -rf "$base"
+# Freeing an earlier run's gigabyte of files goes on in the background (on a
+# file system mounted with discard); let it finish before anything is timed.
+sync
+sleep 5
 make_example_data_source "$base/db"
 make_settings_keeping_inputs "$base/config"
 

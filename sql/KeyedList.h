@@ -49,6 +49,12 @@ class KeyedList {
       throw TextError(errnum::kDuplicateKey,
                       u"This key is already associated with an element of this collection: " + key);
     }
+    addAbsent(std::move(key), std::move(value));
+  }
+
+  // add for a key the caller has just found absent (contains() false): the
+  // look-up is not repeated.
+  void addAbsent(Text key, T value) {
     if (entries_.empty()) entries_.reserve(8);  // room for a typical block's properties
     entries_.push_back(Entry{std::move(key), true, std::move(value)});
     const std::size_t added = entries_.size() - 1;

@@ -23,14 +23,13 @@ struct SaveOutcome {
   Text reportName;
   bool saved = false;
   FailureInfo failure;  // why it was not saved
-  // The report, handed back when its save failed (a report whose save
-  // failed stays current); empty after a save.
+  // The report, handed back to the queuing thread after its save (a report
+  // whose save failed stays current).
   std::unique_ptr<designer::DesignerReport> report;
 };
 
 // Report saves run one after another, in the order queued, by one thread
-// that the queue starts on its first save. A saved report is destroyed on
-// that thread too. Only one thread may queue and take saves. The reports
+// that the queue starts on its first save. Only one thread may queue and take saves. The reports
 // must not share changeable state with anything the queuing thread touches
 // meanwhile.
 class SaveQueue {

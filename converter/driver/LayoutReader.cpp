@@ -3,6 +3,7 @@
 // every block start opens a block of its own, and property lines that follow
 // a nested block's end belong to no block.
 #include <cstdint>
+#include <optional>
 
 #include "converter/driver/ConvertLytReports.h"
 #include "converter/platform/FileAccess.h"
@@ -36,11 +37,14 @@ TextView trimmed(TextView text) {
 PropertySet ReadPropertyBlock(LineReader& file, Text& currentLine) {
   PropertySet properties;
   Text joined;  // a line with its continuation
+  // The latest line read, copied to currentLine only on the way out: a view
+  // of the file's text, or of joined.
+  std::optional<TextView> latest;
   while (!file.AtEnd()) {
     const TextView raw = file.NextLine();
     TextView line = trimmed(raw);
     if (line.empty()) {
-      currentLine.assign(raw);
+      latest = raw;
       continue;
     }
     if (endsWithContinuation(line)) {
@@ -51,16 +55,17 @@ PropertySet ReadPropertyBlock(LineReader& file, Text& currentLine) {
       joined.append(file.NextLine());
       line = joined;
     }
-    currentLine.assign(line);
+    latest = line;
 
     std::int16_t position = 1;
     const TextView name = NextTokenView(line, position, kBlanks);
-    if (isBlockBoundary(name)) return properties;
+    if (isBlockBoundary(name)) break;
     NextTokenView(line, position, kBlanks);  // the separator, never examined
     const TextView value = position > 0 ? NextTokenView(line, position, kLineEnd) : TextView();
     Text unquoted = Unquote(value);
-    if (!properties.contains(name)) properties.add(Text(name), std::move(unquoted));
+    if (!properties.contains(name)) properties.addAbsent(Text(name), std::move(unquoted));
   }
+  if (latest) currentLine.assign(*latest);
   return properties;
 }
 

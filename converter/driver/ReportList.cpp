@@ -102,6 +102,7 @@ std::unique_ptr<designer::DesignerReport> settle(ConversionContext& ctx, SaveQue
     CountSaveOutcome(ctx, outcome);
     if (outcome.saved) {
       ++saves;
+      outcome.report.reset();
     } else {
       ++errors;
       failed = std::move(outcome.report);

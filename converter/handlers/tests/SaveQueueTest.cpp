@@ -36,7 +36,7 @@ class GatedReport : public testing::FakeReport {
   std::vector<Text>& saved_;
 };
 
-TEST(SaveQueue, SavesInOrderOnItsOwnThreadAndHandsBackOnlyFailedReports) {
+TEST(SaveQueue, SavesInOrderOnItsOwnThreadAndHandsEveryReportBack) {
   std::promise<void> open;
   const std::shared_future<void> gate = open.get_future().share();
   std::vector<Text> saved;
@@ -54,7 +54,7 @@ TEST(SaveQueue, SavesInOrderOnItsOwnThreadAndHandsBackOnlyFailedReports) {
   EXPECT_EQ(saved, (std::vector<Text>{u"a.rpt", u"c.rpt"}));
   EXPECT_TRUE(a.saved);
   EXPECT_EQ(a.reportName, u"rptA");
-  EXPECT_EQ(a.report, nullptr);
+  EXPECT_NE(a.report, nullptr);
   EXPECT_FALSE(b.saved);
   EXPECT_EQ(b.reportName, u"rptB");
   EXPECT_EQ(b.failure.description, u"Disk full: b.rpt");
