@@ -105,11 +105,12 @@ void SaveQueue::save(Job& job) {
   try {
     job.report->Save(job.path, designer::kSaveOptionCurrentFormat);
     job.outcome.saved = true;
-    job.report.reset();
   } catch (...) {
     job.outcome.failure = CurrentFailure();
-    job.outcome.report = std::move(job.report);
   }
+  // The report goes back to the queuing thread, which destroys a saved one:
+  // the saving thread has the larger share of a run's work.
+  job.outcome.report = std::move(job.report);
 }
 
 void SaveQueue::Work() {

@@ -29,9 +29,10 @@ struct SaveOutcome {
 };
 
 // Report saves run one after another, in the order queued, by one thread
-// that the queue starts on its first save. Only one thread may queue and take saves. The reports
-// must not share changeable state with anything the queuing thread touches
-// meanwhile.
+// that the queue starts on its first save; every report goes back to the
+// queuing thread with its outcome. Only one thread may queue and take saves.
+// The reports must not share changeable state with anything the queuing
+// thread touches meanwhile.
 class SaveQueue {
  public:
   SaveQueue() = default;
