@@ -24,6 +24,9 @@ class TempDir {
   std::filesystem::path path_;
 };
 
+// The whole file's bytes; empty when it cannot be read.
+std::string readBytes(const std::filesystem::path& path);
+
 // A SQLite database file made from SQL text, registered as data source dsn
 // with the SQLite ODBC driver. The data source is visible to unixODBC in this
 // process (environment variables) until the fixture is destroyed.

@@ -22,12 +22,8 @@ namespace velmora {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::readBytes;
 using testing::TempDir;
-
-std::string readBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 struct ProgramResult {
   int status = -1;

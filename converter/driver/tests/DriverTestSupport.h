@@ -12,13 +12,9 @@
 #include "converter/core/ConversionContext.h"
 #include "testing/DesignerDouble.h"
 #include "testing/RecordingPlatform.h"
+#include "testing/TestDataSource.h"
 
 namespace velmora::testing {
-
-inline std::string readBytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 inline std::string utf8(const Text& text) { return toUtf8(text); }
 

@@ -23,14 +23,8 @@ namespace velmora {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::readBytes;
 using testing::TempDir;
-
-std::string readBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
 
 // A layout with one report of that name and a label; no data source.
 std::string Layout(const std::string& report) {
