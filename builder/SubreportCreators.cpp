@@ -25,27 +25,6 @@ SourceObject splitSourceObject(const Text& text) {
   return SourceObject{text.substr(0, dot), text.substr(dot + 1)};
 }
 
-// The field named name (ignoring case) of the subreport object's own
-// embedded report, from the first of its tables that has one; nullptr when
-// none has it. A table whose fields cannot be read is passed over.
-const designer::DatabaseField* findEmbeddedField(const designer::SubreportObject& subreport,
-                                                 TextView name) {
-  const std::size_t tableCount = subreport.EmbeddedTableCount();
-  for (std::size_t t = 0; t < tableCount; ++t) {
-    try {
-      const designer::DatabaseTable& table = subreport.EmbeddedTableAt(t);
-      const std::size_t fieldCount = table.FieldCount();
-      for (std::size_t f = 0; f < fieldCount; ++f) {
-        const designer::DatabaseField& field = table.FieldAt(f);
-        if (equalsIgnoreCase(field.Name(), name)) return &field;
-      }
-    } catch (const OperationError&) {
-      // passed over, as for the main report's tables
-    }
-  }
-  return nullptr;
-}
-
 // Links the main report's LinkMasterFields (a database field) to the
 // subreport's LinkChildFields, a field of this subreport object's own
 // embedded report (several objects may show the same report file; each is
@@ -58,7 +37,7 @@ void linkSubreport(ConversionContext& ctx, const PropertySet& properties,
     if (master.empty() || child.empty()) return;  // an unlinked subreport
     auto* mainField = dynamic_cast<designer::DatabaseField*>(FindField(ctx, master, report));
     if (mainField == nullptr) return;
-    const designer::DatabaseField* childField = findEmbeddedField(subreport, child);
+    const designer::DatabaseField* childField = FindEmbeddedDatabaseField(child, subreport);
     if (childField == nullptr) return;
     subreport.Links().Add(*mainField, *childField);
   });

@@ -17,25 +17,24 @@ SaveQueue::~SaveQueue() {
 }
 
 void SaveQueue::Submit(std::unique_ptr<designer::DesignerReport> report, Text path, Text reportName) {
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    DropFinishedTasks();
-    Job job;
-    job.report = std::move(report);
-    job.path = std::move(path);
-    job.outcome.reportName = std::move(reportName);
-    jobs_.push_back(std::move(job));
-    ++savesWaiting_;
-  }
-  WakeWorker();
+  Job job;
+  job.report = std::move(report);
+  job.path = std::move(path);
+  job.outcome.reportName = std::move(reportName);
+  Enqueue(std::move(job));
 }
 
 void SaveQueue::Post(std::function<void()> task) {
+  Job job;
+  job.task = std::move(task);
+  Enqueue(std::move(job));
+}
+
+void SaveQueue::Enqueue(Job job) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     DropFinishedTasks();
-    Job job;
-    job.task = std::move(task);
+    if (!job.task) ++savesWaiting_;
     jobs_.push_back(std::move(job));
   }
   WakeWorker();

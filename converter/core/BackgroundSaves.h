@@ -69,6 +69,7 @@ class SaveQueue {
     bool done = false;
   };
 
+  void Enqueue(Job job);
   void Work();
   static void save(Job& job);
   // Starts the worker on the first job, else wakes it if it waits for one.

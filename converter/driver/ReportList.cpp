@@ -232,9 +232,6 @@ RunResult ConvertLytReportList(ConversionContext& ctx, const Text& listPath) {
     return RunResult::ListNotOpened;
   }
 
-  int total = 0;
-  for (LineReader counter(listContent); !counter.AtEnd(); counter.ReadLine()) ++total;
-
   // While the report of one layout is saved on the queue's thread, the next
   // layout is converted as if that save will succeed, which it nearly
   // always does: its messages are held until the save's outcome is logged.
@@ -250,13 +247,12 @@ RunResult ConvertLytReportList(ConversionContext& ctx, const Text& listPath) {
   };
 
   std::vector<Text> paths;
-  paths.reserve(static_cast<std::size_t>(total));
   for (LineReader list(std::move(listContent)); !list.AtEnd();) paths.push_back(list.ReadLine());
+  const int total = static_cast<int>(paths.size());
   // The next layout is read on the queue's thread while this one converts.
   std::optional<std::future<LayoutAhead>> nextAhead;
   if (queue.get() != nullptr && !paths.empty()) nextAhead = readAhead(*queue.get(), paths[0]);
 
-  int position = 0;
   for (std::size_t index = 0; index < paths.size(); ++index) {
     if (const int signal = ctx.interruption ? ctx.interruption() : 0) {
       // Stopped between two layouts: the one before was saved or abandoned,
@@ -269,7 +265,7 @@ RunResult ConvertLytReportList(ConversionContext& ctx, const Text& listPath) {
       return RunResult::Interrupted;
     }
     const Text& path = paths[index];
-    if (ctx.platform != nullptr) ctx.platform->ShowProgress(++position, total);
+    if (ctx.platform != nullptr) ctx.platform->ShowProgress(static_cast<int>(index) + 1, total);
     std::optional<LayoutAhead> readEarly;
     if (nextAhead) {
       readEarly = nextAhead->get();

@@ -65,23 +65,22 @@ designer::SqlExpressionField* FindSqlExpression(TextView alias, designer::Design
   return nullptr;
 }
 
-designer::DatabaseField* FindDatabaseField(TextView fieldName, Text& table,
-                                           designer::DesignerReport& report) {
-  std::size_t tableCount = 0;
-  designer::TableList* tables = nullptr;
-  if (!RunSkippingFailure([&] {
-        tables = &report.Database().Tables();
-        tableCount = tables->Count();
-      }))
-    return nullptr;
+namespace {
+
+// The first field named fieldName among tableCount tables, reached through
+// tableAt(i) (a DatabaseTable, const or not); only the table named table
+// when table is not empty, and table set to the field's table when found.
+template <class TableAt>
+auto findAmongTables(TextView fieldName, Text& table, std::size_t tableCount, TableAt tableAt)
+    -> decltype(&tableAt(0).FieldAt(0)) {
   for (std::size_t i = 0; i < tableCount; ++i) {
     try {
-      designer::DatabaseTable& candidate = tables->At(i);
+      auto& candidate = tableAt(i);
       const Text candidateName = candidate.Name();
       if (!table.empty() && !equalsIgnoreCase(candidateName, table)) continue;
       const std::size_t fieldCount = candidate.FieldCount();
       for (std::size_t f = 0; f < fieldCount; ++f) {
-        designer::DatabaseField& field = candidate.FieldAt(f);
+        auto& field = candidate.FieldAt(f);
         if (equalsIgnoreCase(field.Name(), fieldName)) {
           table = candidateName;
           return &field;
@@ -94,6 +93,28 @@ designer::DatabaseField* FindDatabaseField(TextView fieldName, Text& table,
     }
   }
   return nullptr;
+}
+
+}  // namespace
+
+designer::DatabaseField* FindDatabaseField(TextView fieldName, Text& table,
+                                           designer::DesignerReport& report) {
+  std::size_t tableCount = 0;
+  designer::TableList* tables = nullptr;
+  if (!RunSkippingFailure([&] {
+        tables = &report.Database().Tables();
+        tableCount = tables->Count();
+      }))
+    return nullptr;
+  return findAmongTables(fieldName, table, tableCount,
+                         [&](std::size_t i) -> designer::DatabaseTable& { return tables->At(i); });
+}
+
+const designer::DatabaseField* FindEmbeddedDatabaseField(TextView fieldName,
+                                                         const designer::SubreportObject& subreport) {
+  Text anyTable;
+  return findAmongTables(fieldName, anyTable, subreport.EmbeddedTableCount(),
+                         [&](std::size_t i) -> const designer::DatabaseTable& { return subreport.EmbeddedTableAt(i); });
 }
 
 designer::Field* FindField(ConversionContext& ctx, Text& text, designer::DesignerReport& report) {

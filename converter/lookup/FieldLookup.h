@@ -33,6 +33,11 @@ designer::SqlExpressionField* FindSqlExpression(TextView alias, designer::Design
 designer::DatabaseField* FindDatabaseField(TextView fieldName, Text& table,
                                            designer::DesignerReport& report);
 
+// FindDatabaseField in the subreport object's own embedded report (any of
+// its tables), read only: the field a subreport link names.
+const designer::DatabaseField* FindEmbeddedDatabaseField(TextView fieldName,
+                                                         const designer::SubreportObject& subreport);
+
 // Resolves a control source or field name: "=" expressions become formula
 // fields (ProcessCrFormula, which may change text), ColumnMap aliases
 // resolve to SQL expression or database fields, anything else is a database

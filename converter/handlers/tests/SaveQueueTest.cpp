@@ -36,14 +36,22 @@ class GatedReport : public testing::FakeReport {
   std::vector<Text>& saved_;
 };
 
-TEST(SaveQueue, SavesInOrderOnItsOwnThreadAndHandsEveryReportBack) {
+// Reports whose saves all wait on one gate, and the paths they saved.
+struct GatedSaves : ::testing::Test {
   std::promise<void> open;
   const std::shared_future<void> gate = open.get_future().share();
   std::vector<Text> saved;
+
+  std::unique_ptr<GatedReport> Report(bool fail = false) { return std::make_unique<GatedReport>(gate, fail, saved); }
+};
+
+using SaveQueueTest = GatedSaves;
+
+TEST_F(SaveQueueTest, SavesInOrderOnItsOwnThreadAndHandsEveryReportBack) {
   SaveQueue queue;
-  queue.Submit(std::make_unique<GatedReport>(gate, false, saved), u"a.rpt", u"rptA");
-  queue.Submit(std::make_unique<GatedReport>(gate, true, saved), u"b.rpt", u"rptB");
-  queue.Submit(std::make_unique<GatedReport>(gate, false, saved), u"c.rpt", u"rptC");
+  queue.Submit(Report(), u"a.rpt", u"rptA");
+  queue.Submit(Report(true), u"b.rpt", u"rptB");
+  queue.Submit(Report(), u"c.rpt", u"rptC");
   EXPECT_EQ(queue.Waiting(), 3u);
   open.set_value();
 
@@ -63,12 +71,9 @@ TEST(SaveQueue, SavesInOrderOnItsOwnThreadAndHandsEveryReportBack) {
   EXPECT_TRUE(c.saved);
 }
 
-TEST(SaveQueue, ReaderOfAFileStillBeingSavedWaitsForIt) {
-  std::promise<void> open;
-  const std::shared_future<void> gate = open.get_future().share();
-  std::vector<Text> saved;
+TEST_F(SaveQueueTest, ReaderOfAFileStillBeingSavedWaitsForIt) {
   SaveQueue queue;
-  queue.Submit(std::make_unique<GatedReport>(gate, false, saved), u"sub.rpt", u"rptSub");
+  queue.Submit(Report(), u"sub.rpt", u"rptSub");
 
   queue.WaitUntilWritten(u"other.rpt");  // nothing queued to it: returns at once
   std::atomic<bool> returned{false};
@@ -85,14 +90,11 @@ TEST(SaveQueue, ReaderOfAFileStillBeingSavedWaitsForIt) {
   EXPECT_TRUE(queue.TakeOldest().saved);
 }
 
-TEST(SaveQueue, EndsOnlyAfterEveryQueuedSave) {
-  std::promise<void> open;
-  const std::shared_future<void> gate = open.get_future().share();
-  std::vector<Text> saved;
+TEST_F(SaveQueueTest, EndsOnlyAfterEveryQueuedSave) {
   {
     SaveQueue queue;
-    queue.Submit(std::make_unique<GatedReport>(gate, false, saved), u"a.rpt", u"rptA");
-    queue.Submit(std::make_unique<GatedReport>(gate, false, saved), u"b.rpt", u"rptB");
+    queue.Submit(Report(), u"a.rpt", u"rptA");
+    queue.Submit(Report(), u"b.rpt", u"rptB");
     open.set_value();
   }
   EXPECT_EQ(saved, (std::vector<Text>{u"a.rpt", u"b.rpt"}));
