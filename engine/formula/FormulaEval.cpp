@@ -120,13 +120,34 @@ double addMonths(double serial, long long months) {
   return ToSerial(c);
 }
 
+// How many of each interval the years 100 to 9999 span, rounded up: a
+// DateAdd of more can only overflow, and refusing it first keeps the
+// arithmetic below within integers.
+double intervalsInDateRange(Interval i) {
+  switch (i) {
+    case Interval::Year: return 10000;
+    case Interval::Quarter: return 40000;
+    case Interval::Month: return 120000;
+    case Interval::Week: return 530000;
+    case Interval::Hour: return 8.8e7;
+    case Interval::Minute: return 5.3e9;
+    case Interval::Second: return 3.2e11;
+    default: return 3.7e6;  // days
+  }
+}
+
 Value dateAdd(const Value& interval, const Value& number, const Value& date) {
   if (number.isNull() || date.isNull()) return Value::Null();
   auto n = NumberOf(number);
   auto d = dateOf(date);
   if (!n || !d) return Value::Err(u"type mismatch in DateAdd");
-  const long long k = static_cast<long long>(std::trunc(*n));
-  switch (intervalOf(interval)) {
+  const Interval unit = intervalOf(interval);
+  if (unit == Interval::Bad) return Value::Err(u"unknown interval '" + interval.text + u"' in DateAdd");
+  const double whole = std::trunc(*n);
+  if (!(std::fabs(whole) <= intervalsInDateRange(unit)))
+    return Value::Err(u"Overflow: the date is outside the years 100 to 9999");
+  const long long k = static_cast<long long>(whole);
+  switch (unit) {
     case Interval::Year: return Value::DateSerial(addMonths(*d, k * 12));
     case Interval::Quarter: return Value::DateSerial(addMonths(*d, k * 3));
     case Interval::Month: return Value::DateSerial(addMonths(*d, k));
@@ -137,13 +158,12 @@ Value dateAdd(const Value& interval, const Value& number, const Value& date) {
     case Interval::Hour:
     case Interval::Minute:
     case Interval::Second: {
-      const double unit = intervalOf(interval) == Interval::Hour ? 3600 : intervalOf(interval) == Interval::Minute ? 60 : 1;
+      const long long seconds = unit == Interval::Hour ? 3600 : unit == Interval::Minute ? 60 : 1;
       CivilDateTime c = FromSerial(*d);
-      c.second += static_cast<int>(k * unit);
-      long long total = static_cast<long long>(c.hour) * 3600 + c.minute * 60LL + c.second;
-      long long dayShift = total >= 0 ? total / 86400 : (total - 86399) / 86400;
+      long long total = static_cast<long long>(c.hour) * 3600 + c.minute * 60LL + c.second + k * seconds;
+      const long long dayShift = total >= 0 ? total / 86400 : (total - 86399) / 86400;
       total -= dayShift * 86400;
-      c.day += static_cast<int>(dayShift);
+      c.day += static_cast<int>(dayShift);  // within the range's 3.7 million days
       c.hour = static_cast<int>(total / 3600);
       c.minute = static_cast<int>(total / 60 % 60);
       c.second = static_cast<int>(total % 60);
