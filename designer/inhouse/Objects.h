@@ -253,6 +253,11 @@ class InHouseSubreportObject final : public ObjectBase<SubreportObject> {
   InHouseReport& EmbeddedForChange();
   // True while the embedded report may be shared with other objects.
   bool EmbeddedShared() const { return own_ == nullptr; }
+  // The embedded report while it is shared (and so never changes), else null.
+  const std::shared_ptr<const InHouseReport>& SharedEmbedded() const {
+    static const std::shared_ptr<const InHouseReport> kNone;
+    return own_ == nullptr ? embedded_ : kNone;
+  }
   InHouseReport& MainReport() const { return Report(); }
 
  private:

@@ -20,7 +20,12 @@ namespace velmora::designer::inhouse {
 
 class PrettyJsonWriter {
  public:
-  explicit PrettyJsonWriter(std::string& out) : out_(out) {}
+  // baseDepth: the nesting level the text starts at, when it is to be
+  // written later as a value inside a document at that level.
+  explicit PrettyJsonWriter(std::string& out, std::size_t baseDepth = 0) : out_(out), baseDepth_(baseDepth) {}
+
+  // The nesting level of the next member or element.
+  std::size_t Depth() const { return baseDepth_ + levels_.size(); }
 
   void StartObject() { Open('{', false); }
   void EndObject() { Close('}'); }
@@ -80,7 +85,7 @@ class PrettyJsonWriter {
     Level& level = levels_.back();
     if (!level.empty) out_.push_back(',');
     level.empty = false;
-    NewLine(levels_.size());
+    NewLine(Depth());
   }
   void Open(char bracket, bool array) {
     Prefix();
@@ -90,7 +95,7 @@ class PrettyJsonWriter {
   void Close(char bracket) {
     const bool empty = levels_.back().empty;
     levels_.pop_back();
-    if (!empty) NewLine(levels_.size());
+    if (!empty) NewLine(Depth());
     out_.push_back(bracket);
   }
   void NewLine(std::size_t depth) {
@@ -135,6 +140,7 @@ class PrettyJsonWriter {
   }
 
   std::string& out_;
+  std::size_t baseDepth_;
   std::vector<Level> levels_;
   bool afterKey_ = false;
 };

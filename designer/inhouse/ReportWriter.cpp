@@ -48,7 +48,9 @@ std::shared_ptr<const std::string> quotedBase64Once(const std::shared_ptr<const 
 // fraction in its shortest round-trip form.
 class JsonOut {
  public:
-  explicit JsonOut(std::string& out) : writer_(out) {}
+  explicit JsonOut(std::string& out, std::size_t baseDepth = 0) : writer_(out, baseDepth) {}
+
+  std::size_t Depth() const { return writer_.Depth(); }
 
   JsonOut& Key(std::string_view key) {
     writer_.Key(key);
@@ -62,6 +64,8 @@ class JsonOut {
   }
   // A string value already quoted (and escaped where it needs it).
   void QuotedString(std::string_view quoted) { writer_.Raw(quoted); }
+  // A value already written as JSON text at this writer's depth.
+  void Raw(std::string_view json) { writer_.Raw(json); }
   void Int(std::int64_t v) { writer_.Int(v); }
   void Bool(bool v) { writer_.Bool(v); }
   void Null() { writer_.Null(); }
@@ -154,6 +158,32 @@ class PictureTable {
 
 void writeReport(JsonOut& out, const InHouseReport& report);
 
+// A shared embedded report never changes, and every subreport object showing
+// the same file shares it (four in each report of a typical run), so its text
+// is made once per nesting depth. The few reports of late are kept, held, so
+// that a report's address is never mistaken for another's.
+const std::string& sharedReportText(const std::shared_ptr<const InHouseReport>& report, std::size_t depth) {
+  struct Made {
+    std::shared_ptr<const InHouseReport> report;
+    std::size_t depth;
+    std::string text;
+  };
+  constexpr std::size_t kKept = 4;
+  thread_local std::vector<Made> made;
+  for (std::size_t i = 0; i < made.size(); ++i) {
+    if (made[i].report == report && made[i].depth == depth) {
+      if (i > 0) std::rotate(made.begin(), made.begin() + static_cast<std::ptrdiff_t>(i), made.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+      return made.front().text;
+    }
+  }
+  if (made.size() == kKept) made.pop_back();
+  Made fresh{report, depth, std::string()};
+  JsonOut out(fresh.text, depth);
+  writeReport(out, *report);
+  made.insert(made.begin(), std::move(fresh));
+  return made.front().text;
+}
+
 const char* kindName(ObjectKind kind) {
   switch (kind) {
     case ObjectKind::Field: return "field";
@@ -236,7 +266,8 @@ void writeObject(JsonOut& out, const InHouseObject& object, PictureTable& pictur
       }
       out.EndArray();
       out.Key("report");
-      writeReport(out, s.Embedded());
+      if (const auto& shared = s.SharedEmbedded()) out.Raw(sharedReportText(shared, out.Depth()));
+      else writeReport(out, s.Embedded());
       break;
     }
   }

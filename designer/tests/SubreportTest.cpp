@@ -116,6 +116,17 @@ TEST_F(SubreportTest, ObjectsShowingTheSameFileShareOneEmbeddedReportUntilOneIsC
   EXPECT_EQ(second.Embedded().ReportTitle(), u"rptLines");
   auto& third = dynamic_cast<InHouseSubreportObject&>(d.AddSubreportObject(path, 0, 1000));
   EXPECT_EQ(&third.Embedded(), &second.Embedded());
+  // The text written for the shared report (made once and reused) is not
+  // served for the changed copy, nor the other way round.
+  auto count = [](const std::string& text, const std::string& part) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+  };
+  const std::string changed = FileText(*report);
+  EXPECT_EQ(count(changed, "\"title\": \"changed\""), 1u);
+  EXPECT_EQ(count(changed, "\"title\": \"rptLines\""), 2u);
+  EXPECT_EQ(FileText(*report), changed);
   // A link from the shared report is refused once the object has its copy.
   ExpectDesignerError(designer_errnum::kInvalidArgument,
                       [&] { first.Links().Add(FieldOf(orders, u"OrderID"), second.EmbeddedTableAt(0).FieldAt(0)); });
