@@ -1,5 +1,8 @@
 #include "Text.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace velmora {
 
 namespace {
@@ -44,6 +47,16 @@ bool decodeUtf8Into(std::string_view bytes, Text& out, bool lenient) {
   const std::size_t n = bytes.size();
   std::size_t i = 0;
   while (i < n) {
+    // Eight ASCII bytes at a time: layouts are nearly all ASCII.
+    while (i + 8 <= n) {
+      std::uint64_t word;
+      std::memcpy(&word, bytes.data() + i, sizeof word);
+      if ((word & 0x8080808080808080ull) != 0) break;
+      for (std::size_t k = 0; k < 8; ++k) o[k] = static_cast<unsigned char>(bytes[i + k]);
+      o += 8;
+      i += 8;
+    }
+    if (i == n) break;
     const auto b = static_cast<unsigned char>(bytes[i]);
     if (b < 0x80) {
       *o++ = b;

@@ -14,7 +14,6 @@ namespace velmora {
 namespace {
 
 constexpr TextView kBlanks = u"";      // NextToken: every code of 32 or less
-constexpr TextView kLineEnd = u"\r";   // NextToken: the value runs to the end
 
 bool isBlockBoundary(TextView token) {
   return equalsIgnoreCase(token, u"Begin") || equalsIgnoreCase(token, u"End");
@@ -61,7 +60,10 @@ PropertySet ReadPropertyBlock(LineReader& file, Text& currentLine) {
     const TextView name = NextTokenView(line, position, kBlanks);
     if (isBlockBoundary(name)) break;
     NextTokenView(line, position, kBlanks);  // the separator, never examined
-    const TextView value = position > 0 ? NextTokenView(line, position, kLineEnd) : TextView();
+    // The value runs to the end of the line (a line holds no line end).
+    const TextView value = position > 0 && static_cast<std::size_t>(position) <= line.size()
+                               ? line.substr(static_cast<std::size_t>(position) - 1)
+                               : TextView();
     Text unquoted = Unquote(value);
     if (!properties.contains(name)) properties.addAbsent(Text(name), std::move(unquoted));
   }

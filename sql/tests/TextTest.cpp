@@ -36,6 +36,24 @@ TEST(TextDecoding, FaultsAnywhereInTheBytesAreHandledAsBefore) {
   }
 }
 
+// ASCII is copied eight bytes at a time: a multi-byte sequence or a bad
+// byte at any offset, before, inside or after a run of eight, decodes as if
+// taken byte by byte.
+TEST(TextDecoding, ASequenceAtAnyOffsetOfAnAsciiRunDecodes) {
+  for (std::size_t before = 0; before <= 17; ++before) {
+    for (std::size_t after = 0; after <= 9; ++after) {
+      const std::string a(before, 'a'), b(after, 'b');
+      const Text ta(before, u'a'), tb(after, u'b');
+      SCOPED_TRACE(testing::Message() << before << " before, " << after << " after");
+      EXPECT_EQ(decodeInputFile(a + "\xC3\xA9" + b), ta + u"\u00E9" + tb);
+      EXPECT_EQ(decodeInputFile(a + "\xF0\x9F\x98\x80" + b), ta + u"\U0001F600" + tb);
+      EXPECT_EQ(decodeInputFile(a + "\xE9" + b), ta + u"\u00E9" + tb);  // Windows-1252
+      EXPECT_EQ(fromUtf8(a + "\xE9" + b), ta + u"\uFFFD" + tb);
+      EXPECT_EQ(decodeInputFile(a + b), ta + tb);
+    }
+  }
+}
+
 TEST(TextDecoding, Utf8EncodingReplacesUnpairedSurrogatesOnly) {
   std::string out = "kept:";
   appendUtf8(out, Text(u"a\u00E9\u20AC\U0001F600") + Text(1, char16_t(0xD800)) + u"z" + Text(1, char16_t(0xDC00)));

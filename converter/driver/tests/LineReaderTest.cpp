@@ -31,6 +31,25 @@ INSTANTIATE_TEST_SUITE_P(
                       LineCase{"a\n\rb", {"a", "", "b"}}, LineCase{"a\r\r\nb", {"a", "", "b"}},
                       LineCase{"  a  \r\n", {"  a  "}}));
 
+// Lines are scanned four code units at a time: a line end at any offset
+// is found, and other codes below 14 (tab, vertical tab) or far above ASCII
+// are not taken for one.
+TEST(LineReader, FindsALineEndAtAnyOffsetAmongTabsAndWideCodes) {
+  const Text fillers[] = {u"x", u"\t", u"\v", u"\u8000", u"\uFFFF", u"\u000E"};
+  for (const Text& filler : fillers) {
+    for (std::size_t length = 0; length <= 13; ++length) {
+      for (const char16_t* end : {u"\r\n", u"\n", u"\r"}) {
+        Text line;
+        for (std::size_t i = 0; i < length; ++i) line += (i % 3 == 1) ? Text(u"y") : filler;
+        LineReader reader(line + end + line + u"!");
+        EXPECT_EQ(reader.ReadLine(), line) << length;
+        EXPECT_EQ(reader.ReadLine(), line + u"!") << length;
+        EXPECT_TRUE(reader.AtEnd());
+      }
+    }
+  }
+}
+
 TEST(LineReader, ReadingPastTheEndFailsWithInputPastEndOfFile) {
   LineReader reader(u"only\r\n");
   EXPECT_EQ(reader.ReadLine(), u"only");
