@@ -4,7 +4,7 @@ namespace velmora {
 
 Text MapSectionName(const Text& name) {
   struct Mapping {
-    const char16_t* access;
+    TextView access;  // views, so a name of another length is passed over at once
     const char16_t* shortName;
   };
   static constexpr Mapping kMappings[] = {
@@ -18,7 +18,7 @@ Text MapSectionName(const Text& name) {
       {u"GroupLevelFooter5", u"GF5"},
   };
   for (const Mapping& m : kMappings) {
-    if (equalsIgnoreCase(name, m.access)) return m.shortName;
+    if (name.size() == m.access.size() && equalsIgnoreCase(name, m.access)) return m.shortName;
   }
   return name;
 }

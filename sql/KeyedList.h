@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -58,11 +59,10 @@ class KeyedList {
     if (entries_.empty()) entries_.reserve(8);  // room for a typical block's properties
     entries_.push_back(Entry{std::move(key), true, std::move(value)});
     const std::size_t added = entries_.size() - 1;
-    if (!index_.empty()) {
-      index_.emplace(entries_[added].key, added);
+    if (!slots_.empty()) {
+      remember(added);
     } else if (++keyed_ > kSmallList) {
-      for (std::size_t i = 0; i < entries_.size(); ++i)
-        if (entries_[i].hasKey) index_.emplace(entries_[i].key, i);
+      buildIndex();
     }
   }
 
@@ -101,8 +101,9 @@ class KeyedList {
   bool empty() const { return entries_.empty(); }
   void clear() {
     entries_.clear();
-    index_.clear();
+    slots_.clear();
     keyed_ = 0;
+    indexed_ = 0;
   }
 
   auto begin() const { return entries_.begin(); }
@@ -118,9 +119,16 @@ class KeyedList {
   static constexpr std::size_t kMissing = static_cast<std::size_t>(-1);
 
   std::size_t indexOf(TextView key) const {
-    if (!index_.empty()) {
-      auto it = index_.find(key);
-      return it == index_.end() ? kMissing : it->second;
+    if (!slots_.empty()) {
+      const std::uint32_t hash = hashOf(key);
+      const std::size_t mask = slots_.size() - 1;
+      for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+        const Slot& slot = slots_[at];
+        if (slot.entry == 0) return kMissing;
+        if (slot.hash != hash) continue;
+        const Entry& e = entries_[slot.entry - 1];
+        if (e.key.size() == key.size() && equalsIgnoreCase(e.key, key)) return slot.entry - 1;
+      }
     }
     for (std::size_t i = 0; i < entries_.size(); ++i) {
       const Entry& e = entries_[i];
@@ -129,15 +137,57 @@ class KeyedList {
     return kMissing;
   }
 
+  static std::uint32_t hashOf(TextView key) { return static_cast<std::uint32_t>(FoldedKeyHash()(key)); }
+
+  // The hash index: open addressing with linear probing over a power-of-two
+  // table kept at most half full. A slot holds the key's hash and its
+  // entry's position + 1 (0: free), so a look-up touches one array and
+  // compares keys only on a full hash match.
+  struct Slot {
+    std::uint32_t hash;
+    std::uint32_t entry;
+  };
+
+  void place(std::uint32_t hash, std::size_t entry) {
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t at = hash & mask;
+    while (slots_[at].entry != 0) at = (at + 1) & mask;
+    slots_[at] = Slot{hash, static_cast<std::uint32_t>(entry + 1)};
+  }
+
+  void buildIndex() {
+    std::size_t capacity = 64;
+    while (capacity < 2 * (keyed_ + 1)) capacity *= 2;
+    slots_.assign(capacity, Slot{0, 0});
+    for (std::size_t i = 0; i < entries_.size(); ++i)
+      if (entries_[i].hasKey) place(hashOf(entries_[i].key), i);
+    indexed_ = keyed_;
+  }
+
+  void remember(std::size_t entry) {
+    ++keyed_;
+    if (2 * (indexed_ + 1) > slots_.size()) {
+      // Grown past half full: the table doubles and every key is placed
+      // again (their hashes are kept in the slots).
+      std::vector<Slot> old(slots_.size() * 2, Slot{0, 0});
+      old.swap(slots_);
+      for (const Slot& slot : old)
+        if (slot.entry != 0) place(slot.hash, slot.entry - 1);
+    }
+    place(hashOf(entries_[entry].key), entry);
+    ++indexed_;
+  }
+
   [[noreturn]] static void throwMissing(TextView key) {
     throw TextError(errnum::kInvalidArgument,
                     u"Invalid procedure call or argument: no entry for key " + Text(key));
   }
 
   std::vector<Entry> entries_;
-  std::size_t keyed_ = 0;  // entries added with a key
+  std::size_t keyed_ = 0;    // entries added with a key
+  std::size_t indexed_ = 0;  // keys in slots_
   // Empty while the list holds kSmallList keys or fewer.
-  std::unordered_map<Text, std::size_t, FoldedKeyHash, FoldedKeyEqual> index_;
+  std::vector<Slot> slots_;
 };
 
 // A block's properties: property name -> text value.

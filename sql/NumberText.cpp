@@ -56,6 +56,14 @@ std::optional<double> ParseNumber(TextView text) {
     if (r == u'O') return parseRadix(t.substr(i + 2), 8, negative);
     return std::nullopt;
   }
+  {
+    // The common case, a plain whole number of up to 15 digits (exact in a
+    // double), without the copy that the general case makes for strtod.
+    double whole = 0;
+    std::size_t k = i;
+    for (; k < t.size() && k - i < 15 && t[k] >= u'0' && t[k] <= u'9'; ++k) whole = whole * 10 + (t[k] - u'0');
+    if (k == t.size() && k > i) return negative ? -whole : whole;
+  }
   std::string ascii;
   ascii.reserve(t.size());
   bool digits = false, point = false, exponent = false;
