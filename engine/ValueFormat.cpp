@@ -439,6 +439,8 @@ Value FormatValue(const Value& v, const Text& format, const LocaleInfo& locale) 
   if (v.isError()) return v;
   const Text name = foldCase(trimSpaces(format));
   auto n = NumberOf(v);
+  // An infinite or undefined number (Val of a huge text, data) has no digits to show.
+  if (n && !std::isfinite(*n)) return Value::Err(u"Overflow: the number is too large to format");
   if (v.isNull()) {
     const auto parts = sections(format);
     if (parts.size() >= 4 && !isDatePattern(format)) return Value::Str(customNumber(0, parts[3], locale));

@@ -322,7 +322,9 @@ class Parser {
       }
     }
     if (digits.find('.') != digits.rfind('.')) fail(u"a number has two decimal points");
-    return std::strtod(digits.c_str(), nullptr);
+    const double value = std::strtod(digits.c_str(), nullptr);
+    if (!std::isfinite(value)) fail(u"Overflow: the number " + fromUtf8(digits) + u" is too large");
+    return value;
   }
 
   NodePtr reference() {

@@ -273,6 +273,18 @@ const Case kDateRange[] = {
 };
 INSTANTIATE_TEST_SUITE_P(DateRange, FormulaCases, ::testing::ValuesIn(kDateRange));
 
+// Numbers too large for a double: a literal is refused when parsed, and an
+// infinite value (Val of a huge text) is an #Error when formatted.
+const Case kNumberRange[] = {
+    {"Format(2e2010, 'Short Date')", "#Error"},
+    {"2e2010", "#Error"},
+    {"Format(Val('1e400'), '0.00E+00')", "#Error"},
+    {"Format(Val('-1e400'), 'Scientific')", "#Error"},
+    {"Format(Val('1e400'), '#,##0')", "#Error"},
+    {"Format(1e300, '0.00E+00')", "\"1.00E+300\""},
+};
+INSTANTIATE_TEST_SUITE_P(NumberRange, FormulaCases, ::testing::ValuesIn(kNumberRange));
+
 std::string repeated(const std::string& part, int times) {
   std::string out;
   for (int i = 0; i < times; ++i) out += part;
