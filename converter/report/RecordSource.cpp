@@ -1,5 +1,7 @@
 #include "converter/report/RecordSource.h"
 
+#include <optional>
+
 #include "converter/core/FailureSteps.h"
 #include "sql/JoinTranslation.h"
 #include "sql/SqlClause.h"
@@ -32,18 +34,26 @@ void AddFromTables(TextView statement, KeyedList<Text>& tables) {
   AddTableNamesSeparatedByCommas(fromClause, tables);
 }
 
-RecordSourcePlan AnalyseRecordSource(ConversionContext& ctx, TextView recordSource) {
+namespace {
+
+// The analysis of one record source; clean is false when a step failed or a
+// message was logged, so that the analysis must run (and log) again.
+RecordSourcePlan analyse(ConversionContext& ctx, TextView recordSource, bool& clean) {
   RecordSourcePlan plan;
-  RunSkippingFailure([&] { plan.statement = trimSpaces(ReplaceText(recordSource, u";", u"")); });
+  clean = true;
+  auto step = [&clean](auto&& run) { clean = RunSkippingFailure(run) && clean; };
+  step([&] { plan.statement = trimSpaces(ReplaceText(recordSource, u";", u"")); });
   plan.singleTable = plan.statement;
 
   const Text& statement = plan.statement;
   if (startsWithIgnoreCase(statement, u"select")) {
     const std::size_t join = findIgnoreCase(statement, u" join ");
     if (join != Text::npos && join >= 1) {
-      RunSkippingFailure([&] {
-        TranslateJoins(statement, plan.tables, plan.links,
-                       [&ctx](const Text& message) { LogStatus(ctx, message); });
+      step([&] {
+        TranslateJoins(statement, plan.tables, plan.links, [&ctx, &clean](const Text& message) {
+          clean = false;
+          LogStatus(ctx, message);
+        });
       });
     } else {
       AddFromTables(statement, plan.tables);
@@ -57,8 +67,28 @@ RecordSourcePlan AnalyseRecordSource(ConversionContext& ctx, TextView recordSour
     }
   }
 
-  RunSkippingFailure([&] { plan.statement = ConvertBracketedNames(plan.statement); });
-  RunSkippingFailure([&] { plan.singleTable = StripBrackets(plan.singleTable); });
+  step([&] { plan.statement = ConvertBracketedNames(plan.statement); });
+  step([&] { plan.singleTable = StripBrackets(plan.singleTable); });
+  return plan;
+}
+
+}  // namespace
+
+RecordSourcePlan AnalyseRecordSource(ConversionContext& ctx, TextView recordSource) {
+  // A run's reports mostly share a few record sources, and the analysis is
+  // a function of the text alone: the last clean one is kept and copied.
+  // One that failed or logged is analysed afresh each time, so that it
+  // logs each time.
+  struct Analysed {
+    Text recordSource;
+    RecordSourcePlan plan;
+  };
+  thread_local std::optional<Analysed> last;
+  if (last && last->recordSource == recordSource) return last->plan;
+  bool clean = false;
+  const int errorsBefore = ctx.tally.errorsLogged;  // a step passed over may log an internal error
+  RecordSourcePlan plan = analyse(ctx, recordSource, clean);
+  if (clean && ctx.tally.errorsLogged == errorsBefore) last = Analysed{Text(recordSource), plan};
   return plan;
 }
 

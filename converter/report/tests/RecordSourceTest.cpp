@@ -63,6 +63,27 @@ INSTANTIATE_TEST_SUITE_P(
                          {"Order Details"}, {},
                          "SELECT Unit_Price AS \"Sale Price\" FROM Order_Details"}));
 
+// The last clean analysis is reused for the same text; one that fails logs
+// every time it is asked for, and a different text is analysed afresh.
+TEST(AnalyseRecordSourceRepeated, SameTextSamePlanAndFailuresLogEachTime) {
+  testing::ReportRun run;
+  const Text join = u"SELECT * FROM Orders INNER JOIN Customers ON Orders.CustomerID = Customers.CustomerID;";
+  const Text broken = u"SELECT * FROM (A INNER JOIN B ON A.x = B.x) INNER JOIN b ON A.y = b.y";  // B twice
+  for (int round = 0; round < 2; ++round) {
+    const RecordSourcePlan plan = AnalyseRecordSource(run.ctx, join);
+    EXPECT_EQ(Values(plan.tables), (std::vector<std::string>{"Customers", "Orders"}));
+    EXPECT_EQ(Values(plan.links), (std::vector<std::string>{"Orders.CustomerID = Customers.CustomerID"}));
+    EXPECT_EQ(toUtf8(AnalyseRecordSource(run.ctx, u"[Order Details]").statement), "Order_Details");
+  }
+  const std::string before = run.LogText();
+  AnalyseRecordSource(run.ctx, broken);
+  const std::string once = run.LogText();
+  AnalyseRecordSource(run.ctx, broken);
+  const std::string twice = run.LogText();
+  ASSERT_GT(once.size(), before.size()) << "the broken join logs nothing";
+  EXPECT_EQ(twice.size() - once.size(), once.size() - before.size());
+}
+
 TEST(AddFromTablesTest, ListsEachTableOfTheFromClauseOnce) {
   KeyedList<Text> tables;
   AddFromTables(u"SELECT * FROM Orders AS O, Customers, orders AS o WHERE 1", tables);
