@@ -68,10 +68,16 @@ void SaveQueue::WakeWorker() {
 
 SaveOutcome SaveQueue::TakeOldest() {
   std::unique_lock<std::mutex> lock(mutex_);
+  // Jobs run in order, so once the oldest save is done every task queued
+  // before it is done too: one wait, woken by that save alone.
+  ++ownerWaiting_;
+  jobDone_.wait(lock, [this] {
+    for (const Job& job : jobs_)
+      if (!job.task) return job.done;
+    return false;
+  });
+  --ownerWaiting_;
   for (;;) {
-    ++ownerWaiting_;
-    jobDone_.wait(lock, [this] { return !jobs_.empty() && jobs_.front().done; });
-    --ownerWaiting_;
     const bool save = !jobs_.front().task;
     SaveOutcome outcome = std::move(jobs_.front().outcome);
     jobs_.pop_front();
@@ -131,7 +137,14 @@ void SaveQueue::Work() {
     lock.lock();
     job.done = true;
     ++nextToRun_;
-    if (ownerWaiting_ > 0) jobDone_.notify_all();
+    // Only saves are waited for here (a task hands its result over by
+    // itself). The waiter is woken once the lock is free, so that it does
+    // not wake only to block on it.
+    if (!job.task && ownerWaiting_ > 0) {
+      lock.unlock();
+      jobDone_.notify_all();
+      lock.lock();
+    }
   }
 }
 

@@ -1,5 +1,6 @@
 // One conversion run over a report list: settings, log, defaults, every
 // listed file in turn, deletion of the inputs, completion.
+#include <deque>
 #include <exception>
 #include <future>
 #include <memory>
@@ -249,9 +250,13 @@ RunResult ConvertLytReportList(ConversionContext& ctx, const Text& listPath) {
   std::vector<Text> paths;
   for (LineReader list(std::move(listContent)); !list.AtEnd();) paths.push_back(list.ReadLine());
   const int total = static_cast<int>(paths.size());
-  // The next layout is read on the queue's thread while this one converts.
-  std::optional<std::future<LayoutAhead>> nextAhead;
-  if (queue.get() != nullptr && !paths.empty()) nextAhead = readAhead(*queue.get(), paths[0]);
+  // The layouts two ahead are read on the queue's thread while this one
+  // converts: the queue's thread reads one while the converting thread
+  // saves nothing to wait for, so neither waits on the other at every layout.
+  constexpr std::size_t kReadAheadDepth = 2;
+  std::deque<std::future<LayoutAhead>> ahead;
+  if (queue.get() != nullptr)
+    for (std::size_t i = 0; i < kReadAheadDepth && i < paths.size(); ++i) ahead.push_back(readAhead(*queue.get(), paths[i]));
 
   for (std::size_t index = 0; index < paths.size(); ++index) {
     if (const int signal = ctx.interruption ? ctx.interruption() : 0) {
@@ -267,11 +272,12 @@ RunResult ConvertLytReportList(ConversionContext& ctx, const Text& listPath) {
     const Text& path = paths[index];
     if (ctx.platform != nullptr) ctx.platform->ShowProgress(static_cast<int>(index) + 1, total);
     std::optional<LayoutAhead> readEarly;
-    if (nextAhead) {
-      readEarly = nextAhead->get();
-      nextAhead.reset();
+    if (!ahead.empty()) {
+      readEarly = ahead.front().get();
+      ahead.pop_front();
     }
-    if (queue.get() != nullptr && index + 1 < paths.size()) nextAhead = readAhead(*queue.get(), paths[index + 1]);
+    if (queue.get() != nullptr && index + kReadAheadDepth < paths.size())
+      ahead.push_back(readAhead(*queue.get(), paths[index + kReadAheadDepth]));
 
     const bool speculative = inFlight && inFlight->queuedSaves > 0;
     if (!speculative) settleInFlight();
