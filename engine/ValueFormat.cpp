@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -248,7 +249,9 @@ Text ShowValue(const Value& v, const LocaleInfo& locale) {
 namespace {
 
 // One section of a custom number pattern, applied to a non-negative value.
-Text customNumber(double d, const std::u16string& pattern, const LocaleInfo& locale) {
+// The number shown by a custom pattern; nullopt when a percent sign makes it
+// too large for a double.
+std::optional<Text> customNumber(double d, const std::u16string& pattern, const LocaleInfo& locale) {
   // Collect literal prefix, the placeholder run and literal suffix.
   int intZeros = 0, decZeros = 0, decHashes = 0;
   bool group = false, percent = false, inDecimals = false, seenPlaceholder = false;
@@ -293,6 +296,7 @@ Text customNumber(double d, const std::u16string& pattern, const LocaleInfo& loc
     }
   }
   if (percent) d *= 100;
+  if (!std::isfinite(d)) return std::nullopt;
   const int decimals = decZeros + decHashes;
   Text body;
   if (scientific) {
@@ -443,7 +447,7 @@ Value FormatValue(const Value& v, const Text& format, const LocaleInfo& locale) 
   if (n && !std::isfinite(*n)) return Value::Err(u"Overflow: the number is too large to format");
   if (v.isNull()) {
     const auto parts = sections(format);
-    if (parts.size() >= 4 && !isDatePattern(format)) return Value::Str(customNumber(0, parts[3], locale));
+    if (parts.size() >= 4 && !isDatePattern(format)) return Value::Str(*customNumber(0, parts[3], locale));
     return Value::Null();
   }
   if (name.empty()) return Value::Str(TextOf(v, locale));
@@ -463,7 +467,7 @@ Value FormatValue(const Value& v, const Text& format, const LocaleInfo& locale) 
   if (name == u"percent") return n ? Value::Str(FixedNumber(*n * 100, 2, false, locale) + u"%") : Value::Str(TextOf(v, locale));
   if (name == u"scientific") {
     if (!n) return Value::Str(TextOf(v, locale));
-    return Value::Str((*n < 0 ? Text(u"-") : Text()) + customNumber(std::fabs(*n), u"0.00E+00", locale));
+    return Value::Str((*n < 0 ? Text(u"-") : Text()) + *customNumber(std::fabs(*n), u"0.00E+00", locale));
   }
   if (name == u"yes/no") return n ? Value::Str(*n != 0 ? u"Yes" : u"No") : Value::Str(TextOf(v, locale));
   if (name == u"true/false") return n ? Value::Str(*n != 0 ? u"True" : u"False") : Value::Str(TextOf(v, locale));
@@ -484,12 +488,15 @@ Value FormatValue(const Value& v, const Text& format, const LocaleInfo& locale) 
   }
   if (!n) return Value::Str(TextOf(v, locale));
   const auto parts = sections(format);
-  if (*n == 0 && parts.size() >= 3 && !parts[2].empty()) return Value::Str(customNumber(0, parts[2], locale));
-  if (*n < 0 && parts.size() >= 2 && !parts[1].empty()) return Value::Str(customNumber(-*n, parts[1], locale));
-  Text body = customNumber(std::fabs(*n), parts[0], locale);
+  auto shown = [](std::optional<Text> text) {
+    return text ? Value::Str(std::move(*text)) : Value::Err(u"Overflow: the number is too large to format");
+  };
+  if (*n == 0 && parts.size() >= 3 && !parts[2].empty()) return shown(customNumber(0, parts[2], locale));
+  if (*n < 0 && parts.size() >= 2 && !parts[1].empty()) return shown(customNumber(-*n, parts[1], locale));
+  std::optional<Text> body = customNumber(std::fabs(*n), parts[0], locale);
   // A negative value with one section: the minus sign leads, unless it rounds to zero.
-  if (*n < 0 && body.find_first_of(u"123456789") != Text::npos) body = u"-" + body;
-  return Value::Str(body);
+  if (body && *n < 0 && body->find_first_of(u"123456789") != Text::npos) body = u"-" + *body;
+  return shown(std::move(body));
 }
 
 }  // namespace velmora::engine

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <iterator>
+#include <limits>
 #include <map>
 
 #include "engine/DateSerial.h"
@@ -13,7 +14,8 @@
 namespace velmora::testing {
 
 // Fields t.n 12.5, t.i 7, t.s "Hello", t.z Null, t.d 1996-07-04, t.c
-// currency 12.345, t.b True, t.big 1e308 and t.neg -2147483648, bound by
+// currency 12.345, t.b True, t.big 1e308, t.neg -2147483648, and t.nan and
+// t.inf (a database such as PostgreSQL holds both), bound by
 // name with Bind; the C locale; now is 2024-02-29 13:45:30, page 3 of 7.
 // Formula references and totals give #Error.
 class FixedFormulaRecord : public engine::formula::EvalContext {
@@ -32,7 +34,9 @@ class FixedFormulaRecord : public engine::formula::EvalContext {
                {u"t.c", Value::Cur(123450)},
                {u"t.b", Value::Bool(true)},
                {u"t.big", Value::Num(1e308)},
-               {u"t.neg", Value::Num(-2147483648.0)}};
+               {u"t.neg", Value::Num(-2147483648.0)},
+               {u"t.nan", Value::Num(std::numeric_limits<double>::quiet_NaN())},
+               {u"t.inf", Value::Num(std::numeric_limits<double>::infinity())}};
   }
 
   // Resolves the {t.x} references of a parsed formula to this record's

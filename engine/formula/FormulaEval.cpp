@@ -229,7 +229,7 @@ Value datePart(const Value& interval, const Value& date) {
 
 std::optional<std::int64_t> lengthArgument(const Value& v) {
   auto d = NumberOf(v);
-  if (!d || *d < 0 || *d > 2e9) return std::nullopt;
+  if (!d || !(*d >= 0 && *d <= 2e9)) return std::nullopt;  // NaN too
   return static_cast<std::int64_t>(RoundHalfEven(*d));
 }
 
@@ -238,7 +238,7 @@ Value wholeConversion(const Value& v, double low, double high, const Text& fn) {
   auto d = NumberOf(v);
   if (!d) return Value::Err(u"type mismatch in " + fn);
   const double r = RoundHalfEven(*d);
-  if (r < low || r > high) return Value::Err(u"overflow in " + fn);
+  if (!(r >= low && r <= high)) return Value::Err(u"overflow in " + fn);
   return Value::Num(r);
 }
 
@@ -340,7 +340,7 @@ class Evaluator {
       int decimals = 2;
       if (a.size() == 2) {
         auto d = NumberOf(a[1]);
-        if (!d || *d < 0 || *d > 15) return Value::Err(u"bad number of decimals in ToText");
+        if (!d || !(*d >= 0 && *d <= 15)) return Value::Err(u"bad number of decimals in ToText");
         decimals = static_cast<int>(*d);
       }
       return Value::Str(FixedNumber(*NumberOf(a[0]), decimals, true, loc));
@@ -375,7 +375,7 @@ class Evaluator {
       int first = 1;
       if (a.size() == 2 && !a[1].isNull()) {
         auto fd = NumberOf(a[1]);
-        if (!fd || *fd < 0 || *fd > 7) return Value::Err(u"bad first day of week in Weekday");
+        if (!fd || !(*fd >= 0 && *fd <= 7)) return Value::Err(u"bad first day of week in Weekday");
         first = *fd == 0 ? 1 : static_cast<int>(*fd);
       }
       return Value::Num(((WeekdayOf(*d) - first + 7) % 7) + 1);
@@ -388,7 +388,7 @@ class Evaluator {
       int p[3];
       for (int i = 0; i < 3; ++i) {
         auto d = NumberOf(a[static_cast<std::size_t>(i)]);
-        if (!d || std::fabs(*d) > 1e6) return Value::Err(u"bad argument to " + f);
+        if (!d || !(std::fabs(*d) <= 1e6)) return Value::Err(u"bad argument to " + f);
         p[i] = static_cast<int>(RoundHalfEven(*d));
       }
       if (f == u"dateserial") {
@@ -541,7 +541,7 @@ class Evaluator {
         int digits = 0;
         if (a.size() == 2 && !a[1].isNull()) {
           auto d = NumberOf(a[1]);
-          if (!d || *d < 0 || *d > 15) return Value::Err(u"bad number of decimals in Round");
+          if (!d || !(*d >= 0 && *d <= 15)) return Value::Err(u"bad number of decimals in Round");
           digits = static_cast<int>(*d);
         }
         const double r = roundTo(*n, digits);

@@ -282,8 +282,23 @@ const Case kNumberRange[] = {
     {"Format(Val('-1e400'), 'Scientific')", "#Error"},
     {"Format(Val('1e400'), '#,##0')", "#Error"},
     {"Format(1e300, '0.00E+00')", "\"1.00E+300\""},
+    {"Format(1e307, '0.00E+00%')", "#Error"},
+    {"Format(-1e307, '#,##0%;(0%)')", "#Error"},
+    {"Format(0.5, '0%')", "\"50%\""},
 };
 INSTANTIATE_TEST_SUITE_P(NumberRange, FormulaCases, ::testing::ValuesIn(kNumberRange));
+
+// A NaN or an infinity from the data reaches no integer conversion: every
+// count, position, part or format of one is an #Error.
+const Case kNotFinite[] = {
+    {"Left('abc', {t.nan})", "#Error"},     {"Mid('abc', 1, {t.inf})", "#Error"},
+    {"DateSerial({t.nan}, 1, 1)", "#Error"}, {"TimeSerial(1, {t.nan}, 0)", "#Error"},
+    {"Round({t.n}, {t.nan})", "#Error"},    {"Weekday({t.d}, {t.nan})", "#Error"},
+    {"CInt({t.nan})", "#Error"},            {"CLng({t.inf})", "#Error"},
+    {"Format({t.inf}, '0.00')", "#Error"},   {"Format({t.nan}, '0.00E+00')", "#Error"},
+    {"DateAdd('d', {t.nan}, {t.d})", "#Error"}, {"Space({t.nan})", "#Error"},
+};
+INSTANTIATE_TEST_SUITE_P(NotFinite, FormulaCases, ::testing::ValuesIn(kNotFinite));
 
 std::string repeated(const std::string& part, int times) {
   std::string out;
