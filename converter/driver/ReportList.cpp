@@ -250,9 +250,9 @@ RunResult ConvertLytReportList(ConversionContext& ctx, const Text& listPath) {
   std::vector<Text> paths;
   for (LineReader list(std::move(listContent)); !list.AtEnd();) paths.push_back(list.ReadLine());
   const int total = static_cast<int>(paths.size());
-  // The layouts two ahead are read on the queue's thread while this one
-  // converts: the queue's thread reads one while the converting thread
-  // saves nothing to wait for, so neither waits on the other at every layout.
+  // The next two layouts are read on the queue's thread while this one
+  // converts, so a parsed layout is ready when its turn comes and the
+  // converting thread waits only for the save of the layout before.
   constexpr std::size_t kReadAheadDepth = 2;
   std::deque<std::future<LayoutAhead>> ahead;
   if (queue.get() != nullptr)
