@@ -103,7 +103,6 @@ class KeyedList {
     entries_.clear();
     slots_.clear();
     keyed_ = 0;
-    indexed_ = 0;
   }
 
   auto begin() const { return entries_.begin(); }
@@ -161,12 +160,11 @@ class KeyedList {
     slots_.assign(capacity, Slot{0, 0});
     for (std::size_t i = 0; i < entries_.size(); ++i)
       if (entries_[i].hasKey) place(hashOf(entries_[i].key), i);
-    indexed_ = keyed_;
   }
 
   void remember(std::size_t entry) {
-    ++keyed_;
-    if (2 * (indexed_ + 1) > slots_.size()) {
+    ++keyed_;  // every key is in the table once indexing has begun
+    if (2 * keyed_ > slots_.size()) {
       // Grown past half full: the table doubles and every key is placed
       // again (their hashes are kept in the slots).
       std::vector<Slot> old(slots_.size() * 2, Slot{0, 0});
@@ -175,7 +173,6 @@ class KeyedList {
         if (slot.entry != 0) place(slot.hash, slot.entry - 1);
     }
     place(hashOf(entries_[entry].key), entry);
-    ++indexed_;
   }
 
   [[noreturn]] static void throwMissing(TextView key) {
@@ -184,8 +181,7 @@ class KeyedList {
   }
 
   std::vector<Entry> entries_;
-  std::size_t keyed_ = 0;    // entries added with a key
-  std::size_t indexed_ = 0;  // keys in slots_
+  std::size_t keyed_ = 0;  // entries added with a key
   // Empty while the list holds kSmallList keys or fewer.
   std::vector<Slot> slots_;
 };

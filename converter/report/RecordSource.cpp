@@ -36,22 +36,21 @@ void AddFromTables(TextView statement, KeyedList<Text>& tables) {
 
 namespace {
 
-// The analysis of one record source; clean is false when a step failed or a
-// message was logged, so that the analysis must run (and log) again.
-RecordSourcePlan analyse(ConversionContext& ctx, TextView recordSource, bool& clean) {
+// The analysis of one record source; logged is set when the join
+// translation logged a message, so that the analysis must run (and log) again.
+RecordSourcePlan analyse(ConversionContext& ctx, TextView recordSource, bool& logged) {
   RecordSourcePlan plan;
-  clean = true;
-  auto step = [&clean](auto&& run) { clean = RunSkippingFailure(run) && clean; };
-  step([&] { plan.statement = trimSpaces(ReplaceText(recordSource, u";", u"")); });
+  logged = false;
+  RunSkippingFailure([&] { plan.statement = trimSpaces(ReplaceText(recordSource, u";", u"")); });
   plan.singleTable = plan.statement;
 
   const Text& statement = plan.statement;
   if (startsWithIgnoreCase(statement, u"select")) {
     const std::size_t join = findIgnoreCase(statement, u" join ");
     if (join != Text::npos && join >= 1) {
-      step([&] {
-        TranslateJoins(statement, plan.tables, plan.links, [&ctx, &clean](const Text& message) {
-          clean = false;
+      RunSkippingFailure([&] {
+        TranslateJoins(statement, plan.tables, plan.links, [&ctx, &logged](const Text& message) {
+          logged = true;
           LogStatus(ctx, message);
         });
       });
@@ -67,8 +66,8 @@ RecordSourcePlan analyse(ConversionContext& ctx, TextView recordSource, bool& cl
     }
   }
 
-  step([&] { plan.statement = ConvertBracketedNames(plan.statement); });
-  step([&] { plan.singleTable = StripBrackets(plan.singleTable); });
+  RunSkippingFailure([&] { plan.statement = ConvertBracketedNames(plan.statement); });
+  RunSkippingFailure([&] { plan.singleTable = StripBrackets(plan.singleTable); });
   return plan;
 }
 
@@ -76,8 +75,9 @@ RecordSourcePlan analyse(ConversionContext& ctx, TextView recordSource, bool& cl
 
 RecordSourcePlan AnalyseRecordSource(ConversionContext& ctx, TextView recordSource) {
   // A run's reports mostly share a few record sources, and the analysis is
-  // a function of the text alone: the last clean one is kept and copied.
-  // One that failed or logged is analysed afresh each time, so that it
+  // a function of the text alone (a step that fails quietly fails the same
+  // way each time): the last one is kept and copied. One that logged, a
+  // message or an internal error, is analysed afresh each time, so that it
   // logs each time.
   struct Analysed {
     Text recordSource;
@@ -85,10 +85,10 @@ RecordSourcePlan AnalyseRecordSource(ConversionContext& ctx, TextView recordSour
   };
   thread_local std::optional<Analysed> last;
   if (last && last->recordSource == recordSource) return last->plan;
-  bool clean = false;
+  bool logged = false;
   const int errorsBefore = ctx.tally.errorsLogged;  // a step passed over may log an internal error
-  RecordSourcePlan plan = analyse(ctx, recordSource, clean);
-  if (clean && ctx.tally.errorsLogged == errorsBefore) last = Analysed{Text(recordSource), plan};
+  RecordSourcePlan plan = analyse(ctx, recordSource, logged);
+  if (!logged && ctx.tally.errorsLogged == errorsBefore) last = Analysed{Text(recordSource), plan};
   return plan;
 }
 

@@ -62,9 +62,8 @@ class JsonOut {
     appendUtf8(scratch_, text);
     writer_.String(scratch_);
   }
-  // A string value already quoted (and escaped where it needs it).
-  void QuotedString(std::string_view quoted) { writer_.Raw(quoted); }
-  // A value already written as JSON text at this writer's depth.
+  // A value already written as JSON text (a quoted string, a report written
+  // at this writer's depth), copied as it is.
   void Raw(std::string_view json) { writer_.Raw(json); }
   void Int(std::int64_t v) { writer_.Int(v); }
   void Bool(bool v) { writer_.Bool(v); }
@@ -147,7 +146,7 @@ class PictureTable {
   }
   void Write(JsonOut& out) const {
     out.StartArray();
-    for (const EmbeddedImage* image : order_) out.QuotedString(*quotedBase64Once(image->data));
+    for (const EmbeddedImage* image : order_) out.Raw(*quotedBase64Once(image->data));
     out.EndArray();
   }
 
