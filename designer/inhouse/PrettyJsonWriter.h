@@ -4,13 +4,15 @@
 // RapidJSON's PrettyWriter with an indent of two spaces (a test holds the
 // two side by side), at a fraction of the cost: constant keys and the
 // indentation are copied in one piece, and text needs no second pass when
-// it holds nothing to escape.
+// it holds nothing to escape. Output is gathered in a small buffer and
+// appended to the string a few hundred bytes at a time.
 //
 // The caller keeps to JSON's grammar (a key before each member's value,
 // balanced starts and ends); the writer does not check it.
 #pragma once
 
 #include <charconv>
+#include <cstring>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -23,6 +25,10 @@ class PrettyJsonWriter {
   // baseDepth: the nesting level the text starts at, when it is to be
   // written later as a value inside a document at that level.
   explicit PrettyJsonWriter(std::string& out, std::size_t baseDepth = 0) : out_(out), baseDepth_(baseDepth) {}
+  // Appends what is still gathered.
+  ~PrettyJsonWriter() { Flush(); }
+  PrettyJsonWriter(const PrettyJsonWriter&) = delete;
+  PrettyJsonWriter& operator=(const PrettyJsonWriter&) = delete;
 
   // The nesting level of the next member or element.
   std::size_t Depth() const { return baseDepth_ + levels_.size(); }
@@ -36,9 +42,18 @@ class PrettyJsonWriter {
   // writer's own constants and need no escapes: they are copied as they are.
   void Key(std::string_view key) {
     Prefix();
-    out_.push_back('"');
-    out_.append(key);
-    out_.append("\": ", 3);
+    char* at = Room(key.size() + 4);
+    if (at == nullptr) {  // a name longer than the buffer
+      Put('"');
+      Put(key);
+      Put("\": ", 3);
+    } else {
+      *at++ = '"';
+      std::memcpy(at, key.data(), key.size());
+      at += key.size();
+      std::memcpy(at, "\": ", 3);
+      pendingSize_ = static_cast<std::size_t>(at + 3 - pending_);
+    }
     afterKey_ = true;
   }
 
@@ -46,26 +61,39 @@ class PrettyJsonWriter {
   // as \b \f \n \r \t or \u00xx (lower-case hex).
   void String(std::string_view text) {
     Prefix();
-    AppendQuoted(text);
+    PutQuoted(text);
+    Ended();
   }
   void Int(std::int64_t value) {
     Prefix();
     char digits[24];
     const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    out_.append(digits, static_cast<std::size_t>(end - digits));
+    Put(digits, static_cast<std::size_t>(end - digits));
+    Ended();
   }
   void Bool(bool value) {
     Prefix();
-    value ? out_.append("true", 4) : out_.append("false", 5);
+    value ? Put("true", 4) : Put("false", 5);
+    Ended();
   }
   void Null() {
     Prefix();
-    out_.append("null", 4);
+    Put("null", 4);
+    Ended();
   }
   // A value already in JSON form (a number, a quoted string), written as is.
   void Raw(std::string_view json) {
     Prefix();
-    out_.append(json);
+    Put(json);
+    Ended();
+  }
+
+  // Appends what is gathered to the output string. Done by itself once a
+  // top-level value is complete and when the writer ends; needed only to
+  // read the output while a value is still open.
+  void Flush() {
+    out_.append(pending_, pendingSize_);
+    pendingSize_ = 0;
   }
 
  private:
@@ -73,6 +101,42 @@ class PrettyJsonWriter {
     bool inArray;
     bool empty;
   };
+
+  // Small pieces (punctuation, indentation, keys, numbers, short text) are
+  // gathered here and appended to the output a few hundred bytes at a time:
+  // one append per piece would cost more than the copying itself.
+  static constexpr std::size_t kPendingCapacity = 512;
+
+  // Where size bytes may be written next, flushing first if they do not
+  // fit; nullptr when they could never fit. The caller sets pendingSize_.
+  char* Room(std::size_t size) {
+    if (size > kPendingCapacity - pendingSize_) {
+      Flush();
+      if (size > kPendingCapacity) return nullptr;
+    }
+    return pending_ + pendingSize_;
+  }
+  void Put(char c) {
+    if (pendingSize_ == kPendingCapacity) Flush();
+    pending_[pendingSize_++] = c;
+  }
+  [[gnu::always_inline]] void Put(const char* data, std::size_t size) {
+    if (size > kPendingCapacity - pendingSize_) {
+      Flush();
+      if (size > kPendingCapacity) {
+        out_.append(data, size);
+        return;
+      }
+    }
+    std::memcpy(pending_ + pendingSize_, data, size);
+    pendingSize_ += size;
+  }
+  void Put(std::string_view text) { Put(text.data(), text.size()); }
+
+  // A complete top-level value goes to the output at once.
+  void Ended() {
+    if (levels_.empty()) Flush();
+  }
 
   // The line break and indentation before a member or element, and the
   // comma after the one before it. A value right after its key has none.
@@ -83,58 +147,65 @@ class PrettyJsonWriter {
     }
     if (levels_.empty()) return;
     Level& level = levels_.back();
-    if (!level.empty) out_.push_back(',');
+    const bool comma = !level.empty;
     level.empty = false;
-    NewLine(Depth());
+    NewLine(Depth(), comma);
   }
   void Open(char bracket, bool array) {
     Prefix();
-    out_.push_back(bracket);
+    Put(bracket);
     levels_.push_back({array, true});
   }
   void Close(char bracket) {
     const bool empty = levels_.back().empty;
     levels_.pop_back();
     if (!empty) NewLine(Depth());
-    out_.push_back(bracket);
+    Put(bracket);
+    Ended();
   }
-  void NewLine(std::size_t depth) {
-    static constexpr std::string_view kSpaces = "                                                                ";
-    out_.push_back('\n');
+  // A comma if asked for, then the line break and the indentation of depth.
+  void NewLine(std::size_t depth, bool comma = false) {
+    // Comma, line break and up to 40 levels of indentation in one piece.
+    static constexpr std::string_view kBreak =
+        ",\n                                                                                ";
+    constexpr std::size_t kMostSpaces = kBreak.size() - 2;
     std::size_t indent = 2 * depth;
-    while (indent > kSpaces.size()) {
-      out_.append(kSpaces);
-      indent -= kSpaces.size();
+    const std::size_t first = comma ? 0 : 1;
+    if (indent <= kMostSpaces) {
+      Put(kBreak.data() + first, 2 - first + indent);
+      return;
     }
-    out_.append(kSpaces.data(), indent);
+    Put(kBreak.data() + first, 2 - first + kMostSpaces);
+    for (indent -= kMostSpaces; indent > kMostSpaces; indent -= kMostSpaces) Put(kBreak.data() + 2, kMostSpaces);
+    Put(kBreak.data() + 2, indent);
   }
-  void AppendQuoted(std::string_view text) {
-    out_.push_back('"');
+  void PutQuoted(std::string_view text) {
+    Put('"');
     std::size_t plain = 0;  // start of the run not yet copied
     for (std::size_t i = 0; i < text.size(); ++i) {
       const unsigned char c = static_cast<unsigned char>(text[i]);
       if (!NeedsEscape(c)) continue;
-      out_.append(text.data() + plain, i - plain);
+      Put(text.data() + plain, i - plain);
       plain = i + 1;
-      AppendEscape(c);
+      PutEscape(c);
     }
-    out_.append(text.data() + plain, text.size() - plain);
-    out_.push_back('"');
+    Put(text.data() + plain, text.size() - plain);
+    Put('"');
   }
   static bool NeedsEscape(unsigned char c) { return c < 0x20 || c == '"' || c == '\\'; }
-  void AppendEscape(unsigned char c) {
+  void PutEscape(unsigned char c) {
     static constexpr char kHex[] = "0123456789abcdef";
     switch (c) {
-      case '"': out_.append("\\\"", 2); break;
-      case '\\': out_.append("\\\\", 2); break;
-      case '\b': out_.append("\\b", 2); break;
-      case '\f': out_.append("\\f", 2); break;
-      case '\n': out_.append("\\n", 2); break;
-      case '\r': out_.append("\\r", 2); break;
-      case '\t': out_.append("\\t", 2); break;
+      case '"': Put("\\\"", 2); break;
+      case '\\': Put("\\\\", 2); break;
+      case '\b': Put("\\b", 2); break;
+      case '\f': Put("\\f", 2); break;
+      case '\n': Put("\\n", 2); break;
+      case '\r': Put("\\r", 2); break;
+      case '\t': Put("\\t", 2); break;
       default: {
         const char escape[6] = {'\\', 'u', '0', '0', kHex[c >> 4], kHex[c & 15]};
-        out_.append(escape, 6);
+        Put(escape, 6);
       }
     }
   }
@@ -143,6 +214,8 @@ class PrettyJsonWriter {
   std::size_t baseDepth_;
   std::vector<Level> levels_;
   bool afterKey_ = false;
+  std::size_t pendingSize_ = 0;
+  char pending_[kPendingCapacity];
 };
 
 }  // namespace velmora::designer::inhouse

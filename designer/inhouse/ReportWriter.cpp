@@ -177,8 +177,10 @@ const std::string& sharedReportText(const std::shared_ptr<const InHouseReport>& 
   }
   if (made.size() == kKept) made.pop_back();
   Made fresh{report, depth, std::string()};
-  JsonOut out(fresh.text, depth);
-  writeReport(out, *report);
+  {
+    JsonOut out(fresh.text, depth);
+    writeReport(out, *report);
+  }
   made.insert(made.begin(), std::move(fresh));
   return made.front().text;
 }

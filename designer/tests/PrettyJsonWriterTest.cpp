@@ -80,6 +80,11 @@ const Shape kShapes[] = {
        b.Int(1);
        for (int i = 0; i < 40; ++i) b.EndObject();
      }},
+    {"IndentationBeyondOnePiece",
+     [](Both& b) {
+       for (int i = 0; i < 90; ++i) b.StartArray().Int(i);
+       for (int i = 0; i < 90; ++i) b.EndArray();
+     }},
     {"RawValues",
      [](Both& b) {
        b.StartObject().Key("size").Raw("8.5", rapidjson::kNumberType).Key("data").Raw("\"QUJD\"", rapidjson::kStringType);
