@@ -64,11 +64,24 @@ class PrettyJsonWriter {
     PutQuoted(text);
     Ended();
   }
+  // A string value given in UTF-16 whose code units are all below 0x80
+  // (ASCII), escaped as String escapes.
+  void AsciiString(std::u16string_view text) {
+    Prefix();
+    Put('"');
+    for (char16_t unit : text) {
+      const unsigned char c = static_cast<unsigned char>(unit);
+      if (NeedsEscape(c)) PutEscape(c);
+      else Put(static_cast<char>(c));
+    }
+    Put('"');
+    Ended();
+  }
   void Int(std::int64_t value) {
     Prefix();
-    char digits[24];
-    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    Put(digits, static_cast<std::size_t>(end - digits));
+    constexpr std::size_t kMostDigits = 20;  // "-9223372036854775808"
+    char* at = Room(kMostDigits);
+    pendingSize_ = static_cast<std::size_t>(std::to_chars(at, at + kMostDigits, value).ptr - pending_);
     Ended();
   }
   void Bool(bool value) {

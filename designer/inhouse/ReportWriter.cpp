@@ -58,6 +58,14 @@ class JsonOut {
   }
   void Utf8(std::string_view text) { writer_.String(text); }
   void String(const Text& text) {
+    // Names, formulas and settings are nearly always ASCII, which needs no
+    // encoding on the way.
+    char16_t any = 0;
+    for (char16_t unit : text) any |= unit;
+    if (any < 0x80) {
+      writer_.AsciiString(text);
+      return;
+    }
     scratch_.clear();
     appendUtf8(scratch_, text);
     writer_.String(scratch_);

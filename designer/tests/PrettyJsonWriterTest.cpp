@@ -119,5 +119,27 @@ TEST(PrettyJsonWriter, EscapesControlCharactersInLowerCaseHex) {
   EXPECT_EQ(text, "[\n  \"a\\bb\\fc\\nd\\re\\tf\\u0001g\\u001fh\\u0000i\"\n]");
 }
 
+// Text held as UTF-16 that is all ASCII is written without a UTF-8 copy:
+// the same bytes as String, escapes included.
+TEST(PrettyJsonWriter, AsciiStringWritesWhatStringWrites) {
+  const std::u16string texts[] = {u"", u"plain", u"say \"hi\"", u"C:\\dir\\", std::u16string(u"a\0\x1f\tz", 5), u"\x7f"};
+  for (const std::u16string& text : texts) {
+    std::string viaUtf16, viaUtf8;
+    {
+      PrettyJsonWriter writer(viaUtf16);
+      writer.StartArray();
+      writer.AsciiString(text);
+      writer.EndArray();
+    }
+    {
+      PrettyJsonWriter writer(viaUtf8);
+      writer.StartArray();
+      writer.String(std::string(text.begin(), text.end()));
+      writer.EndArray();
+    }
+    EXPECT_EQ(viaUtf16, viaUtf8);
+  }
+}
+
 }  // namespace
 }  // namespace velmora::designer::inhouse
