@@ -19,7 +19,7 @@ designer::DesignerFont& SetFont(const ConversionContext& ctx, const PropertySet&
       {id::kUnderline, u"FontUnderline"}, {id::kWeight, u"FontWeight"},
   };
   for (const Transfer& t : kTransfers) {
-    RunSkippingFailure([&] { font.SetProperty(t.dispid, GetProperty(ctx, properties, t.property)); });
+    RunSkippingFailure([&] { font.SetProperty(t.dispid, GetPropertyView(ctx, properties, t.property)); });
   }
   RunSkippingFailure([&] {
     const float size = ReadSingleNumber(ctx, properties, u"FontSize");

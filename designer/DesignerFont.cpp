@@ -9,10 +9,10 @@ namespace velmora::designer {
 
 namespace {
 
-[[noreturn]] void typeMismatch(int dispid, const Text& value) {
+[[noreturn]] void typeMismatch(int dispid, TextView value) {
   throw DesignerError(designer_errnum::kTypeMismatch,
                       u"Type mismatch: font property " + fromUtf8(std::to_string(dispid)) +
-                          u" cannot take '" + value + u"'");
+                          u" cannot take '" + Text(value) + u"'");
 }
 
 [[noreturn]] void overflow(TextView what) {
@@ -42,10 +42,10 @@ void DesignerFont::SetCharset(std::int16_t charset) {
   charset_ = charset;
 }
 
-void DesignerFont::SetProperty(int dispid, const Text& value) {
+void DesignerFont::SetProperty(int dispid, TextView value) {
   switch (dispid) {
     case font_dispid::kName:
-      SetName(value);
+      SetName(Text(value));
       return;
     case font_dispid::kSize: {
       auto v = ParseNumber(value);

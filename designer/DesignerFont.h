@@ -41,7 +41,7 @@ class DesignerFont {
   // take numbers (a fraction rounds half to even for the whole-number ones).
   // Throws DesignerError 13 (type mismatch) for a text that does not
   // convert, 6 (overflow) for a number out of range.
-  void SetProperty(int dispid, const Text& value);
+  void SetProperty(int dispid, TextView value);
 
   bool operator==(const DesignerFont&) const = default;
 

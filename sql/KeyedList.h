@@ -9,6 +9,7 @@
 //   (addUnkeyed), and such entries are never found by key.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <unordered_map>
@@ -41,6 +42,7 @@ class KeyedList {
   struct Entry {
     Text key;        // as added; empty for an unkeyed entry
     bool hasKey;
+    std::uint32_t tag;  // tagOf(key): a cheap first test of equality
     T value;
   };
 
@@ -57,7 +59,9 @@ class KeyedList {
   // look-up is not repeated.
   void addAbsent(Text key, T value) {
     if (entries_.empty()) entries_.reserve(8);  // room for a typical block's properties
-    entries_.push_back(Entry{std::move(key), true, std::move(value)});
+    const std::uint32_t tag = tagOf(key);
+    present_ |= bitOf(tag);
+    entries_.push_back(Entry{std::move(key), true, tag, std::move(value)});
     const std::size_t added = entries_.size() - 1;
     if (!slots_.empty()) {
       remember(added);
@@ -67,7 +71,7 @@ class KeyedList {
   }
 
   // Appends value without a key.
-  void addUnkeyed(T value) { entries_.push_back(Entry{Text(), false, std::move(value)}); }
+  void addUnkeyed(T value) { entries_.push_back(Entry{Text(), false, 0, std::move(value)}); }
 
   bool contains(TextView key) const { return indexOf(key) != kMissing; }
 
@@ -103,6 +107,7 @@ class KeyedList {
     entries_.clear();
     slots_.clear();
     keyed_ = 0;
+    present_ = 0;
   }
 
   auto begin() const { return entries_.begin(); }
@@ -114,10 +119,14 @@ class KeyedList {
   // Up to this many keys are looked up by a scan of the entries (most lists
   // are a block's few properties); beyond it, through a hash index, so that
   // lookups stay constant time however long the list grows.
-  static constexpr std::size_t kSmallList = 16;
+  static constexpr std::size_t kSmallList = 32;
   static constexpr std::size_t kMissing = static_cast<std::size_t>(-1);
 
   std::size_t indexOf(TextView key) const {
+    // Most look-ups are for properties a block does not set: the summary of
+    // the tags present answers most of those without a scan.
+    const std::uint32_t tag = tagOf(key);
+    if ((present_ & bitOf(tag)) == 0) return kMissing;
     if (!slots_.empty()) {
       const std::uint32_t hash = hashOf(key);
       const std::size_t mask = slots_.size() - 1;
@@ -131,9 +140,22 @@ class KeyedList {
     }
     for (std::size_t i = 0; i < entries_.size(); ++i) {
       const Entry& e = entries_[i];
-      if (e.hasKey && e.key.size() == key.size() && equalsIgnoreCase(e.key, key)) return i;
+      if (e.tag == tag && e.hasKey && equalsIgnoreCase(e.key, key)) return i;
     }
     return kMissing;
+  }
+
+  // A key's length and its first and last letters without regard to case:
+  // equal keys have equal tags, and keys of one list seldom share one.
+  static std::uint32_t tagOf(TextView key) {
+    if (key.empty()) return 0;
+    return static_cast<std::uint32_t>(std::min<std::size_t>(key.size(), 0xFFFF)) |
+           (static_cast<std::uint32_t>(foldCase(key.front()) & 0xFF) << 16) |
+           (static_cast<std::uint32_t>(foldCase(key.back()) & 0xFF) << 24);
+  }
+  // The tag's bit in present_.
+  static std::uint64_t bitOf(std::uint32_t tag) {
+    return std::uint64_t{1} << ((tag * 0x9E3779B1u) >> 26);
   }
 
   static std::uint32_t hashOf(TextView key) { return static_cast<std::uint32_t>(FoldedKeyHash()(key)); }
@@ -182,6 +204,7 @@ class KeyedList {
 
   std::vector<Entry> entries_;
   std::size_t keyed_ = 0;  // entries added with a key
+  std::uint64_t present_ = 0;  // bitOf of every key's tag
   // Empty while the list holds kSmallList keys or fewer.
   std::vector<Slot> slots_;
 };

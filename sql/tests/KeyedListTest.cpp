@@ -27,7 +27,7 @@ TEST(KeyedList, KeepsInsertionOrderAndFindsKeysIgnoringCase) {
 TEST(KeyedList, LookupsHoldAtEverySizeAsTheListGrows) {
   KeyedList<int> list;
   for (int round = 0; round < 2; ++round) {
-    for (int n = 0; n < 40; ++n) {
+    for (int n = 0; n < 80; ++n) {  // past the scanned size and the index's first doubling
       const Text key = u"Key" + fromUtf8(std::to_string(n)) + u"\u00C9";  // folds to \u00E9
       list.add(key, n);
       if (n % 3 == 0) list.addUnkeyed(-n);
@@ -40,7 +40,7 @@ TEST(KeyedList, LookupsHoldAtEverySizeAsTheListGrows) {
       EXPECT_EQ(list.find(u""), nullptr);
       EXPECT_THROW(list.add(u"KEY0\u00E9", 99), TextError);
     }
-    EXPECT_EQ(list.size(), 40u + 14u);
+    EXPECT_EQ(list.size(), 80u + 27u);
     EXPECT_EQ(list.entry(0).key, u"Key0\u00C9");
     EXPECT_FALSE(list.entry(1).hasKey);
     list.clear();
