@@ -31,6 +31,23 @@ TextView trimmed(TextView text) {
   return text.substr(b, e - b);
 }
 
+bool isPlainNameCode(char16_t c) {
+  return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_';
+}
+
+// Splits "Name = value" when the name is plain letters, digits and
+// underscores followed by " = ", as on nearly every line, giving what the
+// general token scan gives for it. Returns false for any other line.
+bool splitPlainProperty(TextView line, TextView& name, TextView& value) {
+  if (line.size() > kMaxScanLength) return false;  // the scan refuses it
+  std::size_t end = 0;
+  while (end < line.size() && isPlainNameCode(line[end])) ++end;
+  if (end == 0 || line.size() < end + 3 || line.compare(end, 3, u" = ") != 0) return false;
+  name = line.substr(0, end);
+  value = line.substr(end + 3);
+  return true;
+}
+
 }  // namespace
 
 PropertySet ReadPropertyBlock(LineReader& file, Text& currentLine) {
@@ -56,14 +73,17 @@ PropertySet ReadPropertyBlock(LineReader& file, Text& currentLine) {
     }
     latest = line;
 
-    std::int16_t position = 1;
-    const TextView name = NextTokenView(line, position, kBlanks);
-    if (isBlockBoundary(name)) break;
-    NextTokenView(line, position, kBlanks);  // the separator, never examined
-    // The value runs to the end of the line (a line holds no line end).
-    const TextView value = position > 0 && static_cast<std::size_t>(position) <= line.size()
-                               ? line.substr(static_cast<std::size_t>(position) - 1)
-                               : TextView();
+    TextView name, value;
+    if (!splitPlainProperty(line, name, value)) {
+      std::int16_t position = 1;
+      name = NextTokenView(line, position, kBlanks);
+      if (isBlockBoundary(name)) break;
+      NextTokenView(line, position, kBlanks);  // the separator, never examined
+      // The value runs to the end of the line (a line holds no line end).
+      value = position > 0 && static_cast<std::size_t>(position) <= line.size()
+                  ? line.substr(static_cast<std::size_t>(position) - 1)
+                  : TextView();
+    }
     Text unquoted = Unquote(value);
     if (!properties.contains(name)) properties.addAbsent(Text(name), std::move(unquoted));
   }

@@ -83,7 +83,11 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{"SeparatorJoinedToTheValueLeavesItEmpty", {"Caption =\"x y\""}, " Caption="},
         ValueCase{"FirstDuplicateWins", {"Caption = \"one\"", "CAPTION = \"two\""}, " Caption=one"},
         ValueCase{"EmptyLinesAreSkipped", {"", "   ", "A = 1"}, " A=1"},
-        ValueCase{"UnquotedValueIsUsedAsIs", {"Left = 1440 \"x\""}, " Left=1440 \"x\""}),
+        ValueCase{"UnquotedValueIsUsedAsIs", {"Left = 1440 \"x\""}, " Left=1440 \"x\""},
+        ValueCase{"TabsAroundTheSeparator", {"Caption\t=\tx"}, " Caption=x"},
+        ValueCase{"NameWithAPointOrALetterBeyondAscii", {"Font.Name = x", "Gr\xc3\xb6\xc3\x9f" "e = 2"},
+                  " Font.Name=x Gr\xc3\xb6\xc3\x9f" "e=2"},
+        ValueCase{"QuotesInTheNameHoldItsBlanks", {"Cap\"tion = x\" = y"}, " Cap\"tion = x\"=y"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ConvertLytReport, BlockStartOnTheLastLineIsNeverDispatched) {
@@ -114,6 +118,14 @@ TEST(ConvertLytReport, CurrentSectionStartsAtDForEveryFile) {
 TEST(ConvertLytReport, LoneQuoteValueFailsTheFileAndSkipsItsEndSteps) {
   ReaderRun run;
   const auto path = run.dir.write("bad.lyt", "h\r\nBegin Group G1\r\n  A = 1\r\nBegin Group G2\r\n  Caption = \"\r\nEnd\r\n");
+  EXPECT_THROW(ConvertLytReport(run.fixture.ctx, fromUtf8(path.string())), OperationError);
+  EXPECT_EQ(run.fixture.recorded.events, (Events{"Group:G1 A=1"}));
+}
+
+TEST(ConvertLytReport, PropertyLineOverTheScanLimitFailsTheFile) {
+  ReaderRun run;
+  const std::string value(16400, 'x');
+  const auto path = run.dir.write("long.lyt", "h\r\nBegin Group G1\r\n  A = 1\r\nBegin Group G2\r\n  B = " + value + "\r\nEnd\r\n");
   EXPECT_THROW(ConvertLytReport(run.fixture.ctx, fromUtf8(path.string())), OperationError);
   EXPECT_EQ(run.fixture.recorded.events, (Events{"Group:G1 A=1"}));
 }
