@@ -1,5 +1,8 @@
 #include "converter/report/SelectList.h"
 
+#include <optional>
+#include <vector>
+
 #include "converter/core/FailureSteps.h"
 #include "converter/lookup/FieldLookup.h"
 #include "sql/SqlClause.h"
@@ -40,8 +43,36 @@ bool IsExpression(TextView item) {
   return false;
 }
 
+// What mapping a select list does besides building its column map, in
+// order: messages logged, and SQL expressions added to the report.
+struct SelectListEffect {
+  bool expression;  // else a message
+  Text first;       // the message, or the expression's alias
+  Text second;      // the expression's text
+};
+
+// One mapping of a select list: its effects are done as they are recorded,
+// so that the same mapping can be done again for another report from the
+// record alone.
+struct SelectListMapping {
+  std::vector<SelectListEffect> effects;
+  KeyedList<Text> columnMap;
+  bool clean = true;  // no step failed: the record says all there is to do
+};
+
+void logTruncation(ConversionContext& ctx, SelectListMapping& mapping, Text message) {
+  LogStatus(ctx, message);
+  mapping.effects.push_back({false, std::move(message), Text()});
+}
+
+void addExpression(designer::DesignerReport* report, const Text& alias, const Text& item) {
+  if (report != nullptr) {
+    RunSkippingFailure([&] { report->SqlExpressions().Add(alias, item); });
+  }
+}
+
 void MapItem(ConversionContext& ctx, Text item, designer::DesignerReport* report,
-             KeyedList<Text>& columnMap) {
+             SelectListMapping& mapping) {
   Text alias;
   const std::size_t as = FindAfterFirst(item, u" as ");
   if (as != Text::npos) {
@@ -52,7 +83,7 @@ void MapItem(ConversionContext& ctx, Text item, designer::DesignerReport* report
   const std::size_t concatenation = FindAfterFirst(item, u" & ");
   if (concatenation != Text::npos) {
     const Text cut = item.substr(0, concatenation + 1);
-    LogStatus(ctx, u"  truncating field from: " + item + u" to: " + cut);
+    logTruncation(ctx, mapping, u"  truncating field from: " + item + u" to: " + cut);
     item = cut;
   }
 
@@ -64,23 +95,24 @@ void MapItem(ConversionContext& ctx, Text item, designer::DesignerReport* report
   item = trimSpaces(item);
   if (alias.starts_with(u'"') && alias.size() >= 2) alias = alias.substr(1, alias.size() - 2);
 
+  KeyedList<Text>& columnMap = mapping.columnMap;
   if (IsExpression(item)) {
-    if (report != nullptr) {
-      RunSkippingFailure([&] { report->SqlExpressions().Add(alias, item); });
-    }
+    addExpression(report, alias, item);
+    mapping.effects.push_back({true, alias, item});
     if (!columnMap.contains(alias)) columnMap.add(alias, u"{%" + alias + u"}");
   } else {
     if (!columnMap.contains(alias)) columnMap.add(alias, MakeSafeName(table) + u"." + field);
   }
 }
 
-}  // namespace
-
-KeyedList<Text> MapSelectList(ConversionContext& ctx, TextView statement,
-                              designer::DesignerReport* report) {
-  KeyedList<Text> columnMap;
+SelectListMapping mapStatement(ConversionContext& ctx, TextView statement,
+                               designer::DesignerReport* report) {
+  SelectListMapping mapping;
   Text clause;
-  if (!RunSkippingFailure([&] { clause = CleanSelectClause(statement); })) return columnMap;
+  if (!RunSkippingFailure([&] { clause = CleanSelectClause(statement); })) {
+    mapping.clean = false;
+    return mapping;
+  }
 
   std::int16_t position = 1;
   while (position > 0) {
@@ -91,11 +123,39 @@ KeyedList<Text> MapSelectList(ConversionContext& ctx, TextView statement,
         item += u"," + trimSpaces(NextToken(clause, position, u","));
       }
     });
-    if (!read) break;
+    if (!read) {
+      mapping.clean = false;
+      break;
+    }
     if (item.empty()) continue;
-    RunSkippingFailure([&] { MapItem(ctx, item, report, columnMap); });
+    if (!RunSkippingFailure([&] { MapItem(ctx, item, report, mapping); })) mapping.clean = false;
   }
-  return columnMap;
+  return mapping;
+}
+
+}  // namespace
+
+KeyedList<Text> MapSelectList(ConversionContext& ctx, TextView statement,
+                              designer::DesignerReport* report) {
+  // Reports of one run mostly share their record source: the mapping of
+  // the last statement is done again from its record. One in which a step
+  // failed is mapped anew each time, so that the failure recurs as before.
+  struct Mapped {
+    Text statement;
+    SelectListMapping mapping;
+  };
+  thread_local std::optional<Mapped> last;
+  if (last && last->statement == statement) {
+    for (const SelectListEffect& effect : last->mapping.effects) {
+      if (effect.expression) addExpression(report, effect.first, effect.second);
+      else LogStatus(ctx, effect.first);
+    }
+    return last->mapping.columnMap;
+  }
+  SelectListMapping mapping = mapStatement(ctx, statement, report);
+  if (!mapping.clean) return std::move(mapping.columnMap);
+  last = Mapped{Text(statement), std::move(mapping)};
+  return last->mapping.columnMap;
 }
 
 }  // namespace velmora

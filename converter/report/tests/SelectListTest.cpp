@@ -73,6 +73,25 @@ TEST(MapSelectListTest, LogsATruncatedConcatenation) {
                 "  truncating field from: FirstName & ' ' & LastName  to: FirstName "}));
 }
 
+// The mapping of a statement is kept for the next report with the same
+// statement: each such report still gets its expressions and its log line.
+TEST(MapSelectListTest, TheSameStatementAgainDoesEverythingAgain) {
+  testing::ReportRun run;
+  const Text statement = u"SELECT FirstName & ' ' & LastName AS FullName, Amount+1 AS Next, Orders.City FROM Orders";
+  for (int report = 0; report < 3; ++report) {
+    testing::LookupContext lookup;
+    const KeyedList<Text> map = MapSelectList(run.ctx, statement, &lookup.Report());
+    Pairs mapped;
+    for (const auto& entry : map) mapped.emplace_back(toUtf8(entry.key), toUtf8(entry.value));
+    EXPECT_EQ(mapped, (Pairs{{"FullName", ".FirstName"}, {"Next", "{%Next}"}, {"City", "Orders.City"}}));
+    auto& list = lookup.Report().SqlExpressions();
+    ASSERT_EQ(list.Count(), 1u) << "report " << report;
+    EXPECT_EQ(list.At(0).Name(), u"Next");
+    EXPECT_EQ(list.At(0).ExpressionText(), u"Amount+1");
+  }
+  EXPECT_EQ(run.LogLines(), std::vector<std::string>(3, "  truncating field from: FirstName & ' ' & LastName  to: FirstName "));
+}
+
 TEST(MapSelectListTest, WithoutAReportStillMapsExpressions) {
   ConversionContext ctx;
   const KeyedList<Text> map = MapSelectList(ctx, u"SELECT Count(*) AS N FROM Orders", nullptr);
