@@ -11,6 +11,7 @@
 // balanced starts and ends); the writer does not check it.
 #pragma once
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <cstdint>
@@ -178,19 +179,22 @@ class PrettyJsonWriter {
   }
   // A comma if asked for, then the line break and the indentation of depth.
   void NewLine(std::size_t depth, bool comma = false) {
-    // Comma, line break and up to 40 levels of indentation in one piece.
-    static constexpr std::string_view kBreak =
-        ",\n                                                                                ";
-    constexpr std::size_t kMostSpaces = kBreak.size() - 2;
+    // Comma, line break and up to 40 levels of indentation are one piece of
+    // a fixed size, of which what is needed is kept: a copy of a fixed size
+    // is a few stores, where one of a varying size is a slow string move.
+    static constexpr char kBreak[] =
+        ",\n                                                                                                  ";
+    constexpr std::size_t kPiece = 96;  // copied from kBreak or kBreak + 1
+    static_assert(sizeof kBreak >= kPiece + 2);
+    constexpr std::size_t kMostSpaces = 80;
     std::size_t indent = 2 * depth;
     const std::size_t first = comma ? 0 : 1;
-    if (indent <= kMostSpaces) {
-      Put(kBreak.data() + first, 2 - first + indent);
-      return;
-    }
-    Put(kBreak.data() + first, 2 - first + kMostSpaces);
-    for (indent -= kMostSpaces; indent > kMostSpaces; indent -= kMostSpaces) Put(kBreak.data() + 2, kMostSpaces);
-    Put(kBreak.data() + 2, indent);
+    const std::size_t spaces = std::min(indent, kMostSpaces);
+    char* at = Room(kPiece);
+    std::memcpy(at, kBreak + first, kPiece);
+    pendingSize_ += 2 - first + spaces;
+    for (indent -= spaces; indent > 0; indent -= std::min(indent, kMostSpaces))
+      Put(kBreak + 2, std::min(indent, kMostSpaces));
   }
   void PutQuoted(std::string_view text) {
     Put('"');
