@@ -48,26 +48,28 @@ class KeyedList {
 
   // Adds value under key. Throws TextError(457) when the key is present.
   void add(Text key, T value) {
-    if (indexOf(key) != kMissing) {
+    const std::uint32_t tag = tagOf(key);
+    if (indexOf(key, tag) != kMissing) {
       throw TextError(errnum::kDuplicateKey,
                       u"This key is already associated with an element of this collection: " + key);
     }
-    addAbsent(std::move(key), std::move(value));
+    addTagged(std::move(key), tag, std::move(value));
   }
 
   // add for a key the caller has just found absent (contains() false): the
   // look-up is not repeated.
   void addAbsent(Text key, T value) {
-    if (entries_.empty()) entries_.reserve(8);  // room for a typical block's properties
     const std::uint32_t tag = tagOf(key);
-    present_ |= bitOf(tag);
-    entries_.push_back(Entry{std::move(key), true, tag, std::move(value)});
-    const std::size_t added = entries_.size() - 1;
-    if (!slots_.empty()) {
-      remember(added);
-    } else if (++keyed_ > kSmallList) {
-      buildIndex();
-    }
+    addTagged(std::move(key), tag, std::move(value));
+  }
+
+  // Adds value under key unless the key is present, where the first value
+  // stays. Returns whether it was added.
+  bool addIfAbsent(TextView key, T value) {
+    const std::uint32_t tag = tagOf(key);
+    if (indexOf(key, tag) != kMissing) return false;
+    addTagged(Text(key), tag, std::move(value));
+    return true;
   }
 
   // Appends value without a key.
@@ -122,10 +124,22 @@ class KeyedList {
   static constexpr std::size_t kSmallList = 32;
   static constexpr std::size_t kMissing = static_cast<std::size_t>(-1);
 
-  std::size_t indexOf(TextView key) const {
+  void addTagged(Text key, std::uint32_t tag, T value) {
+    if (entries_.empty()) entries_.reserve(8);  // room for a typical block's properties
+    present_ |= bitOf(tag);
+    entries_.push_back(Entry{std::move(key), true, tag, std::move(value)});
+    const std::size_t added = entries_.size() - 1;
+    if (!slots_.empty()) {
+      remember(added);
+    } else if (++keyed_ > kSmallList) {
+      buildIndex();
+    }
+  }
+
+  std::size_t indexOf(TextView key) const { return indexOf(key, tagOf(key)); }
+  std::size_t indexOf(TextView key, std::uint32_t tag) const {
     // Most look-ups are for properties a block does not set: the summary of
     // the tags present answers most of those without a scan.
-    const std::uint32_t tag = tagOf(key);
     if ((present_ & bitOf(tag)) == 0) return kMissing;
     if (!slots_.empty()) {
       const std::uint32_t hash = hashOf(key);

@@ -85,7 +85,7 @@ PropertySet ReadPropertyBlock(LineReader& file, Text& currentLine) {
                   : TextView();
     }
     Text unquoted = Unquote(value);
-    if (!properties.contains(name)) properties.addAbsent(Text(name), std::move(unquoted));
+    properties.addIfAbsent(name, std::move(unquoted));  // the first of equal names wins
   }
   if (latest) currentLine.assign(*latest);
   return properties;

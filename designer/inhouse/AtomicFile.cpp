@@ -34,10 +34,56 @@ int createTemporary(const std::filesystem::path& folder, const std::string& name
   return -1;
 }
 
+// Writes all of bytes to fd; returns false with errno set on failure.
+bool writeAll(int fd, std::string_view bytes) {
+  std::size_t written = 0;
+  while (written < bytes.size()) {
+    const ssize_t n = write(fd, bytes.data() + written, bytes.size() - written);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    written += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// A file that does not exist yet is written without a name in its folder
+// and named once it is complete: one change of the folder instead of three
+// (a temporary name made, renamed, gone). Returns false, having changed
+// nothing, where this cannot be done: the file exists (it is replaced the
+// other way, keeping its permissions), or the file system or the system
+// has no unnamed files. Throws for a failed write.
+bool writeNewFile(const std::filesystem::path& path, const std::filesystem::path& folder,
+                  std::string_view bytes) {
+  // The kernel applies the umask to the mode, as for any new file.
+  const int fd = open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  if (!writeAll(fd, bytes)) {
+    const int error = errno;
+    close(fd);
+    fail("cannot write " + path.string(), error);
+  }
+  // Naming an unnamed file goes through its /proc link, which needs no
+  // privilege; linkat never replaces a file that exists.
+  const std::string self = "/proc/self/fd/" + std::to_string(fd);
+  if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+    close(fd);
+    return false;
+  }
+  if (close(fd) != 0) {
+    const int error = errno;
+    unlink(path.c_str());
+    fail("cannot close " + path.string(), error);
+  }
+  return true;
+}
+
 }  // namespace
 
 void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
   const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+  if (writeNewFile(path, folder, bytes)) return;
   // A replaced file keeps its permissions; a new one gets 0666 less the
   // umask, which the kernel applies when the temporary file is created.
   struct stat existing {};
@@ -55,15 +101,7 @@ void WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
   if (replacing && fchmod(fd, existing.st_mode & 07777) != 0)
     abandon("cannot set the permissions of " + tempName, errno);
 
-  std::size_t written = 0;
-  while (written < bytes.size()) {
-    ssize_t n = write(fd, bytes.data() + written, bytes.size() - written);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      abandon("cannot write " + tempName, errno);
-    }
-    written += static_cast<std::size_t>(n);
-  }
+  if (!writeAll(fd, bytes)) abandon("cannot write " + tempName, errno);
   if (close(fd) != 0) {
     fd = -1;
     abandon("cannot close " + tempName, errno);

@@ -1,6 +1,7 @@
-// Replacing a file atomically: the bytes go to a temporary file in the same
-// folder, which is then renamed over the target, so readers and a program
-// that stops half-way see the old file or the new one, never a mixture. The
+// Writing a file atomically: a new file is written unnamed in its folder and
+// named once complete; a file that exists is replaced through a temporary
+// file in the same folder, renamed over it. Readers and a program that stops
+// half-way see no file or the old one, or the new one, never a mixture. The
 // file is not forced to disk (no fsync): a batch writes thousands of reports,
 // and a flush per file would cost more than all the rest of the save.
 #pragma once

@@ -147,9 +147,13 @@ class PictureTable {
   // The image is that of a picture object of the report being written,
   // which outlives the table, so the table keeps views, not copies.
   std::size_t IndexOf(const EmbeddedImage& image) {
-    if (!order_.empty() && image.data != nullptr && image.data == order_.back()->data) return order_.size() - 1;
+    // The pictures made from one file share its bytes: data met before is
+    // found by its address, and only new data is looked up by its content.
+    const void* address = image.data.get();
+    if (auto known = byAddress_.find(address); known != byAddress_.end()) return known->second;
     auto [it, added] = indexes_.emplace(std::string_view(image.Bytes()), order_.size());
     if (added) order_.push_back(&image);
+    byAddress_.emplace(address, it->second);
     return it->second;
   }
   void Write(JsonOut& out) const {
@@ -160,6 +164,7 @@ class PictureTable {
 
  private:
   std::unordered_map<std::string_view, std::size_t> indexes_;
+  std::unordered_map<const void*, std::size_t> byAddress_;
   std::vector<const EmbeddedImage*> order_;
 };
 

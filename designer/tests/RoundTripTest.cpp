@@ -4,6 +4,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <sys/stat.h>
+
 #include <nlohmann/json.hpp>
 
 #include "designer/inhouse/Application.h"
@@ -263,6 +265,18 @@ TEST_F(RoundTripTest, SaveReplacesAnExistingFileAndLeavesNoTemporaryFile) {
   std::size_t files = 0;
   for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir.path())) ++files;
   EXPECT_EQ(files, 4u);  // odbc.ini, odbcinst.ini, the database and out.rpt
+}
+
+TEST_F(RoundTripTest, NewFileGetsTheUsualPermissionsAndLeavesNoTemporaryFile) {
+  const mode_t previous = umask(027);
+  report->Save(PathOf("new.rpt"), kSaveOptionCurrentFormat);
+  umask(previous);
+  const fs::path path = dir.path() / "new.rpt";
+  EXPECT_EQ(fs::status(path).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  EXPECT_EQ(json::parse(readFile(path))["format"], "Velmora Report");
+  for (const auto& e : fs::directory_iterator(dir.path()))
+    EXPECT_EQ(e.path().filename().string().find(".tmp-"), std::string::npos) << e.path();
 }
 
 TEST_F(RoundTripTest, SaveIntoAMissingFolderOrOntoAFolderFailsAndChangesNothing) {
