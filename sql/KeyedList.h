@@ -56,13 +56,6 @@ class KeyedList {
     addTagged(std::move(key), tag, std::move(value));
   }
 
-  // add for a key the caller has just found absent (contains() false): the
-  // look-up is not repeated.
-  void addAbsent(Text key, T value) {
-    const std::uint32_t tag = tagOf(key);
-    addTagged(std::move(key), tag, std::move(value));
-  }
-
   // Adds value under key unless the key is present, where the first value
   // stays. Returns whether it was added.
   bool addIfAbsent(TextView key, T value) {

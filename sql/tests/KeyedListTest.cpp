@@ -49,6 +49,19 @@ TEST(KeyedList, LookupsHoldAtEverySizeAsTheListGrows) {
   }
 }
 
+TEST(KeyedList, AddIfAbsentKeepsTheFirstValueOfAKey) {
+  KeyedList<int> list;
+  EXPECT_TRUE(list.addIfAbsent(u"FontName", 1));
+  EXPECT_TRUE(list.addIfAbsent(u"FontSize", 2));  // same length, first and last letter
+  EXPECT_FALSE(list.addIfAbsent(u"FONTNAME", 3));
+  EXPECT_TRUE(list.addIfAbsent(u"", 4));
+  EXPECT_EQ(list.size(), 3u);
+  EXPECT_EQ(*list.find(u"fontname"), 1);
+  EXPECT_EQ(*list.find(u"fontsize"), 2);
+  EXPECT_EQ(*list.find(u""), 4);
+  EXPECT_EQ(list.find(u"FontSizes"), nullptr);
+}
+
 TEST(KeyedList, DuplicateKeyFailsAndChangesNothing) {
   KeyedList<int> list;
   list.add(u"Name", 1);
