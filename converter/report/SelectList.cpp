@@ -71,6 +71,12 @@ void addExpression(designer::DesignerReport* report, const Text& alias, const Te
   }
 }
 
+void recordExpression(designer::DesignerReport* report, SelectListMapping& mapping, const Text& alias,
+                      const Text& item) {
+  addExpression(report, alias, item);
+  mapping.effects.push_back({true, alias, item});
+}
+
 void MapItem(ConversionContext& ctx, Text item, designer::DesignerReport* report,
              SelectListMapping& mapping) {
   Text alias;
@@ -97,8 +103,7 @@ void MapItem(ConversionContext& ctx, Text item, designer::DesignerReport* report
 
   KeyedList<Text>& columnMap = mapping.columnMap;
   if (IsExpression(item)) {
-    addExpression(report, alias, item);
-    mapping.effects.push_back({true, alias, item});
+    recordExpression(report, mapping, alias, item);
     if (!columnMap.contains(alias)) columnMap.add(alias, u"{%" + alias + u"}");
   } else {
     if (!columnMap.contains(alias)) columnMap.add(alias, MakeSafeName(table) + u"." + field);

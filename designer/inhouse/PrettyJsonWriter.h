@@ -34,9 +34,9 @@ class PrettyJsonWriter {
   // The nesting level of the next member or element.
   std::size_t Depth() const { return baseDepth_ + levels_.size(); }
 
-  void StartObject() { Open('{', false); }
+  void StartObject() { Open('{'); }
   void EndObject() { Close('}'); }
-  void StartArray() { Open('[', true); }
+  void StartArray() { Open('['); }
   void EndArray() { Close(']'); }
 
   // A member's name; the value written next belongs to it. Names are the
@@ -102,19 +102,19 @@ class PrettyJsonWriter {
     Ended();
   }
 
-  // Appends what is gathered to the output string. Done by itself once a
-  // top-level value is complete and when the writer ends; needed only to
-  // read the output while a value is still open.
+
+ private:
+  // An open object or array: whether nothing has been written in it yet.
+  struct Level {
+    bool empty;
+  };
+
+  // Appends what is gathered to the output string: once a top-level value
+  // is complete, and when the writer ends.
   void Flush() {
     out_.append(pending_, pendingSize_);
     pendingSize_ = 0;
   }
-
- private:
-  struct Level {
-    bool inArray;
-    bool empty;
-  };
 
   // Small pieces (punctuation, indentation, keys, numbers, short text) are
   // gathered here and appended to the output a few hundred bytes at a time:
@@ -165,10 +165,10 @@ class PrettyJsonWriter {
     level.empty = false;
     NewLine(Depth(), comma);
   }
-  void Open(char bracket, bool array) {
+  void Open(char bracket) {
     Prefix();
     Put(bracket);
-    levels_.push_back({array, true});
+    levels_.push_back({true});
   }
   void Close(char bracket) {
     const bool empty = levels_.back().empty;
