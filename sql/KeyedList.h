@@ -40,6 +40,12 @@ template <class T>
 class KeyedList {
  public:
   struct Entry {
+    // Built in place in the list, so key and value are copied or moved once.
+    Entry(TextView k, bool keyed, std::uint32_t t, T&& v)
+        : key(k), hasKey(keyed), tag(t), value(std::move(v)) {}
+    Entry(Text&& k, bool keyed, std::uint32_t t, T&& v)
+        : key(std::move(k)), hasKey(keyed), tag(t), value(std::move(v)) {}
+
     Text key;        // as added; empty for an unkeyed entry
     bool hasKey;
     std::uint32_t tag;  // tagOf(key): a cheap first test of equality
@@ -61,12 +67,12 @@ class KeyedList {
   bool addIfAbsent(TextView key, T value) {
     const std::uint32_t tag = tagOf(key);
     if (indexOf(key, tag) != kMissing) return false;
-    addTagged(Text(key), tag, std::move(value));
+    addTagged(key, tag, std::move(value));
     return true;
   }
 
   // Appends value without a key.
-  void addUnkeyed(T value) { entries_.push_back(Entry{Text(), false, 0, std::move(value)}); }
+  void addUnkeyed(T value) { entries_.emplace_back(TextView(), false, 0, std::move(value)); }
 
   bool contains(TextView key) const { return indexOf(key) != kMissing; }
 
@@ -117,10 +123,14 @@ class KeyedList {
   static constexpr std::size_t kSmallList = 32;
   static constexpr std::size_t kMissing = static_cast<std::size_t>(-1);
 
-  void addTagged(Text key, std::uint32_t tag, T value) {
-    if (entries_.empty()) entries_.reserve(8);  // room for a typical block's properties
+  // Key is a Text to move in or a TextView to copy.
+  template <class Key>
+  void addTagged(Key&& key, std::uint32_t tag, T&& value) {
+    // Room for a typical block's properties and the few a converter adds,
+    // so the entries are not moved while a block is read and queued.
+    if (entries_.empty()) entries_.reserve(16);
     present_ |= bitOf(tag);
-    entries_.push_back(Entry{std::move(key), true, tag, std::move(value)});
+    entries_.emplace_back(std::forward<Key>(key), true, tag, std::move(value));
     const std::size_t added = entries_.size() - 1;
     if (!slots_.empty()) {
       remember(added);

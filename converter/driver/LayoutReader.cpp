@@ -84,8 +84,7 @@ PropertySet ReadPropertyBlock(LineReader& file, Text& currentLine) {
                   ? line.substr(static_cast<std::size_t>(position) - 1)
                   : TextView();
     }
-    Text unquoted = Unquote(value);
-    properties.addIfAbsent(name, std::move(unquoted));  // the first of equal names wins
+    properties.addIfAbsent(name, Unquote(value));  // the first of equal names wins
   }
   if (latest) currentLine.assign(*latest);
   return properties;

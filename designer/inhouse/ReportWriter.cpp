@@ -149,12 +149,20 @@ class PictureTable {
   std::size_t IndexOf(const EmbeddedImage& image) {
     // The pictures made from one file share its bytes: data met before is
     // found by its address, and only new data is looked up by its content.
+    // Content is hashed only once a second distinct address appears: a
+    // report of one picture (the usual logo) hashes nothing.
     const void* address = image.data.get();
     if (auto known = byAddress_.find(address); known != byAddress_.end()) return known->second;
-    auto [it, added] = indexes_.emplace(std::string_view(image.Bytes()), order_.size());
-    if (added) order_.push_back(&image);
-    byAddress_.emplace(address, it->second);
-    return it->second;
+    std::size_t index = order_.size();
+    if (!order_.empty()) {
+      for (; hashed_ < order_.size(); ++hashed_) indexes_.emplace(std::string_view(order_[hashed_]->Bytes()), hashed_);
+      auto [it, added] = indexes_.emplace(std::string_view(image.Bytes()), order_.size());
+      if (added) ++hashed_;
+      index = it->second;
+    }
+    if (index == order_.size()) order_.push_back(&image);
+    byAddress_.emplace(address, index);
+    return index;
   }
   void Write(JsonOut& out) const {
     out.StartArray();
@@ -163,7 +171,8 @@ class PictureTable {
   }
 
  private:
-  std::unordered_map<std::string_view, std::size_t> indexes_;
+  std::unordered_map<std::string_view, std::size_t> indexes_;  // of order_'s first hashed_
+  std::size_t hashed_ = 0;
   std::unordered_map<const void*, std::size_t> byAddress_;
   std::vector<const EmbeddedImage*> order_;
 };

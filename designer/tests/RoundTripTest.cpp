@@ -212,6 +212,30 @@ TEST_F(RoundTripTest, APictureShownTwiceIsStoredOnceAndOldFilesWithInlineDataSti
   EXPECT_EQ(header.ObjectAt(1).Width(), 20 * 15);
 }
 
+// Pictures are matched by content, whichever order distinct and repeated
+// pictures come in: the first picture alone is never hashed, so a repeat of
+// it met after another picture must still find it.
+TEST_F(RoundTripTest, PicturesAreStoredOncePerContentInFirstSeenOrder) {
+  dir.write("logo.png", MakePng(20, 10));
+  dir.write("wide.png", MakePng(30, 10));
+  auto& header = report->Sections().Item(u"PH");
+  header.AddPictureObject(PathOf("logo.png"), 0, 0);
+  header.AddPictureObject(PathOf("wide.png"), 500, 0);
+  header.AddPictureObject(PathOf("logo.png"), 1000, 0);
+  header.AddPictureObject(PathOf("wide.png"), 1500, 0);
+  const Text path = PathOf("pictures.rpt");
+  report->Save(path, kSaveOptionCurrentFormat);
+  json file = json::parse(readFile(toUtf8(path)));
+  json& r = file["report"];
+  ASSERT_EQ(r["pictureData"].size(), 2u);
+  std::vector<int> indexes;
+  for (json& object : r["sections"][1]["objects"]) indexes.push_back(object["image"]["dataIndex"]);
+  EXPECT_EQ(indexes, (std::vector<int>{0, 1, 0, 1}));
+  auto loaded = app->OpenReport(path);
+  ASSERT_EQ(loaded->Sections().Item(u"PH").ObjectCount(), 4u);
+  EXPECT_EQ(loaded->Sections().Item(u"PH").ObjectAt(3).Width(), 30 * 15);
+}
+
 // The file is written as a stream, without a document tree; its bytes are
 // those the earlier tree-building writer produced: a two-space indented dump
 // of the same document, control characters escaped as lower-case \u00xx,
