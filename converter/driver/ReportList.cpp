@@ -2,8 +2,9 @@
 // listed file in turn, deletion of the inputs, completion.
 #include <deque>
 #include <exception>
-#include <future>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -34,10 +35,37 @@ struct LayoutAhead {
   ParsedLayout layout;
 };
 
-std::future<LayoutAhead> readAhead(SaveQueue& queue, const Text& path) {
-  auto promise = std::make_shared<std::promise<LayoutAhead>>();
-  std::future<LayoutAhead> result = promise->get_future();
-  queue.Post([promise, path] {
+// Where the queue's thread leaves a layout read ahead. Unlike a promise,
+// handing it over makes no system call unless the converting thread is
+// already waiting for it.
+class LayoutAheadSlot {
+ public:
+  void Fill(LayoutAhead ahead) {
+    std::lock_guard lock(mutex_);
+    value_ = std::move(ahead);
+    ready_ = true;
+    if (waiting_) filled_.notify_one();
+  }
+  // Waits until Fill, then hands the layout over.
+  LayoutAhead Take() {
+    std::unique_lock lock(mutex_);
+    waiting_ = true;
+    filled_.wait(lock, [&] { return ready_; });
+    waiting_ = false;
+    return std::move(value_);
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable filled_;
+  bool ready_ = false;
+  bool waiting_ = false;
+  LayoutAhead value_;
+};
+
+std::shared_ptr<LayoutAheadSlot> readAhead(SaveQueue& queue, const Text& path) {
+  auto slot = std::make_shared<LayoutAheadSlot>();
+  queue.Post([slot, path] {
     LayoutAhead ahead;
     // Only a regular file is opened ahead (opening a pipe is not harmless).
     if (StampOf(path)) {
@@ -48,9 +76,9 @@ std::future<LayoutAhead> readAhead(SaveQueue& queue, const Text& path) {
         ahead.stamp.reset();  // read again in turn, which logs why it fails
       }
     }
-    promise->set_value(std::move(ahead));
+    slot->Fill(std::move(ahead));
   });
-  return result;
+  return slot;
 }
 
 void convertOneFile(ConversionContext& ctx, const Text& path, LayoutAhead* ahead = nullptr) {
@@ -254,7 +282,7 @@ RunResult ConvertLytReportList(ConversionContext& ctx, const Text& listPath) {
   // converts, so a parsed layout is ready when its turn comes and the
   // converting thread waits only for the save of the layout before.
   constexpr std::size_t kReadAheadDepth = 2;
-  std::deque<std::future<LayoutAhead>> ahead;
+  std::deque<std::shared_ptr<LayoutAheadSlot>> ahead;
   if (queue.get() != nullptr)
     for (std::size_t i = 0; i < kReadAheadDepth && i < paths.size(); ++i) ahead.push_back(readAhead(*queue.get(), paths[i]));
 
@@ -273,7 +301,7 @@ RunResult ConvertLytReportList(ConversionContext& ctx, const Text& listPath) {
     if (ctx.platform != nullptr) ctx.platform->ShowProgress(static_cast<int>(index) + 1, total);
     std::optional<LayoutAhead> readEarly;
     if (!ahead.empty()) {
-      readEarly = ahead.front().get();
+      readEarly = ahead.front()->Take();
       ahead.pop_front();
     }
     if (queue.get() != nullptr && index + kReadAheadDepth < paths.size())
