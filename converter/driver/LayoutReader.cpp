@@ -43,9 +43,21 @@ bool splitPlainProperty(TextView line, TextView& name, TextView& value) {
   std::size_t end = 0;
   while (end < line.size() && isPlainNameCode(line[end])) ++end;
   if (end == 0 || line.size() < end + 3 || line.compare(end, 3, u" = ") != 0) return false;
+  if (isBlockBoundary(line.substr(0, end))) return false;  // Begin or End, never a property
   name = line.substr(0, end);
   value = line.substr(end + 3);
   return true;
+}
+
+// True when the line's first token, as the general token scan finds it, is
+// Begin or End, seen without that scan when the token is plain letters
+// followed by a blank or the end. False says nothing: the scan decides.
+bool startsWithPlainBoundary(TextView line) {
+  if (line.size() > kMaxScanLength) return false;  // the scan refuses it
+  std::size_t end = 0;
+  while (end < line.size() && isPlainNameCode(line[end])) ++end;
+  if (end == 0 || (end < line.size() && line[end] > 32)) return false;
+  return isBlockBoundary(line.substr(0, end));
 }
 
 }  // namespace
@@ -75,6 +87,7 @@ PropertySet ReadPropertyBlock(LineReader& file, Text& currentLine) {
 
     TextView name, value;
     if (!splitPlainProperty(line, name, value)) {
+      if (startsWithPlainBoundary(line)) break;
       std::int16_t position = 1;
       name = NextTokenView(line, position, kBlanks);
       if (isBlockBoundary(name)) break;

@@ -36,12 +36,12 @@ TEST(TextDecoding, FaultsAnywhereInTheBytesAreHandledAsBefore) {
   }
 }
 
-// ASCII is copied eight bytes at a time: a multi-byte sequence or a bad
-// byte at any offset, before, inside or after a run of eight, decodes as if
-// taken byte by byte.
+// ASCII is copied sixteen, then eight bytes at a time: a multi-byte
+// sequence or a bad byte at any offset, before, inside or after such runs,
+// decodes as if taken byte by byte.
 TEST(TextDecoding, ASequenceAtAnyOffsetOfAnAsciiRunDecodes) {
-  for (std::size_t before = 0; before <= 17; ++before) {
-    for (std::size_t after = 0; after <= 9; ++after) {
+  for (std::size_t before = 0; before <= 35; ++before) {
+    for (std::size_t after = 0; after <= 25; ++after) {
       const std::string a(before, 'a'), b(after, 'b');
       const Text ta(before, u'a'), tb(after, u'b');
       SCOPED_TRACE(testing::Message() << before << " before, " << after << " after");

@@ -50,6 +50,16 @@ TEST(ConvertLytReport, BeginAndEndInAnyLetterCase) {
             (Events{"Report:rptA A=1", "Group:G1 C=3", "SelectionAndSort", "Save"}));
 }
 
+// A line whose first word is Begin or End is a block boundary whatever
+// follows it, an equals sign and a value included ("begin = x" opens a
+// block of kind "=", which no handler takes).
+TEST(ConvertLytReport, BeginOrEndAsAPropertyNameIsStillABoundary) {
+  ReaderRun run;
+  EXPECT_EQ(run.Convert({"h", "Begin Group G1", "  A = 1", "  End = 2", "  B = 3", "Begin Group G2", "  C = 4",
+                         "  begin = x", "  D = 5", "End"}),
+            (Events{"Group:G1 A=1", "Group:G2 C=4", "SelectionAndSort", "Save"}));
+}
+
 struct ValueCase {
   const char* name;
   std::vector<std::string> propertyLines;

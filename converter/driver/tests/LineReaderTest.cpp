@@ -31,13 +31,13 @@ INSTANTIATE_TEST_SUITE_P(
                       LineCase{"a\n\rb", {"a", "", "b"}}, LineCase{"a\r\r\nb", {"a", "", "b"}},
                       LineCase{"  a  \r\n", {"  a  "}}));
 
-// Lines are scanned four code units at a time: a line end at any offset
-// is found, and other codes below 14 (tab, vertical tab) or far above ASCII
-// are not taken for one.
+// Lines are scanned eight, then four code units at a time: a line end at
+// any offset is found, and other codes below 14 (tab, vertical tab, form
+// feed) or far above ASCII are not taken for one.
 TEST(LineReader, FindsALineEndAtAnyOffsetAmongTabsAndWideCodes) {
-  const Text fillers[] = {u"x", u"\t", u"\v", u"\u8000", u"\uFFFF", u"\u000E"};
+  const Text fillers[] = {u"x", u"\t", u"\v", u"\f", u"\u8000", u"\uFFFF", u"\u000E"};
   for (const Text& filler : fillers) {
-    for (std::size_t length = 0; length <= 13; ++length) {
+    for (std::size_t length = 0; length <= 27; ++length) {
       for (const char16_t* end : {u"\r\n", u"\n", u"\r"}) {
         Text line;
         for (std::size_t i = 0; i < length; ++i) line += (i % 3 == 1) ? Text(u"y") : filler;
