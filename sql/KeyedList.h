@@ -41,14 +41,11 @@ class KeyedList {
  public:
   struct Entry {
     // Built in place in the list, so key and value are copied or moved once.
-    Entry(TextView k, bool keyed, std::uint32_t t, T&& v)
-        : key(k), hasKey(keyed), tag(t), value(std::move(v)) {}
-    Entry(Text&& k, bool keyed, std::uint32_t t, T&& v)
-        : key(std::move(k)), hasKey(keyed), tag(t), value(std::move(v)) {}
+    Entry(TextView k, bool keyed, T&& v) : key(k), hasKey(keyed), value(std::move(v)) {}
+    Entry(Text&& k, bool keyed, T&& v) : key(std::move(k)), hasKey(keyed), value(std::move(v)) {}
 
     Text key;        // as added; empty for an unkeyed entry
     bool hasKey;
-    std::uint32_t tag;  // tagOf(key): a cheap first test of equality
     T value;
   };
 
@@ -72,7 +69,15 @@ class KeyedList {
   }
 
   // Appends value without a key.
-  void addUnkeyed(T value) { entries_.emplace_back(TextView(), false, 0, std::move(value)); }
+  void addUnkeyed(T value) {
+    tags_.push_back(0);
+    try {
+      entries_.emplace_back(TextView(), false, std::move(value));
+    } catch (...) {
+      tags_.pop_back();  // the two stay in step
+      throw;
+    }
+  }
 
   bool contains(TextView key) const { return indexOf(key) != kMissing; }
 
@@ -106,6 +111,7 @@ class KeyedList {
   bool empty() const { return entries_.empty(); }
   void clear() {
     entries_.clear();
+    tags_.clear();
     slots_.clear();
     keyed_ = 0;
     present_ = 0;
@@ -128,9 +134,18 @@ class KeyedList {
   void addTagged(Key&& key, std::uint32_t tag, T&& value) {
     // Room for a typical block's properties and the few a converter adds,
     // so the entries are not moved while a block is read and queued.
-    if (entries_.empty()) entries_.reserve(16);
+    if (entries_.empty()) {
+      entries_.reserve(16);
+      tags_.reserve(16);
+    }
     present_ |= bitOf(tag);
-    entries_.emplace_back(std::forward<Key>(key), true, tag, std::move(value));
+    tags_.push_back(tag);
+    try {
+      entries_.emplace_back(std::forward<Key>(key), true, std::move(value));
+    } catch (...) {
+      tags_.pop_back();  // the two stay in step
+      throw;
+    }
     const std::size_t added = entries_.size() - 1;
     if (!slots_.empty()) {
       remember(added);
@@ -155,9 +170,12 @@ class KeyedList {
         if (e.key.size() == key.size() && equalsIgnoreCase(e.key, key)) return slot.entry - 1;
       }
     }
-    for (std::size_t i = 0; i < entries_.size(); ++i) {
+    // The tags are scanned apart from the entries: a few cache lines,
+    // where the entries would be one or two lines each.
+    for (std::size_t i = 0; i < tags_.size(); ++i) {
+      if (tags_[i] != tag) continue;
       const Entry& e = entries_[i];
-      if (e.tag == tag && e.hasKey && equalsIgnoreCase(e.key, key)) return i;
+      if (e.hasKey && equalsIgnoreCase(e.key, key)) return i;
     }
     return kMissing;
   }
@@ -220,6 +238,7 @@ class KeyedList {
   }
 
   std::vector<Entry> entries_;
+  std::vector<std::uint32_t> tags_;  // tagOf of each entry's key (0 when unkeyed)
   std::size_t keyed_ = 0;  // entries added with a key
   std::uint64_t present_ = 0;  // bitOf of every key's tag
   // Empty while the list holds kSmallList keys or fewer.
