@@ -154,15 +154,17 @@ Text StripBrackets(TextView text, bool* removed) {
   return Text(text.substr(1, text.size() - 2));
 }
 
-Text Unquote(TextView text, bool* removed) {
+TextView UnquotedView(TextView text, bool* removed) {
   if (text.empty() || text.front() != u'"') {
     if (removed != nullptr) *removed = false;
-    return Text(text);
+    return text;
   }
   if (text.size() < 2) throwInvalidArgument(u"a lone double quote cannot be unquoted");
   if (removed != nullptr) *removed = true;
-  return Text(text.substr(1, text.size() - 2));
+  return text.substr(1, text.size() - 2);
 }
+
+Text Unquote(TextView text, bool* removed) { return Text(UnquotedView(text, removed)); }
 
 Text MakeSafeName(TextView name) {
   Text safe(name);

@@ -63,6 +63,8 @@ Text StripBrackets(TextView text, bool* removed = nullptr);
 // Drops the first and last character when the first is a double quote;
 // *removed tells whether it did. A lone double quote throws TextError(5).
 Text Unquote(TextView text, bool* removed = nullptr);
+// Unquote as a view into text.
+TextView UnquotedView(TextView text, bool* removed = nullptr);
 
 // Identifier-safe name: non-name codes become "_", a leading digit gets an
 // "a" in front, runs of underscores are halved twice. Never fails.

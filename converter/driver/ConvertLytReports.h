@@ -2,7 +2,10 @@
 // reader of report definition files (.lyt) and the dispatch of their blocks.
 #pragma once
 
+#include <cstddef>
+#include <deque>
 #include <exception>
+#include <memory>
 #include <vector>
 
 #include "converter/core/ConversionContext.h"
@@ -59,11 +62,35 @@ struct ParsedLayout {
   std::exception_ptr failure;
 };
 
+// A layout file cut into blocks as views into its text: everything of the
+// reading but the property sets, which BuildLayout makes. The two halves
+// can run on different threads, so that the sets' many small allocations
+// are made on the thread that uses and frees them.
+struct ScannedLayout {
+  struct Property {
+    TextView name;
+    TextView value;  // unquoted
+  };
+  struct Block {
+    TextView kind;
+    TextView name;
+    std::size_t first = 0;  // the block's properties in properties
+    std::size_t count = 0;
+  };
+  std::unique_ptr<LineReader> file;  // the text the views point into
+  std::deque<Text> joined;           // lines joined with their continuation
+  std::vector<Block> blocks;
+  std::vector<Property> properties;
+  std::exception_ptr failure;  // as ParsedLayout's
+};
+
 // Cuts the text of a layout file into blocks: the header line is skipped,
 // then every "Begin <kind> <name>" line starts a block whose property lines
 // follow. Never throws: a failure of the reader ends the blocks and is kept
-// in failure.
+// in failure. ParseLayout is BuildLayout(ScanLayout(content)).
 ParsedLayout ParseLayout(Text content);
+ScannedLayout ScanLayout(Text content);
+ParsedLayout BuildLayout(ScannedLayout scanned);
 
 // ConvertLytReport for a layout already read and cut into blocks: dispatches
 // the blocks, then rethrows the reader's failure if there is one, else

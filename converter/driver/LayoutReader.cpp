@@ -3,6 +3,7 @@
 // every block start opens a block of its own, and property lines that follow
 // a nested block's end belong to no block.
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 #include "converter/driver/ConvertLytReports.h"
@@ -60,13 +61,11 @@ bool startsWithPlainBoundary(TextView line) {
   return isBlockBoundary(line.substr(0, end));
 }
 
-}  // namespace
-
-PropertySet ReadPropertyBlock(LineReader& file, Text& currentLine) {
-  PropertySet properties;
-  Text joined;  // a line with its continuation
-  // The latest line read, copied to currentLine only on the way out: a view
-  // of the file's text, or of joined.
+// Scans the property lines that follow a block start into scanned.properties
+// (views, the value unquoted) and returns the line that ended the block, a
+// view of the file's text or of a joined line kept in scanned; nullopt when
+// the file ended before any line was read.
+std::optional<TextView> scanPropertyBlock(LineReader& file, ScannedLayout& scanned) {
   std::optional<TextView> latest;
   while (!file.AtEnd()) {
     const TextView raw = file.NextLine();
@@ -78,10 +77,10 @@ PropertySet ReadPropertyBlock(LineReader& file, Text& currentLine) {
     if (endsWithContinuation(line)) {
       // The underscore goes, the blank before it stays, and the next line is
       // joined exactly as read.
-      joined.assign(line);
+      Text joined(line);
       joined.pop_back();
       joined.append(file.NextLine());
-      line = joined;
+      line = scanned.joined.emplace_back(std::move(joined));
     }
     latest = line;
 
@@ -97,40 +96,74 @@ PropertySet ReadPropertyBlock(LineReader& file, Text& currentLine) {
                   ? line.substr(static_cast<std::size_t>(position) - 1)
                   : TextView();
     }
-    properties.addIfAbsent(name, Unquote(value));  // the first of equal names wins
+    scanned.properties.push_back({name, UnquotedView(value)});
   }
-  if (latest) currentLine.assign(*latest);
+  return latest;
+}
+
+// The properties of a scanned block as a set; the first of equal names wins.
+PropertySet buildProperties(const ScannedLayout& scanned, std::size_t first, std::size_t count) {
+  PropertySet properties;
+  for (std::size_t i = first; i < first + count; ++i)
+    properties.addIfAbsent(scanned.properties[i].name, Text(scanned.properties[i].value));
   return properties;
 }
 
-ParsedLayout ParseLayout(Text content) {
-  ParsedLayout layout;
-  try {
-    LineReader file(std::move(content));
-    file.ReadLine();  // the header, whatever it holds
+}  // namespace
 
-    Text line;
+PropertySet ReadPropertyBlock(LineReader& file, Text& currentLine) {
+  ScannedLayout scanned;
+  const std::optional<TextView> latest = scanPropertyBlock(file, scanned);
+  if (latest) currentLine.assign(*latest);
+  return buildProperties(scanned, 0, scanned.properties.size());
+}
+
+ScannedLayout ScanLayout(Text content) {
+  ScannedLayout scanned;
+  try {
+    scanned.file = std::make_unique<LineReader>(std::move(content));
+    LineReader& file = *scanned.file;
+    file.NextLine();  // the header, whatever it holds
+
+    TextView line;
     bool pending = false;
     while (!file.AtEnd()) {
-      if (!pending) line.assign(file.NextLine());
+      if (!pending) line = file.NextLine();
       pending = false;
 
       const TextView start = trimmed(line);
       if (start.empty()) continue;
       std::int16_t position = 1;
       if (!equalsIgnoreCase(NextTokenView(start, position, kBlanks), u"Begin")) continue;
-      ParsedLayout::Block block;
-      block.kind = position > 0 ? NextToken(start, position, kBlanks) : Text();
-      block.name = position > 0 ? NextToken(start, position, kBlanks) : Text();
-      block.properties = ReadPropertyBlock(file, line);
+      ScannedLayout::Block block;
+      block.kind = position > 0 ? NextTokenView(start, position, kBlanks) : TextView();
+      block.name = position > 0 ? NextTokenView(start, position, kBlanks) : TextView();
+      block.first = scanned.properties.size();
+      if (const std::optional<TextView> latest = scanPropertyBlock(file, scanned)) line = *latest;
+      block.count = scanned.properties.size() - block.first;
       pending = true;
-      layout.blocks.push_back(std::move(block));
+      scanned.blocks.push_back(block);
     }
+  } catch (...) {
+    scanned.failure = std::current_exception();
+  }
+  return scanned;
+}
+
+ParsedLayout BuildLayout(ScannedLayout scanned) {
+  ParsedLayout layout;
+  try {
+    layout.blocks.reserve(scanned.blocks.size());
+    for (const ScannedLayout::Block& b : scanned.blocks)
+      layout.blocks.push_back({Text(b.kind), Text(b.name), buildProperties(scanned, b.first, b.count)});
+    layout.failure = scanned.failure;
   } catch (...) {
     layout.failure = std::current_exception();
   }
   return layout;
 }
+
+ParsedLayout ParseLayout(Text content) { return BuildLayout(ScanLayout(std::move(content))); }
 
 void ConvertLytReport(ConversionContext& ctx, const Text& path) {
   Text content;

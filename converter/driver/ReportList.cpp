@@ -28,14 +28,14 @@ void logEscapedFailure(ConversionContext& ctx, const Text& path, const Text& des
   LogError(ctx, u"Unable to read report file: " + path + u" -- " + description);
 }
 
-// A layout read and decoded on the save queue's thread while the layout
-// before it is converted. It is cut into blocks on the converting thread:
-// the blocks' many small allocations are then made, read and freed by one
-// thread, where made on the other each would move between the processors'
-// caches, which costs more than the cutting itself.
+// A layout read and cut into blocks of views on the save queue's thread
+// while the layout before it is converted. Its property sets are built on
+// the converting thread: their many small allocations are then made, read
+// and freed by one thread, where made on the other each would move between
+// the processors' caches, which costs more than building them.
 struct LayoutAhead {
   std::optional<FileStamp> stamp;  // nullopt: not usable, read it again
-  Text content;
+  ScannedLayout scanned;
 };
 
 // Where the queue's thread leaves a layout read ahead. Unlike a promise,
@@ -73,7 +73,7 @@ std::shared_ptr<LayoutAheadSlot> readAhead(SaveQueue& queue, const Text& path) {
     // Only a regular file is opened ahead (opening a pipe is not harmless).
     if (StampOf(path)) {
       try {
-        ahead.content = ReadInputFile(path, &ahead.stamp);
+        ahead.scanned = ScanLayout(ReadInputFile(path, &ahead.stamp));
       } catch (...) {
         ahead.stamp.reset();  // read again in turn, which logs why it fails
       }
@@ -87,7 +87,7 @@ void convertOneFile(ConversionContext& ctx, const Text& path, LayoutAhead* ahead
   try {
     // What was read ahead is used only while the file is still the same.
     if (ahead != nullptr && ahead->stamp && StampOf(path) == ahead->stamp) {
-      ConvertParsedLayout(ctx, ParseLayout(std::move(ahead->content)));
+      ConvertParsedLayout(ctx, BuildLayout(std::move(ahead->scanned)));
       return;
     }
     ConvertLytReport(ctx, path);
@@ -281,7 +281,7 @@ RunResult ConvertLytReportList(ConversionContext& ctx, const Text& listPath) {
   for (LineReader list(std::move(listContent)); !list.AtEnd();) paths.push_back(list.ReadLine());
   const int total = static_cast<int>(paths.size());
   // The next two layouts are read on the queue's thread while this one
-  // converts, so a layout's text is ready when its turn comes and the
+  // converts, so a layout's blocks are ready when their turn comes and the
   // converting thread waits only for the save of the layout before.
   constexpr std::size_t kReadAheadDepth = 2;
   std::deque<std::shared_ptr<LayoutAheadSlot>> ahead;
