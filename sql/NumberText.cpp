@@ -1,6 +1,7 @@
 #include "NumberText.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <limits>
 #include <string>
@@ -59,10 +60,10 @@ std::optional<double> ParseNumber(TextView text) {
   {
     // The common case, a plain whole number of up to 15 digits (exact in a
     // double), without the copy that the general case makes for strtod.
-    double whole = 0;
+    std::uint64_t whole = 0;
     std::size_t k = i;
     for (; k < t.size() && k - i < 15 && t[k] >= u'0' && t[k] <= u'9'; ++k) whole = whole * 10 + (t[k] - u'0');
-    if (k == t.size() && k > i) return negative ? -whole : whole;
+    if (k == t.size() && k > i) return negative ? -static_cast<double>(whole) : static_cast<double>(whole);
   }
   std::string ascii;
   ascii.reserve(t.size());

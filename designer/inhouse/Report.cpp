@@ -7,6 +7,7 @@ namespace velmora::designer::inhouse {
 
 InHouseReport::InHouseReport(Generation generation)
     : generation_(generation), database_(*this), formulas_(*this), sqlExpressions_(*this), sortFields_(*this) {
+  objectNames_.reserve(64);  // a typical report's objects, without growing
   for (const char16_t* name : {u"RH", u"PH", u"D", u"PF", u"RF"})
     sections_.Insert(sections_.Count(), std::make_unique<InHouseSection>(*this, name, kDefaultSectionHeight));
 }
@@ -83,15 +84,25 @@ bool InHouseReport::ObjectNameTaken(TextView name, const InHouseObject* except) 
 }
 
 void InHouseReport::ObjectRenamed(const InHouseObject& object, TextView oldName) {
+  const Text& name = object.Common().name;
   if (!oldName.empty()) {
     const auto it = objectNames_.find(oldName);
-    if (it != objectNames_.end() && it->second == &object) objectNames_.erase(it);
+    if (it != objectNames_.end() && it->second == &object) {
+      // The entry is renamed in place of being freed and made again.
+      auto entry = objectNames_.extract(it);
+      entry.key() = name;
+      const auto placed = objectNames_.insert(std::move(entry));
+      if (!placed.inserted) placed.position->second = &object;
+      return;
+    }
   }
-  objectNames_.insert_or_assign(object.Common().name, &object);
+  objectNames_.insert_or_assign(name, &object);
 }
 
 Text InHouseReport::NextObjectName(TextView kind) {
-  int& counter = nameCounters_[Text(kind)];
+  auto known = nameCounters_.find(kind);
+  if (known == nameCounters_.end()) known = nameCounters_.emplace(Text(kind), 0).first;
+  int& counter = known->second;
   for (;;) {
     Text name = Text(kind) + numberText(++counter);
     if (!ObjectNameTaken(name, nullptr)) return name;

@@ -1,6 +1,7 @@
 // The in-house designer's report document.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -116,7 +117,7 @@ class InHouseReport final : public DesignerReport {
   InHouseSqlExpressionList sqlExpressions_;
   InHouseSortFieldList sortFields_;
   std::vector<Group> groups_;
-  std::map<Text, int> nameCounters_;
+  std::map<Text, int, std::less<>> nameCounters_;
   std::unordered_map<Text, const InHouseObject*, FoldedKeyHash, FoldedKeyEqual> objectNames_;
   std::unordered_map<Text, std::shared_ptr<const std::string>> pictureFiles_;
   std::unordered_map<Text, std::shared_ptr<const SharedReportFile>> subreportFiles_;
