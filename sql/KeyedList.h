@@ -81,6 +81,21 @@ class KeyedList {
 
   bool contains(TextView key) const { return indexOf(key) != kMissing; }
 
+  // A key with its tag worked out once, for looking it up in several lists.
+  class Probe {
+   public:
+    explicit Probe(TextView key) : key_(key), tag_(tagOf(key)) {}
+
+   private:
+    friend class KeyedList;
+    TextView key_;
+    std::uint32_t tag_;
+  };
+  const T* find(const Probe& probe) const {
+    const std::size_t i = indexOf(probe.key_, probe.tag_);
+    return i == kMissing ? nullptr : &entries_[i].value;
+  }
+
   // Value under key, or nullptr when missing.
   const T* find(TextView key) const {
     const std::size_t i = indexOf(key);

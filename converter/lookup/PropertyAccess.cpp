@@ -16,8 +16,9 @@ namespace {
 }  // namespace
 
 TextView GetPropertyView(const ConversionContext& ctx, const PropertySet& properties, TextView name) {
-  const Text* value = properties.find(name);
-  if (value == nullptr || value->empty()) value = ctx.defaultProperties.find(name);
+  const PropertySet::Probe probe(name);
+  const Text* value = properties.find(probe);
+  if (value == nullptr || value->empty()) value = ctx.defaultProperties.find(probe);
   if (value == nullptr) return TextView();
   const TextView v = *value;
   std::size_t b = 0, e = v.size();
