@@ -24,6 +24,7 @@ TEST(KeyedList, KeepsInsertionOrderAndFindsKeysIgnoringCase) {
 // Short lists are searched entry by entry and long ones through an index:
 // lookups, refusals and order must not change as a list grows past the point
 // where the index is built, nor after it is emptied and refilled.
+// Lookups by key and by a probe made once agree at every size.
 TEST(KeyedList, LookupsHoldAtEverySizeAsTheListGrows) {
   KeyedList<int> list;
   for (int round = 0; round < 2; ++round) {
@@ -35,9 +36,11 @@ TEST(KeyedList, LookupsHoldAtEverySizeAsTheListGrows) {
         const Text lower = u"key" + fromUtf8(std::to_string(k)) + u"\u00E9";
         ASSERT_NE(list.find(lower), nullptr) << "n=" << n << " k=" << k;
         EXPECT_EQ(*list.find(lower), k);
+        EXPECT_EQ(list.find(KeyedList<int>::Probe(lower)), list.find(lower));  // the same entry
       }
       EXPECT_EQ(list.find(u"key" + fromUtf8(std::to_string(n + 1)) + u"\u00E9"), nullptr);
       EXPECT_EQ(list.find(u""), nullptr);
+      EXPECT_EQ(list.find(KeyedList<int>::Probe(u"")), nullptr);  // unkeyed entries are never found
       EXPECT_THROW(list.add(u"KEY0\u00E9", 99), TextError);
     }
     EXPECT_EQ(list.size(), 80u + 27u);
