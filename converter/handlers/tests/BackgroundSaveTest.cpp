@@ -76,6 +76,15 @@ std::string LayoutWithSubreport(const std::string& report, const std::string& sh
          "End\r\n";
 }
 
+// Layout with its label's caption continued on a second line: read ahead,
+// the joined line must outlive the hand-over between the threads.
+std::string LayoutWithContinuedCaption(const std::string& report) {
+  std::string layout = Layout(report);
+  const std::string caption = "Caption = \"In ";
+  layout.replace(layout.find(caption), caption.size(), "Caption = \"Continued _\r\n    in ");
+  return layout;
+}
+
 std::string TwoReports(const std::string& first, const std::string& second) {
   return Layout(first) + Layout(second).substr(std::string("Version = 20\r\n").size());
 }
@@ -178,6 +187,12 @@ const Scenario kScenarios[] = {
     {"FailedSaveBeforeAnUnreadableLayout",
      {{"a.lyt", Layout("rptA")}, {"gone.lyt", "Version = 20\r\nBegin Report rptGone _\r\n"}, {"b.lyt", Layout("rptB")}},
      {"rptA"}},
+    {"ContinuedLinesAndAReaderFailureInLayoutsReadAhead",
+     {{"a.lyt", Layout("rptA")},
+      {"b.lyt", LayoutWithContinuedCaption("rptB")},
+      {"c.lyt", "Version = 20\r\nBegin Report rptC\r\n    Caption = \"\r\nEnd\r\n"},
+      {"d.lyt", LayoutWithContinuedCaption("rptD")}},
+     {}},
     {"FailedSaveOfTheLastLayout", {{"a.lyt", Layout("rptA")}, {"b.lyt", Layout("rptB")}}, {"rptB"}},
     {"EverySaveFails", {{"a.lyt", Layout("rptA")}, {"b.lyt", Layout("rptB")}, {"c.lyt", Layout("rptC")}},
      {"rptA", "rptB", "rptC"}},
