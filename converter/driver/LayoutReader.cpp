@@ -16,9 +16,10 @@ namespace {
 
 constexpr TextView kBlanks = u"";      // NextToken: every code of 32 or less
 
-bool isBlockBoundary(TextView token) {
-  return equalsIgnoreCase(token, u"Begin") || equalsIgnoreCase(token, u"End");
-}
+constexpr TextView kBegin = u"Begin";
+constexpr TextView kEnd = u"End";
+
+bool isBlockBoundary(TextView token) { return equalsIgnoreCase(token, kBegin) || equalsIgnoreCase(token, kEnd); }
 
 bool endsWithContinuation(TextView line) {
   return line.size() >= 2 && line[line.size() - 2] == u' ' && line.back() == u'_';
@@ -134,7 +135,7 @@ ScannedLayout ScanLayout(Text content) {
       const TextView start = trimmed(line);
       if (start.empty()) continue;
       std::int16_t position = 1;
-      if (!equalsIgnoreCase(NextTokenView(start, position, kBlanks), u"Begin")) continue;
+      if (!equalsIgnoreCase(NextTokenView(start, position, kBlanks), kBegin)) continue;
       ScannedLayout::Block block;
       block.kind = position > 0 ? NextTokenView(start, position, kBlanks) : TextView();
       block.name = position > 0 ? NextTokenView(start, position, kBlanks) : TextView();
