@@ -69,15 +69,7 @@ class KeyedList {
   }
 
   // Appends value without a key.
-  void addUnkeyed(T value) {
-    tags_.push_back(0);
-    try {
-      entries_.emplace_back(TextView(), false, std::move(value));
-    } catch (...) {
-      tags_.pop_back();  // the two stay in step
-      throw;
-    }
-  }
+  void addUnkeyed(T value) { append(TextView(), false, 0, std::move(value)); }
 
   bool contains(TextView key) const { return indexOf(key) != kMissing; }
 
@@ -144,7 +136,19 @@ class KeyedList {
   static constexpr std::size_t kSmallList = 32;
   static constexpr std::size_t kMissing = static_cast<std::size_t>(-1);
 
-  // Key is a Text to move in or a TextView to copy.
+  // Appends an entry and its tag; the two arrays stay in step if the entry
+  // cannot be made. Key is a Text to move in or a TextView to copy.
+  template <class Key>
+  void append(Key&& key, bool keyed, std::uint32_t tag, T&& value) {
+    tags_.push_back(tag);
+    try {
+      entries_.emplace_back(std::forward<Key>(key), keyed, std::move(value));
+    } catch (...) {
+      tags_.pop_back();
+      throw;
+    }
+  }
+
   template <class Key>
   void addTagged(Key&& key, std::uint32_t tag, T&& value) {
     // Room for a typical block's properties and the few a converter adds,
@@ -154,13 +158,7 @@ class KeyedList {
       tags_.reserve(16);
     }
     present_ |= bitOf(tag);
-    tags_.push_back(tag);
-    try {
-      entries_.emplace_back(std::forward<Key>(key), true, std::move(value));
-    } catch (...) {
-      tags_.pop_back();  // the two stay in step
-      throw;
-    }
+    append(std::forward<Key>(key), true, tag, std::move(value));
     const std::size_t added = entries_.size() - 1;
     if (!slots_.empty()) {
       remember(added);

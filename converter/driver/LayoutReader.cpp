@@ -37,13 +37,20 @@ bool isPlainNameCode(char16_t c) {
   return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_';
 }
 
+// Length of the plain name (letters, digits, underscores) the line starts
+// with; 0 also for a line over the general scan's limit, which refuses it.
+std::size_t plainNameLength(TextView line) {
+  if (line.size() > kMaxScanLength) return 0;
+  std::size_t end = 0;
+  while (end < line.size() && isPlainNameCode(line[end])) ++end;
+  return end;
+}
+
 // Splits "Name = value" when the name is plain letters, digits and
 // underscores followed by " = ", as on nearly every line, giving what the
 // general token scan gives for it. Returns false for any other line.
 bool splitPlainProperty(TextView line, TextView& name, TextView& value) {
-  if (line.size() > kMaxScanLength) return false;  // the scan refuses it
-  std::size_t end = 0;
-  while (end < line.size() && isPlainNameCode(line[end])) ++end;
+  const std::size_t end = plainNameLength(line);
   if (end == 0 || line.size() < end + 3 || line.compare(end, 3, u" = ") != 0) return false;
   if (isBlockBoundary(line.substr(0, end))) return false;  // Begin or End, never a property
   name = line.substr(0, end);
@@ -55,9 +62,7 @@ bool splitPlainProperty(TextView line, TextView& name, TextView& value) {
 // Begin or End, seen without that scan when the token is plain letters
 // followed by a blank or the end. False says nothing: the scan decides.
 bool startsWithPlainBoundary(TextView line) {
-  if (line.size() > kMaxScanLength) return false;  // the scan refuses it
-  std::size_t end = 0;
-  while (end < line.size() && isPlainNameCode(line[end])) ++end;
+  const std::size_t end = plainNameLength(line);
   if (end == 0 || (end < line.size() && line[end] > 32)) return false;
   return isBlockBoundary(line.substr(0, end));
 }

@@ -155,10 +155,10 @@ class PictureTable {
     if (auto known = byAddress_.find(address); known != byAddress_.end()) return known->second;
     std::size_t index = order_.size();
     if (!order_.empty()) {
-      for (; hashed_ < order_.size(); ++hashed_) indexes_.emplace(std::string_view(order_[hashed_]->Bytes()), hashed_);
-      auto [it, added] = indexes_.emplace(std::string_view(image.Bytes()), order_.size());
-      if (added) ++hashed_;
-      index = it->second;
+      // order_ holds distinct content, so indexes_ holds its first ones.
+      for (std::size_t i = indexes_.size(); i < order_.size(); ++i)
+        indexes_.emplace(std::string_view(order_[i]->Bytes()), i);
+      index = indexes_.emplace(std::string_view(image.Bytes()), order_.size()).first->second;
     }
     if (index == order_.size()) order_.push_back(&image);
     byAddress_.emplace(address, index);
@@ -171,8 +171,7 @@ class PictureTable {
   }
 
  private:
-  std::unordered_map<std::string_view, std::size_t> indexes_;  // of order_'s first hashed_
-  std::size_t hashed_ = 0;
+  std::unordered_map<std::string_view, std::size_t> indexes_;  // of the first of order_
   std::unordered_map<const void*, std::size_t> byAddress_;
   std::vector<const EmbeddedImage*> order_;
 };
