@@ -89,10 +89,7 @@ class KeyedList {
   }
 
   // Value under key, or nullptr when missing.
-  const T* find(TextView key) const {
-    const std::size_t i = indexOf(key);
-    return i == kMissing ? nullptr : &entries_[i].value;
-  }
+  const T* find(TextView key) const { return find(Probe(key)); }
   T* find(TextView key) {
     const std::size_t i = indexOf(key);
     return i == kMissing ? nullptr : &entries_[i].value;

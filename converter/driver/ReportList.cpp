@@ -1,8 +1,8 @@
 // One conversion run over a report list: settings, log, defaults, every
 // listed file in turn, deletion of the inputs, completion.
+#include <condition_variable>
 #include <deque>
 #include <exception>
-#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <optional>
