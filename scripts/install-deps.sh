@@ -12,6 +12,7 @@ packages=(
   libgl-dev
   unixodbc unixodbc-dev odbcinst libsqliteodbc sqlite3 libsqlite3-dev
   odbc-postgresql postgresql
+  mdbtools mdbtools-dev
   nlohmann-json3-dev rapidjson-dev libstb-dev libjemalloc-dev
   clang-14 libclang-rt-14-dev
   fonts-dejavu-core xdg-utils
