@@ -1,0 +1,42 @@
+// The SQL gate: any text, as an expression or a SELECT of any dialect,
+// either is refused with SqlGateError or is accepted; whatever is accepted,
+// written back and read again, gives the same tree and the same text.
+#include <cstdlib>
+
+#include "fuzz/FuzzSupport.h"
+#include "sqlgate/SqlGate.h"
+#include "sqlgate/SqlParser.h"
+#include "sqlgate/SqlWriter.h"
+
+using namespace velmora;
+using namespace velmora::sqlgate;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size < 1) return 0;
+  const SqlDialect dialect = static_cast<SqlDialect>(data[0] % 5);
+  const bool select = (data[0] / 5) % 2 == 1;
+  const Text text = decodeInputFile(fuzz::AsBytes(data + 1, size - 1));
+  GatedSql gated;
+  try {
+    gated = select ? GateSqlSelect(text, dialect) : GateSqlExpression(text, dialect);
+  } catch (const SqlGateError&) {
+    return 0;
+  }
+  // The written form must read back to the very tree that was checked.
+  SqlNode again;
+  try {
+    again = select ? ParseSqlSelect(gated.sql, dialect) : ParseSqlExpression(gated.sql, dialect);
+  } catch (const SqlGateError&) {
+    std::abort();
+  }
+  if (!(again == gated.tree)) std::abort();
+  if (WriteSql(again, dialect) != gated.sql) std::abort();
+  // Writing for another dialect either works or says it cannot.
+  for (int other = 0; other < 5; ++other) {
+    try {
+      WriteSql(gated.tree, static_cast<SqlDialect>(other));
+    } catch (const SqlGateError&) {
+    }
+  }
+  return 0;
+}
