@@ -1,0 +1,7 @@
+#include "migrate/QueryMigration.h"
+
+namespace velmora::migrate {
+
+void MigrateQueries(const AccessDatabase&, Target&, MigrationSummary&) {}
+
+}  // namespace velmora::migrate
