@@ -396,6 +396,14 @@ TableInfo AccessDatabase::ReadTable(const std::string& name) const {
     }
     info.indexes.push_back(std::move(idx));
   }
+  // Access requires a value in every column of the primary key.
+  if (const IndexInfo* key = info.PrimaryKey()) {
+    for (const IndexColumn& keyColumn : key->columns) {
+      for (ColumnInfo& c : info.columns) {
+        if (c.name == keyColumn.name) c.required = true;
+      }
+    }
+  }
   // The definition page keeps the last AutoNumber handed out right after the
   // row count.
   if (mdb_read_pg(mdb, table->entry->table_pg) == mdb->fmt->pg_size) {

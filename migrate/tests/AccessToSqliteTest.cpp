@@ -1,0 +1,239 @@
+// The shared Access databases migrated into SQLite, checked against
+// mdbtools' own programs: row counts (mdb-count), a checksum of every column
+// (mdb-export), keys, indexes and foreign keys (mdb-schema).
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+
+#include "MigrateTestSupport.h"
+#include "migrate/MigrateCommand.h"
+
+namespace velmora::migrate {
+namespace {
+
+using namespace testing;
+
+std::string Lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty()) lines.push_back(line);
+  }
+  return lines;
+}
+
+class AccessToSqlite : public ::testing::TestWithParam<const char*> {
+ protected:
+  void SetUp() override {
+    std::string reason;
+    source_ = SharedDatabase(GetParam(), reason);
+    if (source_.empty()) GTEST_SKIP() << reason;
+    target_ = folder_.path() / "out.db";
+    std::ostringstream out, err;
+    const int status = RunMigrateCommand({source_, "sqlite:" + target_.string()}, out, err, false);
+    ASSERT_TRUE(status == kExitComplete || status == kExitIncomplete) << err.str() << out.str();
+    ASSERT_NE(out.str().find("Tables: "), std::string::npos) << out.str();
+    summary_ = out.str();
+    db_ = std::make_unique<SqliteFile>(target_);
+  }
+
+  std::vector<std::string> UserTables() const {
+    return Lines(RunCommand("mdb-tables -1 " + ShellQuote(source_)));
+  }
+
+  std::string source_;
+  TempFolder folder_;
+  std::filesystem::path target_;
+  std::string summary_;
+  std::unique_ptr<SqliteFile> db_;
+};
+
+TEST_P(AccessToSqlite, EveryTableHoldsMdbCountsRows) {
+  const auto tables = UserTables();
+  ASSERT_FALSE(tables.empty());
+  for (const std::string& table : tables) {
+    const std::string counted = RunCommand("mdb-count " + ShellQuote(source_) + " " + ShellQuote(table));
+    EXPECT_EQ(db_->Integer("SELECT COUNT(*) FROM \"" + table + "\""), std::stoll(counted)) << table;
+    EXPECT_NE(summary_.find("migrated      " + table + " ("), std::string::npos) << table;
+  }
+  EXPECT_EQ(db_->Integer("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%'"),
+            static_cast<std::int64_t>(tables.size()));
+}
+
+// A value as mdb-export writes it, from what SQLite holds and the column's
+// declared type.
+std::string AsMdbExportWrites(sqlite3_stmt* statement, int i, const std::string& declared) {
+  const int type = sqlite3_column_type(statement, i);
+  if (type == SQLITE_NULL) return "";
+  char text[64];
+  if (declared == "BLOB") return Hex(sqlite3_column_blob(statement, i), static_cast<std::size_t>(sqlite3_column_bytes(statement, i)));
+  if (declared == "DECIMAL(19,4)" && type != SQLITE_TEXT) {
+    std::snprintf(text, sizeof text, "%.4f", sqlite3_column_double(statement, i));
+    return text;
+  }
+  if (declared == "REAL") {
+    std::snprintf(text, sizeof text, "%.8g", static_cast<double>(static_cast<float>(sqlite3_column_double(statement, i))));
+    return text;
+  }
+  if (declared == "DOUBLE") {
+    std::snprintf(text, sizeof text, "%.16g", sqlite3_column_double(statement, i));
+    return text;
+  }
+  return reinterpret_cast<const char*>(sqlite3_column_text(statement, i));
+}
+
+struct ColumnSum {
+  std::uint64_t rows = 0;
+  std::uint64_t hashes = 0;  // the sum of every value's hash: independent of row order
+  bool operator==(const ColumnSum&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const ColumnSum& s) {
+  return out << s.rows << " rows, sum " << std::hex << s.hashes << std::dec;
+}
+
+TEST_P(AccessToSqlite, EveryColumnsChecksumMatchesMdbExport) {
+  for (const std::string& table : UserTables()) {
+    const auto csv = ParseCsv(RunCommand("mdb-export -b hex -D '%Y-%m-%d %H:%M:%S' -T '%Y-%m-%d %H:%M:%S' " +
+                                         ShellQuote(source_) + " " + ShellQuote(table)));
+    ASSERT_FALSE(csv.empty()) << table;
+    const std::vector<std::string>& header = csv[0];
+    std::vector<ColumnSum> expected(header.size()), got(header.size());
+    for (std::size_t r = 1; r < csv.size(); ++r) {
+      ASSERT_EQ(csv[r].size(), header.size()) << table << " row " << r;
+      for (std::size_t c = 0; c < header.size(); ++c) {
+        ++expected[c].rows;
+        expected[c].hashes += Fnv1a(csv[r][c]);
+      }
+    }
+    std::map<std::string, std::string> declared;
+    for (const auto& row : db_->Rows("SELECT name, type FROM pragma_table_info('" + table + "')")) declared[row[0]] = row[1];
+    std::string select;
+    for (const std::string& column : header) select += (select.empty() ? "\"" : ", \"") + column + "\"";
+    sqlite3_stmt* statement = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db_->get(), ("SELECT " + select + " FROM \"" + table + "\"").c_str(), -1, &statement,
+                                 nullptr),
+              SQLITE_OK)
+        << sqlite3_errmsg(db_->get());
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+      for (std::size_t c = 0; c < header.size(); ++c) {
+        ++got[c].rows;
+        got[c].hashes += Fnv1a(AsMdbExportWrites(statement, static_cast<int>(c), declared[header[c]]));
+      }
+    }
+    sqlite3_finalize(statement);
+    for (std::size_t c = 0; c < header.size(); ++c) {
+      EXPECT_EQ(got[c], expected[c]) << table << "." << header[c] << " (" << declared[header[c]] << ")";
+    }
+  }
+}
+
+// Keys, indexes and foreign keys as mdb-schema writes them for PostgreSQL
+// (names lower-cased), of the user tables only.
+struct SchemaFacts {
+  std::set<std::string> primaryKeys;  // "table(a,b)"
+  std::set<std::string> indexes;      // "table(a,b) unique"
+  std::set<std::string> foreignKeys;  // "table(a)->parent(b) update delete"
+};
+
+std::string QuotedList(const std::string& text) {
+  static const std::regex name("\"([^\"]*)\"");
+  std::string out;
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), name); it != std::sregex_iterator(); ++it) {
+    out += (out.empty() ? "" : ",") + Lower((*it)[1]);
+  }
+  return out;
+}
+
+SchemaFacts FromMdbSchema(const std::string& schema, const std::set<std::string>& tables) {
+  static const std::regex primary(R"re(^ALTER TABLE "([^"]*)" ADD CONSTRAINT "[^"]*" PRIMARY KEY \((.*)\);)re");
+  static const std::regex index(R"re(^CREATE (UNIQUE )?INDEX "[^"]*" ON "([^"]*)" \((.*)\);)re");
+  static const std::regex foreign(
+      R"re(^ALTER TABLE "([^"]*)" ADD CONSTRAINT "[^"]*" FOREIGN KEY \((.*)\) REFERENCES "([^"]*)"\((.*?)\)(.*);)re");
+  SchemaFacts facts;
+  for (const std::string& line : Lines(schema)) {
+    std::smatch m;
+    if (std::regex_search(line, m, primary) && tables.count(Lower(m[1]))) {
+      facts.primaryKeys.insert(Lower(m[1]) + "(" + QuotedList(m[2]) + ")");
+    } else if (std::regex_search(line, m, index) && tables.count(Lower(m[2]))) {
+      facts.indexes.insert(Lower(m[2]) + "(" + QuotedList(m[3]) + ")" + (m[1].matched ? " unique" : ""));
+    } else if (std::regex_search(line, m, foreign) && tables.count(Lower(m[1]))) {
+      const std::string rest = m[5];
+      facts.foreignKeys.insert(Lower(m[1]) + "(" + QuotedList(m[2]) + ")->" + Lower(m[3]) + "(" + QuotedList(m[4]) +
+                               ")" + (rest.find("ON UPDATE CASCADE") != std::string::npos ? " update" : "") +
+                               (rest.find("ON DELETE CASCADE") != std::string::npos ? " delete" : ""));
+    }
+  }
+  return facts;
+}
+
+SchemaFacts FromSqlite(const SqliteFile& db, const std::vector<std::string>& tables) {
+  SchemaFacts facts;
+  for (const std::string& table : tables) {
+    const std::string t = Lower(table);
+    std::string key;
+    for (const auto& row : db.Rows("SELECT name FROM pragma_table_info('" + table + "') WHERE pk > 0 ORDER BY pk")) {
+      key += (key.empty() ? "" : ",") + Lower(row[0]);
+    }
+    if (!key.empty()) facts.primaryKeys.insert(t + "(" + key + ")");
+    for (const auto& index : db.Rows("SELECT name, \"unique\" FROM pragma_index_list('" + table + "') WHERE origin = 'c'")) {
+      std::string columns;
+      for (const auto& row : db.Rows("SELECT name FROM pragma_index_info('" + index[0] + "') ORDER BY seqno")) {
+        columns += (columns.empty() ? "" : ",") + Lower(row[0]);
+      }
+      facts.indexes.insert(t + "(" + columns + ")" + (index[1] == "1" ? " unique" : ""));
+    }
+    std::map<std::string, std::vector<std::string>> byId;  // id -> table, from..., to..., update, delete
+    for (const auto& row : db.Rows("SELECT id, \"table\", \"from\", \"to\", on_update, on_delete FROM "
+                                   "pragma_foreign_key_list('" + table + "') ORDER BY id, seq")) {
+      auto& fk = byId[row[0]];
+      if (fk.empty()) fk = {Lower(row[1]), "", "", row[4], row[5]};
+      fk[1] += (fk[1].empty() ? "" : ",") + Lower(row[2]);
+      fk[2] += (fk[2].empty() ? "" : ",") + Lower(row[3]);
+    }
+    for (const auto& [id, fk] : byId) {
+      facts.foreignKeys.insert(t + "(" + fk[1] + ")->" + fk[0] + "(" + fk[2] + ")" +
+                               (fk[3] == "CASCADE" ? " update" : "") + (fk[4] == "CASCADE" ? " delete" : ""));
+    }
+  }
+  return facts;
+}
+
+TEST_P(AccessToSqlite, KeysIndexesAndForeignKeysMatchMdbSchema) {
+  const auto tables = UserTables();
+  std::set<std::string> lower;
+  for (const std::string& t : tables) lower.insert(Lower(t));
+  const SchemaFacts expected = FromMdbSchema(RunCommand("mdb-schema " + ShellQuote(source_) + " postgres"), lower);
+  const SchemaFacts got = FromSqlite(*db_, tables);
+  EXPECT_FALSE(expected.primaryKeys.empty());
+  EXPECT_EQ(got.primaryKeys, expected.primaryKeys);
+  EXPECT_EQ(got.indexes, expected.indexes);
+  EXPECT_EQ(got.foreignKeys, expected.foreignKeys);
+}
+
+TEST_P(AccessToSqlite, AutoNumbersGoOnAfterTheHighestKey) {
+  if (db_->Integer("SELECT COUNT(*) FROM sqlite_master WHERE name = 'sqlite_sequence'") == 0) return;  // none
+  for (const auto& row : db_->Rows("SELECT name, seq FROM sqlite_sequence")) {
+    std::string key;
+    for (const auto& c : db_->Rows("SELECT name FROM pragma_table_info('" + row[0] + "') WHERE pk = 1")) key = c[0];
+    EXPECT_GE(std::stoll(row[1]), db_->Integer("SELECT COALESCE(MAX(\"" + key + "\"), 0) FROM \"" + row[0] + "\""))
+        << row[0];
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(SharedDatabases, AccessToSqlite, ::testing::Values("nwind.mdb", "sample.accdb"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                           return std::string(info.param).substr(0, std::string(info.param).find('.'));
+                         });
+
+}  // namespace
+}  // namespace velmora::migrate

@@ -1,0 +1,56 @@
+// The command line: what it refuses as usage errors, and its help.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "migrate/MigrateCommand.h"
+
+namespace velmora::migrate {
+namespace {
+
+TEST(MigrateCommand, RefusesBadCommandLinesWithStatus2) {
+  struct Case {
+    std::vector<std::string> arguments;
+    const char* message;
+  } const cases[] = {
+      {{}, "no SOURCE given"},
+      {{"a.mdb"}, "no TARGET given"},
+      {{"a.mdb", "out.db"}, "TARGET is sqlite:FILE"},
+      {{"a.mdb", "sqlite:"}, "TARGET is sqlite:FILE"},
+      {{"a.mdb", "sqlite:x.db", "--dsn", "N"}, "not both"},
+      {{"a.mdb", "sqlite:x.db", "sqlite:y.db"}, "more than one TARGET"},
+      {{"a.mdb", "sqlite:x.db", "--schema-only", "--data-only"}, "exclude each other"},
+      {{"a.mdb", "sqlite:x.db", "--tables", "--queries"}, "exclude each other"},
+      {{"a.mdb", "sqlite:x.db", "--batch", "0"}, "--batch"},
+      {{"a.mdb", "sqlite:x.db", "--batch", "12x"}, "--batch"},
+      {{"a.mdb", "--dsn"}, "--dsn needs a value"},
+      {{"a.mdb", "sqlite:x.db", "--frobnicate"}, "unknown option --frobnicate"},
+      {{"a.mdb", "--print-sql", "--dialect", "oracle"}, "--dialect"},
+      {{"a.mdb", "sqlite:x.db", "--dialect", "postgresql"}, "no other --dialect"},
+  };
+  for (const Case& c : cases) {
+    std::ostringstream out, err;
+    EXPECT_EQ(RunMigrateCommand(c.arguments, out, err, false), kExitUsage) << c.message;
+    EXPECT_NE(err.str().find(c.message), std::string::npos) << err.str();
+    EXPECT_EQ(out.str(), "");
+  }
+}
+
+TEST(MigrateCommand, HelpDocumentsEveryExitStatus) {
+  std::ostringstream out, err;
+  EXPECT_EQ(RunMigrateCommand({"--help"}, out, err, false), kExitComplete);
+  for (const char* line : {"  0    everything migrated", "  1    done, but", "  2    bad usage", "  3    failed",
+                           "  130  interrupted"}) {
+    EXPECT_NE(out.str().find(line), std::string::npos) << line;
+  }
+}
+
+TEST(MigrateCommand, AMissingSourceFailsWithStatus3) {
+  std::ostringstream out, err;
+  EXPECT_EQ(RunMigrateCommand({"/nonexistent/x.mdb", "--print-sql", "--dialect", "sqlite"}, out, err, false),
+            kExitFailed);
+  EXPECT_NE(err.str().find("/nonexistent/x.mdb: no such file"), std::string::npos) << err.str();
+}
+
+}  // namespace
+}  // namespace velmora::migrate

@@ -1,0 +1,63 @@
+// Helpers of the migration tests: a temporary folder, the shared Access
+// databases (skipped when absent), mdbtools' own tools as independent
+// readers, and SQLite read back.
+#pragma once
+
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace velmora::migrate::testing {
+
+class TempFolder {
+ public:
+  TempFolder();
+  ~TempFolder();
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// ../shared/access-db/<name> beside the source tree; "" with why in reason
+// when the file or mdbtools' programs are missing.
+std::string SharedDatabase(const std::string& name, std::string& reason);
+
+// The standard output of a command run by the shell; its exit status in status.
+std::string RunCommand(const std::string& command, int* status = nullptr);
+// text quoted for the shell.
+std::string ShellQuote(const std::string& text);
+
+// A CSV text as mdb-export writes it, parsed into rows of fields.
+std::vector<std::vector<std::string>> ParseCsv(const std::string& text);
+
+// FNV-1a of text.
+std::uint64_t Fnv1a(const std::string& text);
+
+std::string Hex(const void* data, std::size_t size);
+
+class SqliteFile {
+ public:
+  explicit SqliteFile(const std::filesystem::path& path);
+  ~SqliteFile();
+  SqliteFile(const SqliteFile&) = delete;
+  SqliteFile& operator=(const SqliteFile&) = delete;
+  sqlite3* get() const { return db_; }
+  // Every row of a query as text (NULL as "<null>").
+  std::vector<std::vector<std::string>> Rows(const std::string& sql) const;
+  std::int64_t Integer(const std::string& sql) const;
+
+ private:
+  sqlite3* db_ = nullptr;
+};
+
+std::string ReadFileBytes(const std::filesystem::path& path);
+void WriteFileBytes(const std::filesystem::path& path, const std::string& bytes);
+
+}  // namespace velmora::migrate::testing
