@@ -5,6 +5,8 @@
 #include <glib.h>
 #include <mdbtools.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -203,6 +205,16 @@ class MdbTableRows : public TableRows {
     column->bind_ptr = nullptr;
     std::string bytes(static_cast<const char*>(data), size);
     std::free(data);
+    // The first word holds the value's length (its top two bits are flags).
+    std::uint32_t declared = 0;
+    std::memcpy(&declared, header, sizeof declared);
+    declared &= 0x3fffffffu;
+    if (bytes.size() != declared) {
+      throw MigrateError(migrate_errnum::kDamaged,
+                         "table " + name_ + ", column " + column->name + ": a value of " + std::to_string(declared) +
+                             " bytes reads as " + std::to_string(bytes.size()) +
+                             " (the file is truncated or damaged)");
+    }
     return bytes;
   }
 
@@ -279,6 +291,14 @@ MdbCatalogEntry* FindTable(MdbHandle* mdb, const std::string& name) {
 TableDefPtr LoadTable(MdbHandle* mdb, const std::string& name) {
   MdbCatalogEntry* entry = FindTable(mdb, name);
   if (entry == nullptr) throw MigrateError(migrate_errnum::kUnknownTable, "no table " + name);
+  struct stat status {};
+  if (fstat(fileno(mdb->f->stream), &status) == 0 &&
+      static_cast<std::uintmax_t>(entry->table_pg + 1) * static_cast<std::uintmax_t>(mdb->fmt->pg_size) >
+          static_cast<std::uintmax_t>(status.st_size)) {
+    throw MigrateError(migrate_errnum::kTruncated, "table " + name +
+                                                       ": its definition lies past the end of the file "
+                                                       "(the file is truncated)");
+  }
   TableDefPtr table(mdb_read_table(entry));
   if (!table || mdb_read_columns(table.get()) == nullptr) {
     throw MigrateError(migrate_errnum::kDamaged, "table " + name + ": its definition cannot be read");
