@@ -56,6 +56,18 @@ class PrintTarget : public Target {
                                              const std::vector<AccessType>& columnTypes) override {
     return std::make_unique<PrintInserter>(kind_, out_, sql, columnTypes);
   }
+  void Comment(const std::string& text) override {
+    std::string line;
+    for (char c : text) {
+      if (c == '\n') {
+        out_ << "-- " << line << "\n";
+        line.clear();
+      } else if (c != '\r') {
+        line += c;
+      }
+    }
+    out_ << "-- " << line << "\n";
+  }
   void Finish() override { out_.flush(); }
 
  private:

@@ -1,7 +1,47 @@
 #include "migrate/QueryMigration.h"
 
+#include <map>
+#include <set>
+
+#include "migrate/Interrupt.h"
+#include "migrate/MigrateError.h"
+#include "migrate/QueryDefinitions.h"
+#include "migrate/QueryTranslation.h"
+
 namespace velmora::migrate {
 
-void MigrateQueries(const AccessDatabase&, Target&, MigrationSummary&) {}
+void MigrateQueries(const AccessDatabase& source, Target& target, MigrationSummary& summary) {
+  std::vector<RebuiltQuery> queries;
+  for (const SavedQuery& saved : ReadSavedQueries(source)) queries.push_back(RebuildQuery(saved));
+  std::set<std::string> failed;  // queries not made, whose readers cannot be made either
+  for (std::size_t i : DependencyOrder(queries)) {
+    if (InterruptRequested()) throw MigrateError(migrate_errnum::kInterrupted, "interrupted");
+    const RebuiltQuery& query = queries[i];
+    QueryOutcome outcome{query.name, false, query.reason};
+    if (!query.accessSql.empty()) target.Comment("Access SQL of query " + query.name + ":\n" + query.accessSql);
+    if (query.viewable) {
+      for (const std::string& input : query.inputs) {
+        if (failed.count(input) != 0 && outcome.reason.empty()) {
+          outcome.reason = "it reads query " + input + ", which is not migrated";
+        }
+      }
+    }
+    if (query.viewable && outcome.reason.empty()) {
+      const QueryTranslation translation = TranslateQueryForTarget(query.accessSql, target.Kind());
+      if (!translation.translated) {
+        outcome.reason = translation.error;
+      } else {
+        try {
+          target.Execute("CREATE VIEW " + QuoteName(target.Kind(), query.name) + " AS " + translation.sql, {});
+          outcome.migrated = true;
+        } catch (const MigrateError& error) {
+          outcome.reason = std::string("the target refused the view: ") + error.what();
+        }
+      }
+    }
+    if (!outcome.migrated) failed.insert(query.name);
+    summary.queries.push_back(std::move(outcome));
+  }
+}
 
 }  // namespace velmora::migrate

@@ -41,6 +41,8 @@ class Target {
   // by type.
   virtual std::unique_ptr<RowInserter> PrepareInsert(const std::string& sql,
                                                      const std::vector<AccessType>& columnTypes) = 0;
+  // A remark for whoever reads the statements (only --print-sql shows it).
+  virtual void Comment(const std::string& text) { (void)text; }
   // Makes the written data the target's for good (the SQLite file is
   // renamed into place). A target destroyed without Finish leaves what it
   // replaces untouched where it can.
