@@ -3,7 +3,8 @@
 // written back and read again, gives the same tree and the same text.
 #include <cstdlib>
 
-#include "fuzz/FuzzSupport.h"
+#include <string_view>
+
 #include "sqlgate/SqlGate.h"
 #include "sqlgate/SqlParser.h"
 #include "sqlgate/SqlWriter.h"
@@ -15,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size < 1) return 0;
   const SqlDialect dialect = static_cast<SqlDialect>(data[0] % 5);
   const bool select = (data[0] / 5) % 2 == 1;
-  const Text text = decodeInputFile(fuzz::AsBytes(data + 1, size - 1));
+  const Text text = decodeInputFile(std::string_view(reinterpret_cast<const char*>(data + 1), size - 1));
   GatedSql gated;
   try {
     gated = select ? GateSqlSelect(text, dialect) : GateSqlExpression(text, dialect);

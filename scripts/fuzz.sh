@@ -56,6 +56,14 @@ gather_seeds() {
         i=$((i + 1))
         printf '%s' "$line" > "$seeds/case-$i"
       done ;;
+    fuzz_sql_gate)
+      # The examples' SELECT record sources, read as Access SELECT statements
+      # (the first byte chooses dialect and kind: 5 is Access, SELECT).
+      grep -h '^ *RecordSource *= *"SELECT' examples/*.lyt | sed -e 's/^ *RecordSource *= *"//' -e 's/"\r\{0,1\}$//' |
+        sort -u | while IFS= read -r line; do
+        i=$((i + 1))
+        printf '\005%s' "$line" > "$seeds/example-$i"
+      done ;;
     fuzz_sql_clauses | fuzz_bracketed_names | fuzz_expression)
       local key=RecordSource
       [ "$name" = fuzz_expression ] && key=ControlSource

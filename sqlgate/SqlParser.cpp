@@ -9,8 +9,23 @@ namespace velmora::sqlgate {
 
 namespace {
 
-// Deeper nesting than this is refused rather than risk the stack.
-constexpr int kMaxDepth = 100;
+// Deeper trees than this are refused, and so is parsing that recurses
+// deeper than kMaxRecursion (which a tree of kMaxTreeDepth levels written
+// back never needs: at most three recursions a level), rather than risk
+// the stack.
+constexpr std::uint16_t kMaxTreeDepth = 120;
+constexpr int kMaxRecursion = 400;
+// Access takes statements of up to about 64,000 characters.
+constexpr std::size_t kMaxLength = 65536;
+
+[[noreturn]] void tooDeep() { throw SqlGateError(gate_errnum::kRefused, u"the SQL text is nested too deeply"); }
+
+// Makes child the last child of parent, keeping parent's depth.
+void add(SqlNode& parent, SqlNode child) {
+  if (child.depth >= kMaxTreeDepth) tooDeep();
+  if (child.depth + 1 > parent.depth) parent.depth = static_cast<std::uint16_t>(child.depth + 1);
+  parent.children.push_back(std::move(child));
+}
 
 // Words the grammar itself uses; never bare names.
 constexpr const char16_t* kGrammarWords[] = {
@@ -39,7 +54,11 @@ SqlNode node(SqlNodeKind kind, Text text = {}) {
 
 class Parser {
  public:
-  Parser(TextView text, SqlDialect dialect) : d_(dialect), text_(text) { t_ = LexSql(text, dialect); }
+  Parser(TextView text, SqlDialect dialect) : d_(dialect), text_(text) {
+    if (text.size() > kMaxLength)
+      throw SqlGateError(gate_errnum::kRefused, u"an SQL text of more than 65,536 characters");
+    t_ = LexSql(text, dialect);
+  }
 
   SqlNode wholeExpression() {
     if (peek().kind == SqlTokenKind::End) throw SqlGateError(gate_errnum::kSyntax, u"the SQL text is empty");
@@ -117,7 +136,7 @@ class Parser {
 
   struct Deeper {
     explicit Deeper(Parser& p) : p_(p) {
-      if (++p_.depth_ > kMaxDepth) throw SqlGateError(gate_errnum::kRefused, u"the SQL text is nested too deeply");
+      if (++p_.depth_ > kMaxRecursion) tooDeep();
     }
     ~Deeper() { --p_.depth_; }
     Parser& p_;
@@ -125,8 +144,15 @@ class Parser {
 
   static SqlNode binary(Text op, SqlNode l, SqlNode r) {
     SqlNode n = node(SqlNodeKind::Binary, std::move(op));
-    n.children.push_back(std::move(l));
-    n.children.push_back(std::move(r));
+    add(n, std::move(l));
+    add(n, std::move(r));
+    return n;
+  }
+
+  // A node of kind and text over one operand.
+  static SqlNode over(SqlNodeKind kind, Text text, SqlNode operand) {
+    SqlNode n = node(kind, std::move(text));
+    add(n, std::move(operand));
     return n;
   }
 
@@ -155,13 +181,11 @@ class Parser {
   }
 
   SqlNode notExpression() {
-    if (acceptWord(u"not")) {
-      Deeper guard(*this);
-      SqlNode n = node(SqlNodeKind::Unary, u"NOT");
-      n.children.push_back(notExpression());
-      return n;
-    }
-    return comparison();
+    std::size_t nots = 0;
+    while (acceptWord(u"not")) ++nots;
+    SqlNode n = comparison();
+    for (; nots > 0; --nots) n = over(SqlNodeKind::Unary, u"NOT", std::move(n));
+    return n;
   }
 
   SqlNode comparison() {
@@ -180,7 +204,7 @@ class Parser {
         SqlNode n = node(SqlNodeKind::IsNull);
         if (acceptWord(u"not")) n.flags |= sql_flag::kNegated;
         expectWord(u"null");
-        n.children.push_back(std::move(left));
+        add(n, std::move(left));
         left = std::move(n);
         continue;
       }
@@ -191,19 +215,19 @@ class Parser {
       if (isWord(u"like") || (d_ == SqlDialect::Postgres && isWord(u"ilike"))) {
         SqlNode n = node(SqlNodeKind::Like, upper(t_[p_++].text));
         n.flags = flag;
-        n.children.push_back(std::move(left));
-        n.children.push_back(bitwise());
-        if (d_ != SqlDialect::Access && acceptWord(u"escape")) n.children.push_back(bitwise());
+        add(n, std::move(left));
+        add(n, bitwise());
+        if (d_ != SqlDialect::Access && acceptWord(u"escape")) add(n, bitwise());
         left = std::move(n);
         continue;
       }
       if (acceptWord(u"between")) {
         SqlNode n = node(SqlNodeKind::Between);
         n.flags = flag;
-        n.children.push_back(std::move(left));
-        n.children.push_back(bitwise());
+        add(n, std::move(left));
+        add(n, bitwise());
         expectWord(u"and");
-        n.children.push_back(bitwise());
+        add(n, bitwise());
         left = std::move(n);
         continue;
       }
@@ -212,12 +236,12 @@ class Parser {
         SqlNode n;
         if (isWord(u"select") || isWord(u"with")) {
           n = node(SqlNodeKind::InQuery);
-          n.children.push_back(std::move(left));
-          n.children.push_back(query());
+          add(n, std::move(left));
+          add(n, query());
         } else {
           n = node(SqlNodeKind::InList);
-          n.children.push_back(std::move(left));
-          do n.children.push_back(expression());
+          add(n, std::move(left));
+          do add(n, expression());
           while (acceptSymbol(u","));
         }
         n.flags = flag;
@@ -288,13 +312,17 @@ class Parser {
   }
 
   SqlNode unary() {
-    if (isSymbol(u"-") || isSymbol(u"+") || isSymbol(u"~")) {
-      Deeper guard(*this);
-      SqlNode n = node(SqlNodeKind::Unary, t_[p_++].text);
-      n.children.push_back(unary());
-      return n;
+    std::vector<Text> ops;
+    while (isSymbol(u"-") || isSymbol(u"+") || isSymbol(u"~")) {
+      if (ops.size() >= kMaxTreeDepth) tooDeep();
+      ops.push_back(t_[p_++].text);
     }
-    return primary();
+    SqlNode n = primary();
+    while (!ops.empty()) {
+      n = over(SqlNodeKind::Unary, std::move(ops.back()), std::move(n));
+      ops.pop_back();
+    }
+    return n;
   }
 
   SqlNode primary() {
@@ -308,7 +336,7 @@ class Parser {
         if (acceptSymbol(u"(")) {
           if (isWord(u"select") || isWord(u"with")) {
             SqlNode n = node(SqlNodeKind::Subquery);
-            n.children.push_back(query());
+            add(n, query());
             expectSymbol(u")");
             return n;
           }
@@ -332,7 +360,7 @@ class Parser {
     if (isWord(u"exists") && isSymbol(u"(", 1)) {
       p_ += 2;
       SqlNode n = node(SqlNodeKind::Exists);
-      n.children.push_back(query());
+      add(n, query());
       expectSymbol(u")");
       return n;
     }
@@ -375,7 +403,7 @@ class Parser {
     }
     if (acceptWord(u"distinct")) n.flags |= sql_flag::kDistinct;
     if (!acceptSymbol(u")")) {
-      do n.children.push_back(expression());
+      do add(n, expression());
       while (acceptSymbol(u","));
       expectSymbol(u")");
     } else if (n.has(sql_flag::kDistinct)) {
@@ -389,17 +417,17 @@ class Parser {
     SqlNode n = node(SqlNodeKind::Case);
     if (!isWord(u"when")) {
       n.flags |= sql_flag::kHasOperand;
-      n.children.push_back(expression());
+      add(n, expression());
     }
     if (!isWord(u"when")) fail(u"expected WHEN");
     while (acceptWord(u"when")) {
-      n.children.push_back(expression());
+      add(n, expression());
       expectWord(u"then");
-      n.children.push_back(expression());
+      add(n, expression());
     }
     if (acceptWord(u"else")) {
       n.flags |= sql_flag::kHasElse;
-      n.children.push_back(expression());
+      add(n, expression());
     }
     expectWord(u"end");
     return n;
@@ -410,7 +438,7 @@ class Parser {
   SqlNode castExpression() {
     p_ += 2;
     SqlNode n = node(SqlNodeKind::Cast);
-    n.children.push_back(expression());
+    add(n, expression());
     expectWord(u"as");
     Text type;
     for (int words = 0; words < 3 && peek().kind == SqlTokenKind::Word && !isGrammarWord(peek()); ++words)
@@ -436,7 +464,7 @@ class Parser {
     if (peek().kind != SqlTokenKind::Word) fail(u"expected a date part");
     SqlNode n = node(SqlNodeKind::Extract, upper(t_[p_++].text));
     expectWord(u"from");
-    n.children.push_back(expression());
+    add(n, expression());
     expectSymbol(u")");
     return n;
   }
@@ -458,41 +486,41 @@ class Parser {
         expectWord(u"as");
         expectSymbol(u"(");
         if (!isWord(u"select") && !isWord(u"with")) fail(u"a WITH table must be a SELECT");
-        cte.children.push_back(query());
+        add(cte, query());
         expectSymbol(u")");
-        with.children.push_back(std::move(cte));
+        add(with, std::move(cte));
       } while (acceptSymbol(u","));
-      q.children.push_back(std::move(with));
+      add(q, std::move(with));
     }
     SqlNode compound = node(SqlNodeKind::Compound);
-    compound.children.push_back(selectCore());
+    add(compound, selectCore());
     for (;;) {
       Text op;
       if (acceptWord(u"union")) op = acceptWord(u"all") ? u"UNION ALL" : u"UNION";
       else if (d_ != SqlDialect::Access && acceptWord(u"intersect")) op = u"INTERSECT";
       else if (d_ != SqlDialect::Access && acceptWord(u"except")) op = u"EXCEPT";
       else break;
-      compound.children.push_back(node(SqlNodeKind::SetOperator, std::move(op)));
-      compound.children.push_back(selectCore());
+      add(compound, node(SqlNodeKind::SetOperator, std::move(op)));
+      add(compound, selectCore());
     }
-    q.children.push_back(std::move(compound));
+    add(q, std::move(compound));
     if (acceptWord(u"order")) {
       expectWord(u"by");
       SqlNode order = node(SqlNodeKind::OrderBy);
       do {
         SqlNode item = node(SqlNodeKind::OrderItem);
-        item.children.push_back(expression());
+        add(item, expression());
         if (acceptWord(u"desc")) item.flags |= sql_flag::kDescending;
         else if (acceptWord(u"asc")) item.flags |= sql_flag::kAscending;
-        order.children.push_back(std::move(item));
+        add(order, std::move(item));
       } while (acceptSymbol(u","));
-      q.children.push_back(std::move(order));
+      add(q, std::move(order));
     }
     if (d_ != SqlDialect::Access && acceptWord(u"limit")) {
       SqlNode limit = node(SqlNodeKind::Limit);
-      limit.children.push_back(count());
-      if (acceptWord(u"offset")) limit.children.push_back(count());
-      q.children.push_back(std::move(limit));
+      add(limit, count());
+      if (acceptWord(u"offset")) add(limit, count());
+      add(q, std::move(limit));
     }
     return q;
   }
@@ -514,33 +542,33 @@ class Parser {
       if (acceptWord(u"percent")) core.text += u" PERCENT";
     }
     SqlNode items = node(SqlNodeKind::Items);
-    do items.children.push_back(selectItem());
+    do add(items, selectItem());
     while (acceptSymbol(u","));
-    core.children.push_back(std::move(items));
+    add(core, std::move(items));
     if (isWord(u"into"))
       throw SqlGateError(gate_errnum::kRefused, u"SELECT ... INTO, which writes a table or a file, is not allowed in report SQL");
     if (acceptWord(u"from")) {
       SqlNode from = node(SqlNodeKind::From);
-      do from.children.push_back(tableExpression());
+      do add(from, tableExpression());
       while (acceptSymbol(u","));
-      core.children.push_back(std::move(from));
+      add(core, std::move(from));
     }
     if (acceptWord(u"where")) {
       SqlNode w = node(SqlNodeKind::Where);
-      w.children.push_back(expression());
-      core.children.push_back(std::move(w));
+      add(w, expression());
+      add(core, std::move(w));
     }
     if (acceptWord(u"group")) {
       expectWord(u"by");
       SqlNode g = node(SqlNodeKind::GroupBy);
-      do g.children.push_back(expression());
+      do add(g, expression());
       while (acceptSymbol(u","));
-      core.children.push_back(std::move(g));
+      add(core, std::move(g));
     }
     if (acceptWord(u"having")) {
       SqlNode h = node(SqlNodeKind::Having);
-      h.children.push_back(expression());
-      core.children.push_back(std::move(h));
+      add(h, expression());
+      add(core, std::move(h));
     }
     return core;
   }
@@ -548,7 +576,7 @@ class Parser {
   SqlNode selectItem() {
     SqlNode item = node(SqlNodeKind::SelectItem);
     if (acceptSymbol(u"*")) {
-      item.children.push_back(node(SqlNodeKind::AllColumns));
+      add(item, node(SqlNodeKind::AllColumns));
       return item;
     }
     // t.* and [t].*: a name chain ending in '*'.
@@ -558,10 +586,10 @@ class Parser {
       SqlNode all = node(SqlNodeKind::AllColumns);
       for (std::size_t i = 0; i < k; i += 2) all.names.push_back(namePart()), ++p_;
       ++p_;
-      item.children.push_back(std::move(all));
+      add(item, std::move(all));
       return item;
     }
-    item.children.push_back(expression());
+    add(item, expression());
     if (acceptWord(u"as") || isNameToken()) item.names.push_back(namePart());
     return item;
   }
@@ -583,11 +611,11 @@ class Parser {
         return left;
       }
       SqlNode j = node(SqlNodeKind::Join, std::move(kind));
-      j.children.push_back(std::move(left));
-      j.children.push_back(tablePrimary());
+      add(j, std::move(left));
+      add(j, tablePrimary());
       if (j.text != u"CROSS") {
         expectWord(u"on");
-        j.children.push_back(expression());
+        add(j, expression());
       }
       left = std::move(j);
     }
@@ -597,12 +625,12 @@ class Parser {
     if (acceptSymbol(u"(")) {
       if (isWord(u"select") || isWord(u"with")) {
         SqlNode d = node(SqlNodeKind::DerivedTable);
-        d.children.push_back(query());
+        add(d, query());
         expectSymbol(u")");
         if (acceptWord(u"as") || isNameToken()) {
           SqlNode alias = node(SqlNodeKind::Alias);
           alias.names.push_back(namePart());
-          d.children.push_back(std::move(alias));
+          add(d, std::move(alias));
         }
         return d;
       }
@@ -617,7 +645,7 @@ class Parser {
     if (acceptWord(u"as") || isNameToken()) {
       SqlNode alias = node(SqlNodeKind::Alias);
       alias.names.push_back(namePart());
-      t.children.push_back(std::move(alias));
+      add(t, std::move(alias));
     }
     return t;
   }

@@ -80,9 +80,14 @@ struct SqlNode {
   Text text;
   std::vector<SqlName> names;
   std::vector<SqlNode> children;
+  // Levels of the tree from this node down (1 for a leaf); kept by the
+  // parser so that no tree grows deeper than it allows. Not compared.
+  std::uint16_t depth = 1;
 
   bool has(std::uint8_t flag) const { return (flags & flag) != 0; }
-  bool operator==(const SqlNode&) const = default;
+  bool operator==(const SqlNode& o) const {
+    return kind == o.kind && flags == o.flags && text == o.text && names == o.names && children == o.children;
+  }
 };
 
 }  // namespace velmora::sqlgate

@@ -301,9 +301,18 @@ TEST(SqlGate, TellsAggregatesFromRowExpressions) {
 TEST(SqlGate, RefusesNestingPastItsDepthWithoutExhaustingTheStack) {
   const std::string deep = std::string(5000, '(') + "1" + std::string(5000, ')');
   EXPECT_THROW(GateSqlExpression(fromUtf8(deep), D::Sqlite), SqlGateError);
-  std::string negations;
-  for (int i = 0; i < 5000; ++i) negations += "NOT ";
-  EXPECT_THROW(GateSqlExpression(fromUtf8(negations + "1"), D::Sqlite), SqlGateError);
+  for (const char* repeated : {"NOT ", "- ", "1 + ", "f(", "CASE WHEN 1 THEN "}) {
+    std::string text;
+    for (int i = 0; i < 5000; ++i) text += repeated;
+    EXPECT_THROW(GateSqlExpression(fromUtf8(text + "1"), D::Sqlite), SqlGateError) << repeated;
+  }
+  // Just within the limit, the written form (with its parentheses) reads
+  // back too.
+  std::string sum = "1";
+  for (int i = 0; i < 100; ++i) sum = "(" + sum + " + 1)";
+  const GatedSql g = GateSqlExpression(fromUtf8("-" + sum), D::Sqlite);
+  expectRoundTrip(g, D::Sqlite, false);
+  EXPECT_THROW(GateSqlExpression(std::u16string(70000, u'1'), D::Sqlite), SqlGateError);
 }
 
 TEST(SqlGate, KnowsDialectsByTheNamesDriversReport) {
