@@ -5,7 +5,6 @@
 
 #include <cstdio>
 #include <map>
-#include <regex>
 #include <set>
 #include <sstream>
 
@@ -16,20 +15,6 @@ namespace velmora::migrate {
 namespace {
 
 using namespace testing;
-
-std::string Lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty()) lines.push_back(line);
-  }
-  return lines;
-}
 
 class AccessToSqlite : public ::testing::TestWithParam<const char*> {
  protected:
@@ -135,45 +120,6 @@ TEST_P(AccessToSqlite, EveryColumnsChecksumMatchesMdbExport) {
       EXPECT_EQ(got[c], expected[c]) << table << "." << header[c] << " (" << declared[header[c]] << ")";
     }
   }
-}
-
-// Keys, indexes and foreign keys as mdb-schema writes them for PostgreSQL
-// (names lower-cased), of the user tables only.
-struct SchemaFacts {
-  std::set<std::string> primaryKeys;  // "table(a,b)"
-  std::set<std::string> indexes;      // "table(a,b) unique"
-  std::set<std::string> foreignKeys;  // "table(a)->parent(b) update delete"
-};
-
-std::string QuotedList(const std::string& text) {
-  static const std::regex name("\"([^\"]*)\"");
-  std::string out;
-  for (auto it = std::sregex_iterator(text.begin(), text.end(), name); it != std::sregex_iterator(); ++it) {
-    out += (out.empty() ? "" : ",") + Lower((*it)[1]);
-  }
-  return out;
-}
-
-SchemaFacts FromMdbSchema(const std::string& schema, const std::set<std::string>& tables) {
-  static const std::regex primary(R"re(^ALTER TABLE "([^"]*)" ADD CONSTRAINT "[^"]*" PRIMARY KEY \((.*)\);)re");
-  static const std::regex index(R"re(^CREATE (UNIQUE )?INDEX "[^"]*" ON "([^"]*)" \((.*)\);)re");
-  static const std::regex foreign(
-      R"re(^ALTER TABLE "([^"]*)" ADD CONSTRAINT "[^"]*" FOREIGN KEY \((.*)\) REFERENCES "([^"]*)"\((.*?)\)(.*);)re");
-  SchemaFacts facts;
-  for (const std::string& line : Lines(schema)) {
-    std::smatch m;
-    if (std::regex_search(line, m, primary) && tables.count(Lower(m[1]))) {
-      facts.primaryKeys.insert(Lower(m[1]) + "(" + QuotedList(m[2]) + ")");
-    } else if (std::regex_search(line, m, index) && tables.count(Lower(m[2]))) {
-      facts.indexes.insert(Lower(m[2]) + "(" + QuotedList(m[3]) + ")" + (m[1].matched ? " unique" : ""));
-    } else if (std::regex_search(line, m, foreign) && tables.count(Lower(m[1]))) {
-      const std::string rest = m[5];
-      facts.foreignKeys.insert(Lower(m[1]) + "(" + QuotedList(m[2]) + ")->" + Lower(m[3]) + "(" + QuotedList(m[4]) +
-                               ")" + (rest.find("ON UPDATE CASCADE") != std::string::npos ? " update" : "") +
-                               (rest.find("ON DELETE CASCADE") != std::string::npos ? " delete" : ""));
-    }
-  }
-  return facts;
 }
 
 SchemaFacts FromSqlite(const SqliteFile& db, const std::vector<std::string>& tables) {

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <fstream>
 #include <random>
+#include <regex>
+#include <sstream>
 #include <stdexcept>
 #include <sys/wait.h>
 
@@ -123,6 +125,51 @@ std::string Hex(const void* data, std::size_t size) {
     out += digits[bytes[i] & 15];
   }
   return out;
+}
+
+std::string Lower(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty()) lines.push_back(line);
+  }
+  return lines;
+}
+
+std::string QuotedList(const std::string& text) {
+  static const std::regex name("\"([^\"]*)\"");
+  std::string out;
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), name); it != std::sregex_iterator(); ++it) {
+    out += (out.empty() ? "" : ",") + Lower((*it)[1]);
+  }
+  return out;
+}
+
+SchemaFacts FromMdbSchema(const std::string& schema, const std::set<std::string>& tables) {
+  static const std::regex primary(R"re(^ALTER TABLE "([^"]*)" ADD CONSTRAINT "[^"]*" PRIMARY KEY \((.*)\);)re");
+  static const std::regex index(R"re(^CREATE (UNIQUE )?INDEX "[^"]*" ON "([^"]*)" \((.*)\);)re");
+  static const std::regex foreign(
+      R"re(^ALTER TABLE "([^"]*)" ADD CONSTRAINT "[^"]*" FOREIGN KEY \((.*)\) REFERENCES "([^"]*)"\((.*?)\)(.*);)re");
+  SchemaFacts facts;
+  for (const std::string& line : Lines(schema)) {
+    std::smatch m;
+    if (std::regex_search(line, m, primary) && tables.count(Lower(m[1]))) {
+      facts.primaryKeys.insert(Lower(m[1]) + "(" + QuotedList(m[2]) + ")");
+    } else if (std::regex_search(line, m, index) && tables.count(Lower(m[2]))) {
+      facts.indexes.insert(Lower(m[2]) + "(" + QuotedList(m[3]) + ")" + (m[1].matched ? " unique" : ""));
+    } else if (std::regex_search(line, m, foreign) && tables.count(Lower(m[1]))) {
+      const std::string rest = m[5];
+      facts.foreignKeys.insert(Lower(m[1]) + "(" + QuotedList(m[2]) + ")->" + Lower(m[3]) + "(" + QuotedList(m[4]) +
+                               ")" + (rest.find("ON UPDATE CASCADE") != std::string::npos ? " update" : "") +
+                               (rest.find("ON DELETE CASCADE") != std::string::npos ? " delete" : ""));
+    }
+  }
+  return facts;
 }
 
 SqliteFile::SqliteFile(const fs::path& path) {

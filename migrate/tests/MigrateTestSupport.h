@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,23 @@ std::vector<std::vector<std::string>> ParseCsv(const std::string& text);
 std::uint64_t Fnv1a(const std::string& text);
 
 std::string Hex(const void* data, std::size_t size);
+
+std::string Lower(std::string text);
+// The non-empty lines of text.
+std::vector<std::string> Lines(const std::string& text);
+
+// Keys, indexes and foreign keys, names lower-cased, as comparable text.
+struct SchemaFacts {
+  std::set<std::string> primaryKeys;  // "table(a,b)"
+  std::set<std::string> indexes;      // "table(a,b)" or "table(a,b) unique"
+  std::set<std::string> foreignKeys;  // "table(a)->parent(b)", then " update" / " delete" for cascades
+};
+
+// The facts of the tables named in tables (lower-cased) from what
+// mdb-schema writes for PostgreSQL.
+SchemaFacts FromMdbSchema(const std::string& schema, const std::set<std::string>& tables);
+// The names in double quotes in text, lower-cased, joined by commas.
+std::string QuotedList(const std::string& text);
 
 class SqliteFile {
  public:

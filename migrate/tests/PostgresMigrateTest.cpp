@@ -1,0 +1,247 @@
+// nwind.mdb migrated into PostgreSQL through its ODBC driver (a server
+// started for the test): row counts (mdb-count), a checksum of every column
+// (mdb-export), keys, indexes and foreign keys (mdb-schema) read back from
+// PostgreSQL's catalogue.
+#include <gtest/gtest.h>
+#include <sql.h>
+#include <sqlext.h>
+
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <optional>
+#include <regex>
+#include <sstream>
+
+#include "MigrateTestSupport.h"
+#include "migrate/MigrateCommand.h"
+#include "sql/Text.h"
+#include "testing/postgres/PostgresServer.h"
+
+namespace velmora::migrate {
+namespace {
+
+using namespace testing;
+
+constexpr const char* kUser = "velmora_migrate";
+constexpr const char* kPassword = "Migrate-Secret-4711";
+constexpr const char* kDsn = "MigratePg";
+
+using Rows = std::vector<std::vector<std::optional<std::string>>>;
+
+// Every row of sql on the data source, each value as text.
+Rows Query(const std::string& sql) {
+  SQLHENV env = SQL_NULL_HENV;
+  SQLHDBC dbc = SQL_NULL_HDBC;
+  SQLHSTMT stmt = SQL_NULL_HSTMT;
+  SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env);
+  SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+  SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc);
+  Rows rows;
+  if (SQL_SUCCEEDED(SQLConnectA(dbc, (SQLCHAR*)kDsn, SQL_NTS, (SQLCHAR*)kUser, SQL_NTS, (SQLCHAR*)kPassword, SQL_NTS))) {
+    SQLAllocHandle(SQL_HANDLE_STMT, dbc, &stmt);
+    const Text wide = fromUtf8(sql);
+    std::basic_string<SQLWCHAR> text(wide.begin(), wide.end());
+    if (SQL_SUCCEEDED(SQLExecDirectW(stmt, text.data(), SQL_NTS))) {
+      SQLSMALLINT columns = 0;
+      SQLNumResultCols(stmt, &columns);
+      while (SQL_SUCCEEDED(SQLFetch(stmt))) {
+        std::vector<std::optional<std::string>> row;
+        for (SQLUSMALLINT c = 1; c <= columns; ++c) {
+          std::basic_string<SQLWCHAR> value;
+          SQLWCHAR buffer[4096];
+          SQLLEN indicator = 0;
+          bool null = false;
+          SQLRETURN rc;
+          while ((rc = SQLGetData(stmt, c, SQL_C_WCHAR, buffer, sizeof buffer, &indicator)) != SQL_NO_DATA &&
+                 SQL_SUCCEEDED(rc)) {
+            if (indicator == SQL_NULL_DATA) {
+              null = true;
+              break;
+            }
+            const std::size_t got = indicator == SQL_NO_TOTAL || indicator >= static_cast<SQLLEN>(sizeof buffer)
+                                        ? sizeof buffer / sizeof(SQLWCHAR) - 1
+                                        : static_cast<std::size_t>(indicator) / sizeof(SQLWCHAR);
+            value.append(buffer, got);
+            if (rc == SQL_SUCCESS) break;
+          }
+          if (null) {
+            row.push_back(std::nullopt);
+          } else {
+            row.push_back(toUtf8(Text(value.begin(), value.end())));
+          }
+        }
+        rows.push_back(std::move(row));
+      }
+    } else {
+      ADD_FAILURE() << "the query failed: " << sql;
+    }
+    SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+    SQLDisconnect(dbc);
+  } else {
+    ADD_FAILURE() << "cannot connect to " << kDsn;
+  }
+  SQLFreeHandle(SQL_HANDLE_DBC, dbc);
+  SQLFreeHandle(SQL_HANDLE_ENV, env);
+  return rows;
+}
+
+std::string Text1(const Rows& rows) { return rows.empty() || !rows[0][0] ? "" : *rows[0][0]; }
+
+class PostgresMigrate : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    std::string reason;
+    source_ = SharedDatabase("nwind.mdb", reason);
+    if (source_.empty()) {
+      skip_ = reason;
+      return;
+    }
+    folder_ = new velmora::testing::TempDir();
+    server_ = new velmora::testing::PostgresServer(*folder_, kUser, kPassword, kDsn);
+    if (!server_->started()) {
+      skip_ = server_->skipReason();
+      return;
+    }
+    server_->UseOdbcConfiguration();
+    const auto passwordFile = folder_->write("password", std::string(kPassword) + "\n");
+    std::ostringstream out, err;
+    status_ = RunMigrateCommand({source_, "--dsn", kDsn, "--user", kUser, "--password-file", passwordFile.string()},
+                                out, err, false);
+    summary_ = out.str() + err.str();
+  }
+  static void TearDownTestSuite() {
+    delete server_;
+    delete folder_;
+    server_ = nullptr;
+    folder_ = nullptr;
+  }
+  void SetUp() override {
+    if (!skip_.empty()) GTEST_SKIP() << skip_;
+    ASSERT_TRUE(status_ == kExitComplete || status_ == kExitIncomplete) << summary_;
+  }
+
+  static std::vector<std::string> UserTables() { return Lines(RunCommand("mdb-tables -1 " + ShellQuote(source_))); }
+
+  static inline std::string source_, skip_, summary_;
+  static inline int status_ = -1;
+  static inline velmora::testing::TempDir* folder_ = nullptr;
+  static inline velmora::testing::PostgresServer* server_ = nullptr;
+};
+
+std::string Quote(const std::string& name) {
+  std::string out = "\"";
+  for (char c : name) out += c == '"' ? std::string("\"\"") : std::string(1, c);
+  return out + "\"";
+}
+
+std::string Literal(const std::string& text) {
+  std::string out = "'";
+  for (char c : text) out += c == '\'' ? std::string("''") : std::string(1, c);
+  return out + "'";
+}
+
+TEST_F(PostgresMigrate, EveryTableHoldsMdbCountsRows) {
+  for (const std::string& table : UserTables()) {
+    const std::string counted = RunCommand("mdb-count " + ShellQuote(source_) + " " + ShellQuote(table));
+    EXPECT_EQ(Text1(Query("SELECT COUNT(*) FROM " + Quote(table))), Lines(counted).at(0)) << table;
+  }
+}
+
+TEST_F(PostgresMigrate, EveryColumnsChecksumMatchesMdbExport) {
+  for (const std::string& table : UserTables()) {
+    const auto csv = ParseCsv(RunCommand("mdb-export -b hex -D '%Y-%m-%d %H:%M:%S' -T '%Y-%m-%d %H:%M:%S' " +
+                                         ShellQuote(source_) + " " + ShellQuote(table)));
+    ASSERT_FALSE(csv.empty()) << table;
+    std::map<std::string, std::string> types;
+    for (const auto& row : Query("SELECT column_name, data_type FROM information_schema.columns WHERE table_name = " +
+                                 Literal(table))) {
+      types[*row[0]] = *row[1];
+    }
+    const std::vector<std::string>& header = csv[0];
+    for (std::size_t c = 0; c < header.size(); ++c) {
+      const std::string& type = types[header[c]];
+      const std::string column = Quote(header[c]);
+      // Each value as mdb-export writes it.
+      std::string expression = column + "::text";
+      if (type == "bytea") expression = "upper(encode(" + column + ", 'hex'))";
+      if (type == "boolean") expression = "(" + column + "::int)::text";
+      if (type.rfind("timestamp", 0) == 0) expression = "to_char(" + column + ", 'YYYY-MM-DD HH24:MI:SS')";
+      if (type == "real" || type == "double precision") expression = column + "::float8::text";
+      std::uint64_t expected = 0, got = 0;
+      for (std::size_t r = 1; r < csv.size(); ++r) expected += Fnv1a(csv[r][c]);
+      const Rows values = Query("SELECT " + expression + " FROM " + Quote(table));
+      for (const auto& row : values) {
+        std::string text = row[0].value_or("");
+        if (row[0] && (type == "real" || type == "double precision")) {
+          char formatted[64];
+          const double value = std::strtod(text.c_str(), nullptr);
+          if (type == "real") {
+            std::snprintf(formatted, sizeof formatted, "%.8g", static_cast<double>(static_cast<float>(value)));
+          } else {
+            std::snprintf(formatted, sizeof formatted, "%.16g", value);
+          }
+          text = formatted;
+        }
+        got += Fnv1a(text);
+      }
+      EXPECT_EQ(values.size(), csv.size() - 1) << table;
+      EXPECT_EQ(got, expected) << table << "." << header[c] << " (" << type << ")";
+    }
+  }
+}
+
+TEST_F(PostgresMigrate, KeysIndexesAndForeignKeysMatchMdbSchema) {
+  std::set<std::string> tables;
+  for (const std::string& t : UserTables()) tables.insert(Lower(t));
+  const SchemaFacts expected = FromMdbSchema(RunCommand("mdb-schema " + ShellQuote(source_) + " postgres"), tables);
+  SchemaFacts got;
+  const std::string columnsOf =
+      "(SELECT string_agg(a.attname, ',' ORDER BY k.n) FROM unnest(ix.indkey) WITH ORDINALITY k(attnum, n) "
+      "JOIN pg_attribute a ON a.attrelid = t.oid AND a.attnum = k.attnum)";
+  for (const auto& row : Query("SELECT t.relname, ix.indisprimary, ix.indisunique, " + columnsOf +
+                               " FROM pg_index ix JOIN pg_class t ON t.oid = ix.indrelid JOIN pg_namespace ns ON "
+                               "ns.oid = t.relnamespace WHERE ns.nspname = 'public'")) {
+    const std::string entry = Lower(*row[0]) + "(" + Lower(*row[3]) + ")";
+    if (*row[1] == "1") {
+      got.primaryKeys.insert(entry);
+    } else {
+      got.indexes.insert(entry + (*row[2] == "1" ? " unique" : ""));
+    }
+  }
+  static const std::regex foreign(R"re(FOREIGN KEY \((.*)\) REFERENCES (.*)\((.*?)\)(.*))re");
+  for (const auto& row : Query("SELECT t.relname, pg_get_constraintdef(c.oid) FROM pg_constraint c JOIN pg_class t ON "
+                               "t.oid = c.conrelid WHERE c.contype = 'f'")) {
+    std::smatch m;
+    const std::string definition = *row[1];
+    ASSERT_TRUE(std::regex_search(definition, m, foreign)) << definition;
+    auto names = [](std::string list) {
+      std::string out;
+      for (char ch : list) {
+        if (ch != '"' && ch != ' ') out += ch;
+      }
+      return Lower(out);
+    };
+    const std::string rest = m[4];
+    got.foreignKeys.insert(Lower(*row[0]) + "(" + names(m[1]) + ")->" + names(m[2]) + "(" + names(m[3]) + ")" +
+                           (rest.find("ON UPDATE CASCADE") != std::string::npos ? " update" : "") +
+                           (rest.find("ON DELETE CASCADE") != std::string::npos ? " delete" : ""));
+  }
+  EXPECT_FALSE(expected.foreignKeys.empty());
+  EXPECT_EQ(got.primaryKeys, expected.primaryKeys);
+  EXPECT_EQ(got.indexes, expected.indexes);
+  EXPECT_EQ(got.foreignKeys, expected.foreignKeys);
+}
+
+TEST_F(PostgresMigrate, AutoNumbersGoOnAfterTheHighestKey) {
+  // A row added without its key takes the next number after Access's last.
+  ASSERT_EQ(Query("INSERT INTO \"Shippers\" (\"CompanyName\") VALUES ('Velmora Freight') RETURNING \"ShipperID\"")
+                .at(0)
+                .at(0)
+                .value_or(""),
+            "4");
+  EXPECT_EQ(Text1(Query("SELECT MAX(\"OrderID\") FROM \"Orders\"")), "11077");
+}
+
+}  // namespace
+}  // namespace velmora::migrate
