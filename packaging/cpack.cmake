@@ -32,7 +32,7 @@ set(CPACK_DEBIAN_CONVERTER_PACKAGE_NAME velmora)
 set(CPACK_DEBIAN_CONVERTER_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_CONVERTER_PACKAGE_DEPENDS "unixodbc, libsqliteodbc")
 set(CPACK_DEBIAN_CONVERTER_DESCRIPTION
-  "The converter programs: velmora85, velmora9 and velmora11 convert Access report layouts (.lyt) into report files (.rpt) through ODBC; velmora-import turns Access report exports (SaveAsText) into layouts; velmora-render runs converted reports.")
+  "The converter programs: velmora85, velmora9 and velmora11 convert Access report layouts (.lyt) into report files (.rpt) through ODBC; velmora-import turns Access report exports (SaveAsText) into layouts; velmora-render runs converted reports; velmora-migrate moves an Access database's tables into SQLite or an ODBC data source.")
 
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_NAME libqvmulticolumn2)
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_SECTION libs)

@@ -15,6 +15,7 @@ set(VELMORA_MAN_PAGES
   "velmora11|convert Access report layouts to report files (designer generation 11)"
   "velmora-import|turn Access report exports (SaveAsText) into layouts and a report list"
   "velmora-render|run a converted report against its data source"
+  "velmora-migrate|move an Access database's tables into SQLite, PostgreSQL or MariaDB"
 )
 set(man_files)
 foreach(entry IN LISTS VELMORA_MAN_PAGES)

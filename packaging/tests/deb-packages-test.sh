@@ -55,14 +55,14 @@ libdir='lib(/[^/]+)?'
 
 converter="$(package_file velmora)"
 expect_files "$converter" \
-  bin/velmora85 bin/velmora9 bin/velmora11 bin/velmora-import bin/velmora-render \
+  bin/velmora85 bin/velmora9 bin/velmora11 bin/velmora-import bin/velmora-render bin/velmora-migrate \
   share/man/man1/velmora85.1.gz share/man/man1/velmora9.1.gz share/man/man1/velmora11.1.gz \
-  share/man/man1/velmora-import.1.gz share/man/man1/velmora-render.1.gz \
+  share/man/man1/velmora-import.1.gz share/man/man1/velmora-render.1.gz share/man/man1/velmora-migrate.1.gz \
   share/doc/velmora/README.md share/doc/velmora/converter-usage.md
 refuse_files "$converter" "include/.*" "$libdir/libQvMultiColumn.*"
 # Linked libraries (dpkg-shlibdeps), and the ODBC configuration tools and
 # SQLite driver the converter loads at run time.
-expect_depends "$converter" libc6 libstdc++6 libodbc2 libqt6widgets6 unixodbc libsqliteodbc
+expect_depends "$converter" libc6 libstdc++6 libodbc2 libqt6widgets6 libmdb3 unixodbc libsqliteodbc
 
 runtime="$(package_file libqvmulticolumn2)"
 expect_files "$runtime" "$libdir/libQvMultiColumn\.so\.2" "$libdir/libQvMultiColumn\.so\.2\.0\.0"

@@ -26,7 +26,7 @@ done
 bash "$here/../../controls/tests/exported-symbols-test.sh" "$prefix/lib/libQvMultiColumn.so" \
   "$here/../../controls/public-symbols.txt"
 
-for program in velmora85 velmora9 velmora11 velmora-import velmora-render; do
+for program in velmora85 velmora9 velmora11 velmora-import velmora-render velmora-migrate; do
   [ -x "$prefix/bin/$program" ] || { echo "missing program: bin/$program"; exit 1; }
   [ -s "$prefix/share/man/man1/$program.1.gz" ] || { echo "missing man page: $program.1.gz"; exit 1; }
 done
