@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <set>
 #include <sstream>
@@ -174,6 +175,53 @@ TEST_P(AccessToSqlite, AutoNumbersGoOnAfterTheHighestKey) {
     EXPECT_GE(std::stoll(row[1]), db_->Integer("SELECT COALESCE(MAX(\"" + key + "\"), 0) FROM \"" + row[0] + "\""))
         << row[0];
   }
+}
+
+// nwind.mdb with customer VINET renamed VINEX in its Customers row only:
+// five orders then name a customer that does not exist.
+TEST(BrokenRelationship, IsANoteAndTheTableIsMadeWithoutItsForeignKey) {
+  std::string reason;
+  const std::string path = SharedDatabase("nwind.mdb", reason);
+  if (path.empty()) GTEST_SKIP() << reason;
+  std::string bytes = ReadFileBytes(path);
+  // A data page (type 1) of the Customers table: its owner, at offset 4, is
+  // the table's definition page, which MSysObjects gives as its Id.
+  std::int64_t customersPage = -1;
+  const auto objects = ParseCsv(RunCommand("mdb-export " + ShellQuote(path) + " MSysObjects"));
+  for (const auto& row : objects) {
+    if (row.size() > 3 && row[2] == "Customers" && row[3] == "1") customersPage = std::stoll(row[0]);
+  }
+  ASSERT_GT(customersPage, 0);
+  int patched = 0;
+  for (std::size_t at = bytes.find("VINET"); at != std::string::npos; at = bytes.find("VINET", at + 1)) {
+    const std::size_t page = at / 2048 * 2048;
+    std::uint32_t owner = 0;
+    std::memcpy(&owner, bytes.data() + page + 4, sizeof owner);
+    if (bytes[page] == 1 && owner == customersPage) {
+      bytes[at + 4] = 'X';
+      ++patched;
+    }
+  }
+  ASSERT_EQ(patched, 1);
+  TempFolder folder;
+  WriteFileBytes(folder.path() / "broken.mdb", bytes);
+  const auto target = folder.path() / "out.db";
+  std::ostringstream out, err;
+  EXPECT_EQ(RunMigrateCommand({(folder.path() / "broken.mdb").string(), "sqlite:" + target.string(), "--tables"}, out,
+                              err, false),
+            kExitIncomplete)
+      << err.str();
+  EXPECT_NE(out.str().find("relationship CustomersOrders (Orders -> Customers): no foreign key, 5 rows of Orders "
+                           "match no row of Customers"),
+            std::string::npos)
+      << out.str();
+  SqliteFile db(target);
+  EXPECT_EQ(db.Rows("SELECT \"table\" FROM pragma_foreign_key_list('Orders') ORDER BY \"table\""),
+            (std::vector<std::vector<std::string>>{{"Employees"}, {"Shippers"}}));
+  EXPECT_EQ(db.Integer("SELECT COUNT(*) FROM Orders WHERE CustomerID = 'VINET'"), 5);
+  EXPECT_EQ(db.Integer("SELECT COUNT(*) FROM pragma_index_list('Orders') WHERE origin = 'c'"), 5);
+  EXPECT_EQ(db.Integer("SELECT seq FROM sqlite_sequence WHERE name = 'Orders'"), 11077);
+  EXPECT_EQ(db.Integer("SELECT COUNT(*) FROM sqlite_master WHERE name LIKE '%velmora%'"), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(SharedDatabases, AccessToSqlite, ::testing::Values("nwind.mdb", "sample.accdb"),
