@@ -58,6 +58,8 @@ endfunction()
 # layers it must not see.
 velmora_layer_check(velmora_sql MAY sql/Text.h
   MAY_NOT designer/ReportDesigner.h converter/core/ConversionContext.h)
+velmora_layer_check(velmora_sqlgate MAY sql/Text.h
+  MAY_NOT designer/ReportDesigner.h engine/odbc/OdbcQuery.h converter/core/ConversionContext.h)
 velmora_layer_check(velmora_designer MAY sql/KeyedList.h
   MAY_NOT designer/inhouse/Report.h designer/inhouse/Application.h
           converter/core/ConversionContext.h testing/DesignerDouble.h)

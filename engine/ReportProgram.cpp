@@ -8,6 +8,7 @@
 #include "engine/SelectionPushdown.h"
 #include "engine/formula/FormulaEval.h"
 #include "engine/formula/FormulaParser.h"
+#include "sqlgate/SqlGate.h"
 
 namespace velmora::engine {
 
@@ -82,47 +83,6 @@ SectionKind kindOf(const Text& name, int& level) {
     return n[1] == u'h' ? SectionKind::GroupHeader : SectionKind::GroupFooter;
   }
   return SectionKind::Details;
-}
-
-bool isAggregateSql(const Text& expression) {
-  const Text f = foldCase(expression);
-  for (TextView name : {u"sum", u"count", u"avg", u"min", u"max"}) {
-    std::size_t at = 0;
-    while ((at = f.find(name, at)) != Text::npos) {
-      const bool startOk = at == 0 || !(std::isalnum(static_cast<int>(f[at - 1] < 128 ? f[at - 1] : 'x')) || f[at - 1] == u'_');
-      std::size_t after = at + name.size();
-      while (after < f.size() && f[after] == u' ') ++after;
-      if (startOk && after < f.size() && f[after] == u'(') return true;
-      at += name.size();
-    }
-  }
-  return false;
-}
-
-// An SQL expression is SQL text of the report; it is put in the query in
-// parentheses. Refused: statement separators and comments, unbalanced
-// quotes and parentheses, which could make it more than one expression.
-bool safeSqlExpression(const Text& e, Text& why) {
-  int depth = 0;
-  char16_t quote = 0;
-  for (std::size_t i = 0; i < e.size(); ++i) {
-    const char16_t c = e[i];
-    if (quote) {
-      if (c == quote) quote = 0;
-      continue;
-    }
-    if (c == u'\'' || c == u'"' || c == u'`') quote = c;
-    else if (c == u'[') quote = u']';
-    else if (c == u'(') ++depth;
-    else if (c == u')' && --depth < 0) break;
-    else if (c == u';') { why = u"it holds a ';'"; return false; }
-    else if (c == u'-' && i + 1 < e.size() && e[i + 1] == u'-') { why = u"it holds a comment"; return false; }
-    else if (c == u'/' && i + 1 < e.size() && e[i + 1] == u'*') { why = u"it holds a comment"; return false; }
-  }
-  if (quote) { why = u"a quote is not closed"; return false; }
-  if (depth != 0) { why = u"its parentheses do not match"; return false; }
-  if (trimSpaces(e).empty()) { why = u"it is empty"; return false; }
-  return true;
 }
 
 class Compiler {
@@ -433,11 +393,17 @@ class Compiler {
         c.field = r.field;
         c.expression = r.expression;
         if (r.expression) {
-          Text why;
-          c.aggregateExpression = isAggregateSql(r.expression->ExpressionText());
-          if (!safeSqlExpression(r.expression->ExpressionText(), why))
+          // The expression is report text: only what the gate accepts, as
+          // the gate writes it back, ever reaches the data source.
+          const sqlgate::SqlDialect dialect = sqlDialect();
+          try {
+            const sqlgate::GatedSql gated = sqlgate::GateSqlExpression(r.expression->ExpressionText(), dialect);
+            c.aggregateExpression = sqlgate::IsAggregateSql(gated.tree, dialect);
+            c.expressionSql = gated.sql;
+          } catch (const sqlgate::SqlGateError& e) {
             throw EngineError(engine_errnum::kQueryFailed, u"the SQL expression " + r.expression->Name() +
-                                                               u" cannot be put in the query: " + why);
+                                                               u" is refused: " + e.description());
+          }
         }
         if ((pass == 0) == c.aggregateExpression) continue;
         if (r.field) {
@@ -486,6 +452,13 @@ class Compiler {
   }
 
   // ------------------------------------------------------------ SQL
+  // The dialect of the report's data source (standard SQL for a report
+  // that reads no table).
+  sqlgate::SqlDialect sqlDialect() {
+    if (report_.DatabaseImpl().TableListImpl().Count() == 0) return sqlgate::SqlDialect::Generic;
+    return pool_.ConnectionFor(program_->dataSource, program_->userId).Dialect();
+  }
+
   Text fromClause() {
     odbc::Connection& c = pool_.ConnectionFor(program_->dataSource, program_->userId);
     const auto& tables = report_.DatabaseImpl().TableListImpl();
@@ -585,7 +558,7 @@ class Compiler {
     for (std::size_t i = 0; i < program_->sqlColumnCount; ++i) {
       const ColumnPlan& col = program_->columns[i];
       select += (i ? u", " : u"") +
-                (col.field ? columnSql(*col.table, col.field->Name()) : u"(" + col.expression->ExpressionText() + u")");
+                (col.field ? columnSql(*col.table, col.field->Name()) : u"(" + col.expressionSql + u")");
     }
     if (select.empty()) select = u"1";
     Text order;
@@ -596,7 +569,7 @@ class Compiler {
     }
     program_->sql = u"SELECT " + select + u" FROM " + from + whereSql + order;
     for (std::size_t i = program_->sqlColumnCount; i < program_->columns.size(); ++i)
-      program_->aggregateSql.push_back(u"SELECT (" + program_->columns[i].expression->ExpressionText() + u") FROM " +
+      program_->aggregateSql.push_back(u"SELECT (" + program_->columns[i].expressionSql + u") FROM " +
                                        from + whereSql);
     (void)c;
   }

@@ -21,6 +21,7 @@ struct ColumnPlan {
   const designer::inhouse::InHouseDatabaseField* field = nullptr;   // database fields
   const designer::inhouse::InHouseSqlExpressionField* expression = nullptr;
   bool aggregateExpression = false;  // an SQL expression computing a total: its own query
+  Text expressionSql;                // the SQL expression as the gate wrote it back
   int valueType = designer::value_type::kUnknown;
   odbc::ColumnRead read = odbc::ColumnRead::Auto;
 };

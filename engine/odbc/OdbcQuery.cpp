@@ -89,6 +89,19 @@ Connection::Connection(const Text& dsn, const Text& userId, const Text& password
   dbc_ = dbc;
   // Reports only read: ask for a read-only connection (drivers may ignore it).
   SQLSetConnectAttr(dbc, SQL_ATTR_ACCESS_MODE, reinterpret_cast<SQLPOINTER>(SQL_MODE_READ_ONLY), 0);
+  SQLWCHAR dbms[64] = {};
+  SQLSMALLINT dbmsLength = 0;
+  if (SQL_SUCCEEDED(SQLGetInfoW(dbc, SQL_DBMS_NAME, dbms, sizeof dbms, &dbmsLength)) && dbmsLength > 0)
+    dialect_ = sqlgate::DialectFromDbmsName(
+        Text(dbms, dbms + std::min<std::size_t>(static_cast<std::size_t>(dbmsLength) / sizeof(SQLWCHAR), 63)));
+  try {
+    makeReadOnly();
+  } catch (...) {
+    SQLDisconnect(dbc);
+    SQLFreeHandle(SQL_HANDLE_DBC, dbc);
+    dbc_ = nullptr;
+    throw;
+  }
   SQLWCHAR q[8] = {};
   SQLSMALLINT length = 0;
   if (SQL_SUCCEEDED(SQLGetInfoW(dbc, SQL_IDENTIFIER_QUOTE_CHAR, q, sizeof q, &length)) && length > 0) {
@@ -96,6 +109,28 @@ Connection::Connection(const Text& dsn, const Text& userId, const Text& password
     // A blank means the driver has no quoting; keep the standard quote then.
     if (!quote.empty() && quote != u" ") quote_ = quote;
   }
+}
+
+// Whatever a report's SQL asks, the server itself refuses to write. The
+// statements are the program's own constants.
+void Connection::makeReadOnly() {
+  const char16_t* statement = nullptr;
+  switch (dialect_) {
+    case sqlgate::SqlDialect::Sqlite: statement = u"PRAGMA query_only = 1"; break;
+    case sqlgate::SqlDialect::Postgres: statement = u"SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY"; break;
+    case sqlgate::SqlDialect::MariaDb: statement = u"SET SESSION TRANSACTION READ ONLY"; break;
+    default: return;
+  }
+  SQLHSTMT stmt = SQL_NULL_HSTMT;
+  if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, static_cast<SQLHDBC>(dbc_), &stmt)))
+    throw EngineError(engine_errnum::kOdbcError, u"cannot open an ODBC statement on " + dsn_);
+  auto text = wide(statement);
+  const SQLRETURN rc = SQLExecDirectW(stmt, text.data(), SQL_NTS);
+  const Text why = SQL_SUCCEEDED(rc) ? Text() : joined(diagnostics(SQL_HANDLE_STMT, stmt));
+  SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+  if (!SQL_SUCCEEDED(rc))
+    throw EngineError(engine_errnum::kOdbcError,
+                      u"cannot make the connection to ODBC data source " + dsn_ + u" read-only: " + why);
 }
 
 Connection::~Connection() {

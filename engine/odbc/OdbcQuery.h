@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/Value.h"
+#include "sqlgate/SqlDialect.h"
 
 namespace velmora::engine::odbc {
 
@@ -27,8 +28,11 @@ enum class ColumnRead {
 class Connection {
  public:
   // Connects to dsn with userId and password (the password buffer is wiped
-  // after use). Read-only access is asked of the driver. Throws EngineError:
-  // data source not found, login refused, or any other connect failure.
+  // after use), and makes the session read-only where the server allows it
+  // (SQLite: PRAGMA query_only; PostgreSQL and MariaDB: read-only
+  // transactions for the session). Throws EngineError: data source not
+  // found, login refused, a session that could not be made read-only, or
+  // any other connect failure.
   Connection(const Text& dsn, const Text& userId, const Text& password);
   ~Connection();
   Connection(const Connection&) = delete;
@@ -38,12 +42,16 @@ class Connection {
   // (SQLGetInfo SQL_IDENTIFIER_QUOTE_CHAR), the quote doubled inside.
   Text Quote(TextView name) const;
   const Text& DataSource() const { return dsn_; }
+  // The server's SQL dialect, from the DBMS name the driver reports.
+  sqlgate::SqlDialect Dialect() const { return dialect_; }
   void* Handle() const { return dbc_; }
 
  private:
+  void makeReadOnly();
   Text dsn_;
   void* dbc_ = nullptr;
   Text quote_ = u"\"";
+  sqlgate::SqlDialect dialect_ = sqlgate::SqlDialect::Generic;
 };
 
 class Statement {

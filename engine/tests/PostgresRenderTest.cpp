@@ -17,6 +17,7 @@
 #include "designer/inhouse/Application.h"
 #include "engine/EngineError.h"
 #include "engine/ReportRun.h"
+#include "engine/odbc/OdbcQuery.h"
 #include "testing/postgres/PostgresServer.h"
 
 namespace velmora::engine::test {
@@ -145,6 +146,52 @@ TEST_F(PostgresRender, RunsAReportWithThePasswordFromAFile) {
   EXPECT_NE(refused.err.find("EnginePg"), std::string::npos) << refused.err;
   EXPECT_NE(refused.err.find("refused"), std::string::npos) << refused.err;
   EXPECT_EQ(refused.err.find("not-the-password"), std::string::npos);
+}
+
+// On PostgreSQL too, report SQL that would read files is refused before the
+// server sees it, allowed SQL runs, and the connection cannot write.
+TEST_F(PostgresRender, RefusesServerFunctionsAndCannotWrite) {
+  auto app = designer::CreateInHouseDesigner(u"CrystalRunTime.Application", designer::Generation::V11);
+  const fs::path passwordFile = dir_.write("password", std::string(kPassword) + "\n");
+  auto reportWith = [&](const char* name, const char16_t* expression) {
+    auto report = app->NewReport();
+    report->Database().Tables().Add(u"INVOICES", u"crdb_odbc.dll", u"EnginePg", fromUtf8(kUser), fromUtf8(kPassword));
+    auto& e = report->SqlExpressions().Add(u"Probe", expression);
+    report->Sections().Item(u"D").AddFieldObject(e, 0, 0).SetName(u"probe");
+    const fs::path path = dir_.path() / name;
+    report->Save(fromUtf8(path.string()), designer::kSaveOptionCurrentFormat);
+    return path;
+  };
+  const struct {
+    const char16_t* expression;
+    const char* refused;
+  } hostile[] = {
+      {u"pg_read_file('/etc/passwd')", "pg_read_file"},
+      {u"pg_sleep(5)", "pg_sleep"},
+      {u"(SELECT passwd FROM pg_shadow)", "pg_shadow"},
+      {u"current_setting('data_directory')", "current_setting"},
+  };
+  for (const auto& h : hostile) {
+    SCOPED_TRACE(h.refused);
+    const Outcome o = render({"--text", "--password-file", passwordFile.string(),
+                              reportWith("hostile.rpt", h.expression).string()});
+    EXPECT_EQ(o.status, 1) << o.out << o.err;
+    EXPECT_NE(o.err.find(h.refused), std::string::npos) << o.err;
+  }
+  const Outcome allowed = render({"--text", "--password-file", passwordFile.string(),
+                                  reportWith("allowed.rpt", u"\"INVOICES\".\"amount\" * 2").string()});
+  ASSERT_EQ(allowed.status, 0) << allowed.err;
+  EXPECT_NE(allowed.out.find("probe = 700"), std::string::npos) << allowed.out;
+
+  odbc::Connection connection(u"EnginePg", fromUtf8(kUser), fromUtf8(kPassword));
+  EXPECT_EQ(connection.Dialect(), sqlgate::SqlDialect::Postgres);
+  try {
+    odbc::Statement write(connection, u"CREATE TABLE intruder (a integer)");
+    write.Execute();
+    ADD_FAILURE() << "the connection wrote";
+  } catch (const EngineError& e) {
+    EXPECT_NE(std::string(e.what()).find("read-only"), std::string::npos) << e.what();
+  }
 }
 
 }  // namespace
