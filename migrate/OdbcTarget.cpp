@@ -78,12 +78,22 @@ bool ParseTimestamp(const std::string& text, SQL_TIMESTAMP_STRUCT& out) {
 
 class OdbcStatement {
  public:
-  OdbcStatement(SQLHDBC dbc, const std::string& sql) : sql_(sql) {
+  OdbcStatement(SQLHDBC dbc, const std::string& sql, TargetKind kind) : sql_(sql), kind_(kind) {
     if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &stmt_))) {
       throw MigrateError(migrate_errnum::kTargetFailed, "cannot allocate an ODBC statement");
     }
-    Wide text = ToWide(sql);
-    if (!SQL_SUCCEEDED(SQLPrepareW(stmt_, text.data(), static_cast<SQLINTEGER>(text.size())))) Fail("preparing");
+    SQLRETURN rc;
+    if (kind == TargetKind::Sqlite) {
+      // The SQLite driver takes narrow text as the UTF-8 SQLite keeps; its
+      // wide entry points go through the driver manager, which narrows them
+      // to the locale's character set (not UTF-8 in the C locale).
+      std::string text = sql;
+      rc = SQLPrepareA(stmt_, reinterpret_cast<SQLCHAR*>(text.data()), static_cast<SQLINTEGER>(text.size()));
+    } else {
+      Wide text = ToWide(sql);
+      rc = SQLPrepareW(stmt_, text.data(), static_cast<SQLINTEGER>(text.size()));
+    }
+    if (!SQL_SUCCEEDED(rc)) Fail("preparing");
   }
   ~OdbcStatement() { SQLFreeHandle(SQL_HANDLE_STMT, stmt_); }
   OdbcStatement(const OdbcStatement&) = delete;
@@ -158,7 +168,8 @@ class OdbcStatement {
         data = &b.real;
         break;
       case FieldValue::Kind::Text:
-        if (type == AccessType::DateTime && ParseTimestamp(value.bytes, b.timestamp)) {
+        // SQLite keeps dates as text: the same text the SQLite target writes.
+        if (type == AccessType::DateTime && kind_ != TargetKind::Sqlite && ParseTimestamp(value.bytes, b.timestamp)) {
           cType = SQL_C_TYPE_TIMESTAMP;
           sqlType = SQL_TYPE_TIMESTAMP;
           size = 19;
@@ -202,14 +213,15 @@ class OdbcStatement {
   }
 
   std::string sql_;
+  TargetKind kind_;
   SQLHSTMT stmt_ = SQL_NULL_HSTMT;
   std::vector<ParameterBuffer> buffers_;
 };
 
 class OdbcInserter : public RowInserter {
  public:
-  OdbcInserter(SQLHDBC dbc, const std::string& sql, std::vector<AccessType> types)
-      : statement_(dbc, sql), types_(std::move(types)) {}
+  OdbcInserter(SQLHDBC dbc, const std::string& sql, TargetKind kind, std::vector<AccessType> types)
+      : statement_(dbc, sql, kind), types_(std::move(types)) {}
   void Insert(const std::vector<FieldValue>& row) override { statement_.Run(row, types_); }
 
  private:
@@ -273,12 +285,12 @@ class OdbcTarget : public Target {
   std::string Description() const override { return "ODBC data source " + dsn_ + " (" + dbms_ + ")"; }
 
   void Execute(const std::string& sql, const std::vector<FieldValue>& parameters) override {
-    OdbcStatement statement(dbc_, sql);
+    OdbcStatement statement(dbc_, sql, kind_);
     statement.Run(parameters, {});
   }
 
   std::optional<std::int64_t> QueryInteger(const std::string& sql) override {
-    OdbcStatement statement(dbc_, sql);
+    OdbcStatement statement(dbc_, sql, kind_);
     return statement.FirstInteger();
   }
 
@@ -293,7 +305,7 @@ class OdbcTarget : public Target {
 
   std::unique_ptr<RowInserter> PrepareInsert(const std::string& sql,
                                              const std::vector<AccessType>& columnTypes) override {
-    return std::make_unique<OdbcInserter>(dbc_, sql, columnTypes);
+    return std::make_unique<OdbcInserter>(dbc_, sql, kind_, columnTypes);
   }
 
   void Finish() override {}

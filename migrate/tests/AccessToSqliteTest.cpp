@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <tuple>
 #include <map>
 #include <set>
 #include <sstream>
@@ -17,15 +19,32 @@ namespace {
 
 using namespace testing;
 
-class AccessToSqlite : public ::testing::TestWithParam<const char*> {
+constexpr const char* kSqliteOdbcDriver = "/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so";
+
+// A shared database, written straight into a SQLite file or through the
+// SQLite ODBC driver.
+using Route = std::tuple<const char*, bool>;
+
+class AccessToSqlite : public ::testing::TestWithParam<Route> {
  protected:
   void SetUp() override {
     std::string reason;
-    source_ = SharedDatabase(GetParam(), reason);
+    const auto [name, throughOdbc] = GetParam();
+    source_ = SharedDatabase(name, reason);
     if (source_.empty()) GTEST_SKIP() << reason;
     target_ = folder_.path() / "out.db";
+    std::vector<std::string> arguments = {source_, "sqlite:" + target_.string()};
+    if (throughOdbc) {
+      if (!std::filesystem::exists(kSqliteOdbcDriver)) GTEST_SKIP() << "the SQLite ODBC driver is not installed";
+      WriteFileBytes(folder_.path() / "odbc.ini", std::string("[MigrateSqlite]\nDriver=") + kSqliteOdbcDriver +
+                                                       "\nDatabase=" + target_.string() + "\n");
+      WriteFileBytes(folder_.path() / "odbcinst.ini", "");
+      setenv("ODBCINI", (folder_.path() / "odbc.ini").c_str(), 1);
+      setenv("ODBCSYSINI", folder_.path().c_str(), 1);
+      arguments = {source_, "--dsn", "MigrateSqlite"};
+    }
     std::ostringstream out, err;
-    const int status = RunMigrateCommand({source_, "sqlite:" + target_.string()}, out, err, false);
+    const int status = RunMigrateCommand(arguments, out, err, false);
     ASSERT_TRUE(status == kExitComplete || status == kExitIncomplete) << err.str() << out.str();
     ASSERT_NE(out.str().find("Tables: "), std::string::npos) << out.str();
     summary_ = out.str();
@@ -224,9 +243,11 @@ TEST(BrokenRelationship, IsANoteAndTheTableIsMadeWithoutItsForeignKey) {
   EXPECT_EQ(db.Integer("SELECT COUNT(*) FROM sqlite_master WHERE name LIKE '%velmora%'"), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(SharedDatabases, AccessToSqlite, ::testing::Values("nwind.mdb", "sample.accdb"),
-                         [](const ::testing::TestParamInfo<const char*>& info) {
-                           return std::string(info.param).substr(0, std::string(info.param).find('.'));
+INSTANTIATE_TEST_SUITE_P(SharedDatabases, AccessToSqlite,
+                         ::testing::Combine(::testing::Values("nwind.mdb", "sample.accdb"), ::testing::Bool()),
+                         [](const ::testing::TestParamInfo<Route>& info) {
+                           const std::string name = std::get<0>(info.param);
+                           return name.substr(0, name.find('.')) + (std::get<1>(info.param) ? "_odbc" : "_file");
                          });
 
 }  // namespace
