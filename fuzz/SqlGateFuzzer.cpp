@@ -1,10 +1,13 @@
 // The SQL gate: any text, as an expression or a SELECT of any dialect,
 // either is refused with SqlGateError or is accepted; whatever is accepted,
 // written back and read again, gives the same tree and the same text.
+// Accepted Access SQL is also translated for each server, which either
+// refuses it or gives SQL that passed that server's gate.
 #include <cstdlib>
 
 #include <string_view>
 
+#include "sqlgate/AccessTranslation.h"
 #include "sqlgate/SqlGate.h"
 #include "sqlgate/SqlParser.h"
 #include "sqlgate/SqlWriter.h"
@@ -32,6 +35,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   if (!(again == gated.tree)) std::abort();
   if (WriteSql(again, dialect) != gated.sql) std::abort();
+  if (dialect == SqlDialect::Access) {
+    for (SqlDialect target : {SqlDialect::Sqlite, SqlDialect::Postgres, SqlDialect::MariaDb, SqlDialect::Generic}) {
+      try {
+        if (select) TranslateAccessSelect(text, target);
+        else TranslateAccessExpression(text, target);
+      } catch (const SqlGateError&) {
+      }
+    }
+  }
   // Writing for another dialect either works or says it cannot.
   for (int other = 0; other < 5; ++other) {
     try {

@@ -12,6 +12,7 @@ namespace gate_errnum {
 constexpr std::int32_t kSyntax = static_cast<std::int32_t>(0x80047120u);      // not SQL the gate reads
 constexpr std::int32_t kRefused = static_cast<std::int32_t>(0x80047121u);     // a construct or function not allowed
 constexpr std::int32_t kNotWritable = static_cast<std::int32_t>(0x80047122u); // a tree the dialect cannot spell
+constexpr std::int32_t kNotTranslatable = static_cast<std::int32_t>(0x80047123u);  // Access SQL with no equivalent
 }  // namespace gate_errnum
 
 class SqlGateError : public OperationError {

@@ -140,7 +140,17 @@ Counts CountLayout(const std::string& layout, int sortOnly) {
   return counts;
 }
 
-TEST(Corpus, EveryExportImportsAndTheLayoutHoldsWhatTheExportHolds) {
+// The exports live beside the project, not in it: a clone without them
+// skips these tests with a message.
+class Corpus : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!fs::is_directory(testing::CorpusDir()))
+      GTEST_SKIP() << "the shared Access exports are not in " << testing::CorpusDir();
+  }
+};
+
+TEST_F(Corpus, EveryExportImportsAndTheLayoutHoldsWhatTheExportHolds) {
   const std::vector<fs::path> files = CorpusFiles();
   ASSERT_EQ(files.size(), 23u) << "the shared exports are expected in " << testing::CorpusDir();
   for (const fs::path& file : files) {
@@ -164,7 +174,7 @@ TEST(Corpus, EveryExportImportsAndTheLayoutHoldsWhatTheExportHolds) {
 
 // Damaged copies of the real exports (cut, bytes changed, lines dropped or
 // doubled) are imported or refused with an ImportError, never anything worse.
-TEST(Corpus, DamagedExportsAreImportedOrRefusedCleanly) {
+TEST_F(Corpus, DamagedExportsAreImportedOrRefusedCleanly) {
   std::mt19937 random(2026);
   int refused = 0, imported = 0;
   for (const fs::path& file : CorpusFiles()) {
@@ -205,7 +215,7 @@ TEST(Corpus, DamagedExportsAreImportedOrRefusedCleanly) {
   EXPECT_GT(imported, 0);
 }
 
-TEST(Corpus, TheConverterReadsEveryImportedLayoutAndSavesEachReport) {
+TEST_F(Corpus, TheConverterReadsEveryImportedLayoutAndSavesEachReport) {
   TempDir dir;
   const fs::path out = dir.path() / "out";
   std::ostringstream summary, errors;
