@@ -18,6 +18,12 @@
 #include "sql/Text.h"
 #include "testing/postgres/PostgresServer.h"
 
+// Under AddressSanitizer, allocation stacks are unwound in full: the ODBC
+// driver manager and drivers are built without frame pointers, and only full
+// stacks let the leak checker see that what they keep for the process is
+// theirs (scripts/lsan.supp names them).
+extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=0"; }
+
 namespace velmora::migrate {
 namespace {
 
