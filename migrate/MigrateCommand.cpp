@@ -12,6 +12,8 @@
 #include "migrate/Migration.h"
 #include "migrate/OdbcTarget.h"
 #include "migrate/PrintTarget.h"
+#include "migrate/QueryExport.h"
+#include "migrate/QueryMigration.h"
 #include "migrate/SqliteTarget.h"
 
 namespace velmora::migrate {
@@ -20,6 +22,7 @@ namespace {
 const char kUsage[] =
     "Usage: velmora-migrate SOURCE sqlite:FILE [options]\n"
     "       velmora-migrate SOURCE --dsn NAME [--user NAME] [--password-file FILE] [options]\n"
+    "       velmora-migrate --queries-from DIR sqlite:FILE | --dsn NAME [options]\n"
     "\n"
     "Moves the tables of an Access database (.mdb or .accdb) into a SQLite file or an\n"
     "ODBC data source (PostgreSQL, MariaDB, SQLite): columns and types, NOT NULL,\n"
@@ -36,6 +39,8 @@ const char kUsage[] =
     "                      target, or a data source whose DBMS is not recognised\n"
     "  --tables[=A,B,...]  tables only (no queries); with names, only those tables\n"
     "  --queries           saved queries only (no tables)\n"
+    "  --queries-from DIR  no SOURCE: the query exports in DIR (SaveAsText of queries,\n"
+    "                      *.bas, *.txt, *.qry, *.query) as views of the target\n"
     "  --schema-only       create tables, keys, indexes and foreign keys, copy no rows\n"
     "  --data-only         copy rows into tables that exist already\n"
     "  --batch N           rows per transaction (default 5000)\n"
@@ -58,6 +63,7 @@ const char kUsage[] =
 
 struct Options {
   std::string source;
+  std::string queriesFrom;
   std::string sqliteFile;
   std::string dsn;
   std::string user;
@@ -152,8 +158,9 @@ std::string Parse(const std::vector<std::string>& arguments, Options& options, b
     } else if (name == "--quiet" && !hasValue) {
       options.quiet = true;
     } else if (name == "--dsn" || name == "--user" || name == "--password-file" || name == "--dialect" ||
-               name == "--batch") {
+               name == "--batch" || name == "--queries-from") {
       if (!needValue()) return name + " needs a value";
+      if (name == "--queries-from") options.queriesFrom = value;
       if (name == "--dsn") options.dsn = value;
       if (name == "--user") options.user = value;
       if (name == "--password-file") options.passwordFile = value;
@@ -182,6 +189,12 @@ std::string Parse(const std::vector<std::string>& arguments, Options& options, b
   options.migration.data = !schemaOnly;
   options.migration.tables = !queriesOnly;
   options.migration.queries = !tablesOnly;
+  if (!options.queriesFrom.empty()) {
+    if (tablesOnly || schemaOnly || dataOnly) return "--queries-from makes views only: no --tables, --schema-only, --data-only";
+    options.migration.tables = false;
+    // No SOURCE: the only name given is the TARGET.
+    positional.insert(positional.begin(), options.queriesFrom);
+  }
   if (positional.empty()) return "no SOURCE given";
   options.source = positional[0];
   if (positional.size() > 2) return "more than one TARGET given";
@@ -221,7 +234,10 @@ std::unique_ptr<Target> OpenTarget(const Options& options, std::ostream& out) {
     }
     return OpenPrintTarget(kind, out);
   }
-  if (!options.sqliteFile.empty()) return OpenSqliteTarget(options.sqliteFile, !options.migration.schema);
+  // Data or views alone go into the tables of the file as it is.
+  if (!options.sqliteFile.empty()) {
+    return OpenSqliteTarget(options.sqliteFile, !options.migration.schema || !options.migration.tables);
+  }
   return OpenOdbcTarget(options.dsn, options.user,
                         options.passwordFile.empty() ? std::string() : ReadPassword(options.passwordFile),
                         options.dialect);
@@ -291,6 +307,18 @@ int RunMigrateCommand(const std::vector<std::string>& arguments, std::ostream& o
   summary.source = options.source;
   TerminalProgress progress(err);
   try {
+    if (!options.queriesFrom.empty()) {
+      summary.source = options.queriesFrom + " (query exports)";
+      const std::vector<RebuiltQuery> queries = ReadQueryExports(options.queriesFrom);
+      auto target = OpenTarget(options, out);
+      summary.target = target->Description();
+      CreateViews(queries, *target, summary);
+      if (InterruptRequested()) throw MigrateError(migrate_errnum::kInterrupted, "interrupted");
+      target->Finish();
+      const bool complete = summary.Complete();
+      if (!complete || !options.quiet) PrintSummary(summaryOut, summary, options.migration);
+      return complete ? kExitComplete : kExitIncomplete;
+    }
     auto source = AccessDatabase::Open(options.source);
     summary.source = options.source + " (" + source->FormatName() + ")";
     auto target = OpenTarget(options, out);

@@ -13,6 +13,10 @@ namespace velmora::migrate {
 void MigrateQueries(const AccessDatabase& source, Target& target, MigrationSummary& summary) {
   std::vector<RebuiltQuery> queries;
   for (const SavedQuery& saved : ReadSavedQueries(source)) queries.push_back(RebuildQuery(saved));
+  CreateViews(queries, target, summary);
+}
+
+void CreateViews(const std::vector<RebuiltQuery>& queries, Target& target, MigrationSummary& summary) {
   std::set<std::string> failed;  // queries not made, whose readers cannot be made either
   for (std::size_t i : DependencyOrder(queries)) {
     if (InterruptRequested()) throw MigrateError(migrate_errnum::kInterrupted, "interrupted");

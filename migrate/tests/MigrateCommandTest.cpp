@@ -27,6 +27,9 @@ TEST(MigrateCommand, RefusesBadCommandLinesWithStatus2) {
       {{"a.mdb", "sqlite:x.db", "--frobnicate"}, "unknown option --frobnicate"},
       {{"a.mdb", "--print-sql", "--dialect", "oracle"}, "--dialect"},
       {{"a.mdb", "sqlite:x.db", "--dialect", "postgresql"}, "no other --dialect"},
+      {{"--queries-from"}, "--queries-from needs a value"},
+      {{"--queries-from", "exports", "sqlite:x.db", "--schema-only"}, "makes views only"},
+      {{"--queries-from", "exports"}, "no TARGET given"},
   };
   for (const Case& c : cases) {
     std::ostringstream out, err;

@@ -42,6 +42,15 @@ std::string SharedDatabase(const std::string& name, std::string& reason) {
   return path.string();
 }
 
+std::string SharedFolder(const std::string& name, std::string& reason) {
+  const fs::path path = fs::path(VELMORA_SHARED_DIR) / name;
+  if (!fs::is_directory(path)) {
+    reason = "the shared folder " + path.string() + " is not here";
+    return "";
+  }
+  return path.string();
+}
+
 std::string RunCommand(const std::string& command, int* status) {
   FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) throw std::runtime_error("cannot run " + command);

@@ -30,6 +30,9 @@ class TempFolder {
 // when the file or mdbtools' programs are missing.
 std::string SharedDatabase(const std::string& name, std::string& reason);
 
+// ../shared/<name> beside the source tree; "" with why in reason when absent.
+std::string SharedFolder(const std::string& name, std::string& reason);
+
 // The standard output of a command run by the shell; its exit status in status.
 std::string RunCommand(const std::string& command, int* status = nullptr);
 // text quoted for the shell.
