@@ -268,10 +268,12 @@ RebuiltQuery RebuildExport(const QueryExport& query) {
   const std::string lower = Lower(sql);
   std::size_t start = 0;
   if (FirstWord(sql, 0) == "PARAMETERS") {
-    start = sql.find(';');
-    start = start == std::string::npos ? sql.size() : start + 1;
-    result.reason = "a parameter query (" + Tidy(sql.substr(11, start > 12 ? start - 12 : 0)) +
-                    "): a view takes no parameters";
+    const std::size_t declaration = lower.find("parameters") + 10;
+    const std::size_t end = std::min(sql.find(';', declaration), sql.size());
+    start = end == sql.size() ? end : end + 1;
+    std::string list = Tidy(sql.substr(declaration, end - declaration));
+    list.erase(0, std::min(list.size(), list.find_first_not_of(" \t\n")));
+    result.reason = "a parameter query (" + list + "): a view takes no parameters";
   }
   const std::string word = FirstWord(sql, start);
   static const std::regex selectInto(R"(^\s*select\b[^;]*?\binto\b[^;]*?\bfrom\b)");

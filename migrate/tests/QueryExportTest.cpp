@@ -66,6 +66,8 @@ TEST(QueryExport, BothFormsGiveTheQueryAndItsReason) {
        "SELECT a\nFROM [My Table];", ""},
       {"a parameter declaration", "dbMemo \"SQL\" =\"PARAMETERS [Start] DateTime;\\015\\012SELECT * FROM T\"\n",
        "PARAMETERS [Start] DateTime;\nSELECT * FROM T", "a parameter query ([Start] DateTime): a view takes no parameters"},
+      {"a declaration cut short", "dbMemo \"SQL\" =\"PARAMETERS\"\n", "PARAMETERS",
+       "a parameter query (): a view takes no parameters"},
       {"a crosstab", "dbMemo \"SQL\" =\"TRANSFORM Sum(x) SELECT y FROM T GROUP BY y PIVOT z\"\n",
        "TRANSFORM Sum(x) SELECT y FROM T GROUP BY y PIVOT z",
        "a crosstab query: its columns come from the data, which a view cannot do"},
