@@ -299,7 +299,9 @@ RebuiltQuery RebuildExport(const QueryExport& query) {
     result.kind = QueryKind::MakeTable;
     result.reason = "a make-table query (an action, not a view)";
   } else if (word != "SELECT") {
-    result.reason = "its SQL is not a SELECT (it begins with " + (word.empty() ? std::string("no word") : word) + ")";
+    if (result.reason.empty()) {
+      result.reason = "its SQL is not a SELECT (it begins with " + (word.empty() ? std::string("no word") : word) + ")";
+    }
   } else if (lower.find("union") != std::string::npos) {
     result.kind = QueryKind::Union;
   }
