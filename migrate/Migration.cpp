@@ -119,9 +119,7 @@ void RebuildWithoutForeignKeys(Target& target, const TableInfo& table,
   }
 }
 
-void SetIdentities(const AccessDatabase& source, Target& target, const std::vector<TableInfo>& tables,
-                   const MigrationOptions& options) {
-  (void)source;
+void SetIdentities(Target& target, const std::vector<TableInfo>& tables, const MigrationOptions& options) {
   const TargetKind kind = target.Kind();
   for (const TableInfo& table : tables) {
     const ColumnInfo* identity = IdentityColumn(kind, table);
@@ -224,7 +222,7 @@ void MigrateTables(const AccessDatabase& source, Target& target, const Migration
       }
     }
   }
-  SetIdentities(source, target, tables, options);
+  SetIdentities(target, tables, options);
 }
 
 }  // namespace

@@ -71,7 +71,8 @@ std::string CreateTableSql(TargetKind kind, const TableInfo& table,
     }
   }
   sql += "\n)";
-  if (kind == TargetKind::MariaDb) sql += " ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_bin";
+  // Access compares text without regard to case, as this collation does.
+  if (kind == TargetKind::MariaDb) sql += " ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci";
   return sql;
 }
 
