@@ -163,7 +163,7 @@ bool AccessDateToIso(TextView literal, Text& iso) {
     }
     if (next != t.items.size() || hh > 23 || mi > 59 || ss > 59) return false;
   }
-  char out[32];
+  char out[80];
   if (hasTime)
     std::snprintf(out, sizeof out, "%04d-%02d-%02d %02d:%02d:%02d", y, m, d, hh, mi, ss);
   else
