@@ -1,7 +1,8 @@
 // The one place where a rebuilt query's Access SQL becomes the target's
-// SQL. The project keeps a single Access SQL translator (sqlgate/); until
-// it can be called from here, every translation answers that it is not
-// available, and the summary lists the query as not migrated.
+// SQL: the project's single Access SQL translator (sqlgate/), whose output
+// has passed the SQL gate of the target's dialect. What it cannot translate
+// faithfully comes back as the reason, and the summary lists the query as
+// not migrated.
 #pragma once
 
 #include <string>
