@@ -40,7 +40,7 @@ void checkTable(const SqlNode& t) {
   for (std::size_t i = 0; i + 1 < t.names.size(); ++i)
     for (const char16_t* s : kRefusedSchemas)
       if (equalsIgnoreCase(t.names[i].text, s)) refuse(u"the schema " + t.names[i].text);
-  for (const SqlName& n : t.names) checkName(n);
+  checkName(t.names[0]);
   const Text last = foldCase(t.names.back().text);
   for (const char16_t* p : kRefusedTablePrefixes)
     if (last.starts_with(p)) refuse(u"the system table " + t.names.back().text);
@@ -64,11 +64,9 @@ void check(const SqlNode& n, SqlDialect d) {
   using K = SqlNodeKind;
   switch (n.kind) {
     case K::Column:
-    case K::AllColumns:
-    case K::Alias:
-    case K::SelectItem:
-    case K::CommonTable:
-      for (const SqlName& part : n.names) checkName(part);
+      // Only a name standing alone can be read as session information;
+      // after a table's name it is that table's column.
+      if (n.names.size() == 1) checkName(n.names[0]);
       break;
     case K::TableRef: checkTable(n); break;
     case K::Call: checkCall(n, d); break;

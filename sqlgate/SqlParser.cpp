@@ -133,6 +133,13 @@ class Parser {
     ++p_;
     return {t.text, t.kind == SqlTokenKind::QuotedName, false};
   }
+  // After a '.' or '!' any word is a name: Products.Top, t.Percent.
+  SqlName qualifiedPart() {
+    const SqlToken& t = peek();
+    if (t.kind != SqlTokenKind::Word && t.kind != SqlTokenKind::QuotedName) fail(u"expected a name");
+    ++p_;
+    return {t.text, t.kind == SqlTokenKind::QuotedName, false};
+  }
 
   struct Deeper {
     explicit Deeper(Parser& p) : p_(p) {
@@ -384,7 +391,7 @@ class Parser {
         n.kind = SqlNodeKind::AllColumns;
         return n;
       }
-      SqlName part = namePart();
+      SqlName part = qualifiedPart();
       part.bang = bang;
       n.names.push_back(std::move(part));
     }
@@ -640,7 +647,7 @@ class Parser {
     }
     SqlNode t = node(SqlNodeKind::TableRef);
     t.names.push_back(namePart());
-    while (acceptSymbol(u".")) t.names.push_back(namePart());
+    while (acceptSymbol(u".")) t.names.push_back(qualifiedPart());
     if (isSymbol(u"(")) fail(u"the table function " + t.names.back().text + u" is not allowed");
     if (acceptWord(u"as") || isNameToken()) {
       SqlNode alias = node(SqlNodeKind::Alias);

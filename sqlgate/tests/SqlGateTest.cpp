@@ -204,6 +204,9 @@ const Accepted kAcceptedExpressions[] = {
     {D::Sqlite, "'/* not a comment */'", "'/* not a comment */'"},
     // Names in other scripts (the Persian name holds a zero-width non-joiner).
     {D::Sqlite, "Maßnahmen.Betrag * 2", "(Maßnahmen.Betrag * 2)"},
+    // After a table's name, grammar words and session words are columns.
+    {D::Sqlite, "Products.Top + t.Percent", "(Products.Top + t.Percent)"},
+    {D::Postgres, "staff.user", "staff.user"},
     {D::Sqlite, "\u0645\u06CC\u200C\u0634\u0648\u062F + 1", "(\u0645\u06CC\u200C\u0634\u0648\u062F + 1)"},
     {D::Sqlite, "'‘quoted’ text'", "'‘quoted’ text'"},
     // PostgreSQL.
