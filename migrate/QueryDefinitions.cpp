@@ -4,6 +4,7 @@
 #include <cctype>
 #include <map>
 #include <memory>
+#include <regex>
 #include <set>
 
 namespace velmora::migrate {
@@ -185,6 +186,40 @@ bool Mentions(const std::string& lowerText, const std::string& lowerName) {
   return false;
 }
 
+// The names of query's output columns as Access gives them; empty when an
+// expression is neither aliased nor a column reference.
+std::vector<std::string> ColumnNames(const SavedQuery& query) {
+  static const std::regex reference(
+      R"re(^\s*(?:(?:\[([^\]]+)\]|([A-Za-z_][A-Za-z0-9_]*))\.)?(?:\[([^\]]+)\]|([A-Za-z_][A-Za-z0-9_]*))\s*$)re");
+  struct Output {
+    std::string alias, table, column;
+  };
+  std::vector<Output> outputs;
+  for (const QueryDefinitionRow& row : query.rows) {
+    if (row.attribute != qa::kColumn) continue;
+    if (!row.name1.empty()) {
+      outputs.push_back({row.name1, "", ""});
+      continue;
+    }
+    std::smatch m;
+    if (!std::regex_match(row.expression, m, reference)) return {};
+    outputs.push_back({"", m[1].matched ? m[1].str() : m[2].str(), m[3].matched ? m[3].str() : m[4].str()});
+  }
+  std::map<std::string, int> uses;
+  for (const Output& o : outputs) ++uses[Lower(o.alias.empty() ? o.column : o.alias)];
+  std::vector<std::string> names;
+  for (const Output& o : outputs) {
+    if (!o.alias.empty()) {
+      names.push_back(o.alias);
+    } else if (uses[Lower(o.column)] > 1 && !o.table.empty()) {
+      names.push_back(o.table + "." + o.column);
+    } else {
+      names.push_back(o.column);
+    }
+  }
+  return names;
+}
+
 }  // namespace
 
 std::string AccessName(const std::string& name) {
@@ -322,6 +357,7 @@ RebuiltQuery RebuildQuery(const SavedQuery& query) {
       select += "TOP " + top + ((flags & query_flag::kPercent) != 0 ? " PERCENT " : " ");
     }
     std::string columns = Joined(query, qa::kColumn, ", ");
+    if ((flags & query_flag::kSelectStar) == 0 && !columns.empty()) result.columnNames = ColumnNames(query);
     if ((flags & query_flag::kSelectStar) != 0 || columns.empty()) columns = columns.empty() ? "*" : "*, " + columns;
     std::string problem;
     const std::string from = FromClause(query, result.inputs, problem);

@@ -60,6 +60,10 @@ struct RebuiltQuery {
   std::vector<std::string> inputs;  // names in FROM (tables or queries)
   bool viewable = false;
   std::string reason;               // why not a view, when not
+  // The names Access gives the output columns: the alias, else the column's
+  // name, "Table.Column" when two columns share it. Empty when they cannot
+  // be known without parsing (*, an expression without alias, a UNION).
+  std::vector<std::string> columnNames;
 };
 
 // Every saved query of the database, hidden ones (~sq_...: the record

@@ -36,7 +36,14 @@ void CreateViews(const std::vector<RebuiltQuery>& queries, Target& target, Migra
         outcome.reason = translation.error;
       } else {
         try {
-          target.Execute("CREATE VIEW " + QuoteName(target.Kind(), query.name) + " AS " + translation.sql, {});
+          // The columns named as Access names them: a target names the
+          // columns of a join by rules of its own (SQLite numbers repeats).
+          std::string columns;
+          for (const std::string& column : query.columnNames) {
+            columns += (columns.empty() ? " (" : ", ") + QuoteName(target.Kind(), column);
+          }
+          if (!columns.empty()) columns += ")";
+          target.Execute("CREATE VIEW " + QuoteName(target.Kind(), query.name) + columns + " AS " + translation.sql, {});
           outcome.migrated = true;
         } catch (const MigrateError& error) {
           outcome.reason = std::string("the target refused the view: ") + error.what();

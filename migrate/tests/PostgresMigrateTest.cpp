@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "MigrateTestSupport.h"
+#include "ViewCases.h"
 #include "migrate/MigrateCommand.h"
 #include "sql/Text.h"
 #include "testing/postgres/PostgresServer.h"
@@ -247,6 +248,16 @@ TEST_F(PostgresMigrate, AutoNumbersGoOnAfterTheHighestKey) {
                 .value_or(""),
             "4");
   EXPECT_EQ(Text1(Query("SELECT MAX(\"OrderID\") FROM \"Orders\"")), "11077");
+}
+
+TEST_F(PostgresMigrate, NorthwindsQueriesAsViewsGiveWhatPlainSqlOverTheTablesGives) {
+  for (const ViewCase& c : NorthwindViewCases()) {
+    ASSERT_NE(summary_.find(std::string("\n  migrated      ") + c.view + "\n"), std::string::npos)
+        << c.view << " is not a view:\n" << summary_;
+    const Rows view = Query(c.viewSelect);
+    EXPECT_FALSE(view.empty()) << c.view;
+    EXPECT_EQ(CompareRows(view, Query(c.independentSelect)), "") << c.view;
+  }
 }
 
 }  // namespace

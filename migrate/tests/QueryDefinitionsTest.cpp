@@ -105,13 +105,31 @@ TEST(RebuildQuery, WritesTheAccessSqlOfEachDefinition) {
   }
 }
 
+TEST(RebuildQuery, NamesTheColumnsAsAccessDoes) {
+  auto names = [](std::vector<QueryDefinitionRow> rows, std::int64_t flags = 0) {
+    rows.insert(rows.begin(), Row(qa::kFlags, "", "", "", flags));
+    rows.insert(rows.begin(), Row(qa::kInput, "T"));
+    return RebuildQuery(Query(std::move(rows))).columnNames;
+  };
+  using Names = std::vector<std::string>;
+  // An alias, a column, and a name two tables share.
+  EXPECT_EQ(names({Row(qa::kColumn, "Total", "", "Sum(x)"), Row(qa::kColumn, "", "", "[Order Details].[Unit Price]"),
+                   Row(qa::kColumn, "", "", "Customers.CompanyName"), Row(qa::kColumn, "", "", "Shippers.CompanyName"),
+                   Row(qa::kColumn, "", "", "City")}),
+            (Names{"Total", "Unit Price", "Customers.CompanyName", "Shippers.CompanyName", "City"}));
+  // Not known without parsing: an expression without alias, all fields.
+  EXPECT_EQ(names({Row(qa::kColumn, "", "", "A.x + 1")}), Names{});
+  EXPECT_EQ(names({Row(qa::kColumn, "", "", "T.*")}), Names{});
+  EXPECT_EQ(names({Row(qa::kColumn, "", "", "T.x")}, query_flag::kSelectStar), Names{});
+}
+
 TEST(DependencyOrder, PutsEveryQueryAfterTheQueriesItReads) {
   std::vector<RebuiltQuery> queries(5);
-  queries[0] = {"Totals", QueryKind::Select, "SELECT * FROM [Sub totals];", {"Sub totals"}, true, ""};
-  queries[1] = {"Both", QueryKind::Union, "SELECT x FROM Totals UNION SELECT y FROM [Sub totals];", {}, true, ""};
-  queries[2] = {"Sub totals", QueryKind::Select, "SELECT * FROM [Order Details];", {"Order Details"}, true, ""};
-  queries[3] = {"Loop A", QueryKind::Select, "SELECT * FROM [Loop B];", {"Loop B"}, true, ""};
-  queries[4] = {"Loop B", QueryKind::Select, "SELECT * FROM [Loop A] WHERE Totalsx = 1;", {"Loop A"}, true, ""};
+  queries[0] = {"Totals", QueryKind::Select, "SELECT * FROM [Sub totals];", {"Sub totals"}, true, "", {}};
+  queries[1] = {"Both", QueryKind::Union, "SELECT x FROM Totals UNION SELECT y FROM [Sub totals];", {}, true, "", {}};
+  queries[2] = {"Sub totals", QueryKind::Select, "SELECT * FROM [Order Details];", {"Order Details"}, true, "", {}};
+  queries[3] = {"Loop A", QueryKind::Select, "SELECT * FROM [Loop B];", {"Loop B"}, true, "", {}};
+  queries[4] = {"Loop B", QueryKind::Select, "SELECT * FROM [Loop A] WHERE Totalsx = 1;", {"Loop A"}, true, "", {}};
   // Totals after Sub totals; Both after both; the cycle last, in its order.
   EXPECT_EQ(DependencyOrder(queries), (std::vector<std::size_t>{2, 0, 1, 3, 4}));
 }
