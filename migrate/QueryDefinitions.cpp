@@ -4,7 +4,6 @@
 #include <cctype>
 #include <map>
 #include <memory>
-#include <regex>
 #include <set>
 
 namespace velmora::migrate {
@@ -188,9 +187,41 @@ bool Mentions(const std::string& lowerText, const std::string& lowerName) {
 
 // The names of query's output columns as Access gives them; empty when an
 // expression is neither aliased nor a column reference.
+// One name at text[i]: [any but ]] or a plain identifier; "" when none.
+std::string NamePart(const std::string& text, std::size_t& i) {
+  if (i < text.size() && text[i] == '[') {
+    const std::size_t close = text.find(']', i + 1);
+    if (close == std::string::npos || close == i + 1) return "";
+    std::string name = text.substr(i + 1, close - i - 1);
+    i = close + 1;
+    return name;
+  }
+  const std::size_t begin = i;
+  if (i < text.size() && (std::isalpha(static_cast<unsigned char>(text[i])) || text[i] == '_')) {
+    while (i < text.size() && (std::isalnum(static_cast<unsigned char>(text[i])) || text[i] == '_')) ++i;
+  }
+  return text.substr(begin, i - begin);
+}
+
+// expression as a column reference, [Table].[Column], Table.Column or
+// Column; false for anything else.
+bool ColumnReference(const std::string& expression, std::string& table, std::string& column) {
+  std::size_t i = 0;
+  while (i < expression.size() && std::isspace(static_cast<unsigned char>(expression[i]))) ++i;
+  column = NamePart(expression, i);
+  table.clear();
+  if (column.empty()) return false;
+  if (i < expression.size() && expression[i] == '.') {
+    ++i;
+    table = column;
+    column = NamePart(expression, i);
+    if (column.empty()) return false;
+  }
+  while (i < expression.size() && std::isspace(static_cast<unsigned char>(expression[i]))) ++i;
+  return i == expression.size();
+}
+
 std::vector<std::string> ColumnNames(const SavedQuery& query) {
-  static const std::regex reference(
-      R"re(^\s*(?:(?:\[([^\]]+)\]|([A-Za-z_][A-Za-z0-9_]*))\.)?(?:\[([^\]]+)\]|([A-Za-z_][A-Za-z0-9_]*))\s*$)re");
   struct Output {
     std::string alias, table, column;
   };
@@ -201,9 +232,9 @@ std::vector<std::string> ColumnNames(const SavedQuery& query) {
       outputs.push_back({row.name1, "", ""});
       continue;
     }
-    std::smatch m;
-    if (!std::regex_match(row.expression, m, reference)) return {};
-    outputs.push_back({"", m[1].matched ? m[1].str() : m[2].str(), m[3].matched ? m[3].str() : m[4].str()});
+    Output output;
+    if (!ColumnReference(row.expression, output.table, output.column)) return {};
+    outputs.push_back(std::move(output));
   }
   std::map<std::string, int> uses;
   for (const Output& o : outputs) ++uses[Lower(o.alias.empty() ? o.column : o.alias)];

@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <regex>
 
 #include "migrate/MigrateError.h"
 #include "sql/Text.h"
@@ -68,18 +67,34 @@ struct Property {
   std::string value;
 };
 
-bool ReadProperty(const std::vector<Line>& lines, std::size_t& i, Property& property) {
-  const std::string& text = lines[i].text;
-  static const std::regex plain(R"re(^([A-Za-z_][A-Za-z0-9_]*) =(.*)$)re");
-  static const std::regex typed(R"re(^db[A-Za-z]+ "([^"]*)" =(.*)$)re");
-  std::smatch m;
-  std::string rest;
-  if (std::regex_match(text, m, typed) || std::regex_match(text, m, plain)) {
-    property.name = m[1];
-    rest = m[2];
-  } else {
-    return false;
+bool IsWordChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+
+// Splits 'Name =rest' or 'dbType "Name" =rest'; false for any other line.
+bool SplitProperty(const std::string& text, std::string& name, std::string& rest) {
+  std::size_t i = 0;
+  if (text.rfind("db", 0) == 0) {
+    i = 2;
+    while (i < text.size() && std::isalpha(static_cast<unsigned char>(text[i]))) ++i;
+    if (i + 1 < text.size() && text[i] == ' ' && text[i + 1] == '"') {
+      const std::size_t close = text.find('"', i + 2);
+      if (close == std::string::npos || text.compare(close + 1, 2, " =") != 0) return false;
+      name = text.substr(i + 2, close - i - 2);
+      rest = text.substr(close + 3);
+      return true;
+    }
+    i = 0;
   }
+  if (text.empty() || std::isdigit(static_cast<unsigned char>(text[0]))) return false;
+  while (i < text.size() && IsWordChar(text[i])) ++i;
+  if (i == 0 || text.compare(i, 2, " =") != 0) return false;
+  name = text.substr(0, i);
+  rest = text.substr(i + 2);
+  return true;
+}
+
+bool ReadProperty(const std::vector<Line>& lines, std::size_t& i, Property& property) {
+  std::string rest;
+  if (!SplitProperty(lines[i].text, property.name, rest)) return false;
   property.value.clear();
   if (rest.empty() || rest[0] != '"') {
     property.value = rest;
@@ -276,7 +291,16 @@ RebuiltQuery RebuildExport(const QueryExport& query) {
     result.reason = "a parameter query (" + list + "): a view takes no parameters";
   }
   const std::string word = FirstWord(sql, start);
-  static const std::regex selectInto(R"(^\s*select\b[^;]*?\binto\b[^;]*?\bfrom\b)");
+  // SELECT ... INTO t FROM: a make-table query.
+  auto wordAt = [&](const char* word) {
+    const std::string w = word;
+    for (std::size_t at = lower.find(w, start); at != std::string::npos; at = lower.find(w, at + 1)) {
+      const std::size_t end = at + w.size();
+      if ((at == 0 || !IsWordChar(lower[at - 1])) && (end >= lower.size() || !IsWordChar(lower[end]))) return at;
+    }
+    return std::string::npos;
+  };
+  const std::size_t into = wordAt("into"), from = wordAt("from");
   if (Lower(query.connect).rfind("odbc;", 0) == 0) {
     result.kind = QueryKind::PassThrough;
     result.reason = "a pass-through query: its SQL is the server's own, not Access SQL";
@@ -295,7 +319,7 @@ RebuiltQuery RebuildExport(const QueryExport& query) {
   } else if (word == "CREATE" || word == "ALTER" || word == "DROP") {
     result.kind = QueryKind::DataDefinition;
     result.reason = "a data-definition query (it changes the schema)";
-  } else if (word == "SELECT" && std::regex_search(lower.substr(start), selectInto)) {
+  } else if (word == "SELECT" && into != std::string::npos && (from == std::string::npos || into < from)) {
     result.kind = QueryKind::MakeTable;
     result.reason = "a make-table query (an action, not a view)";
   } else if (word != "SELECT") {
