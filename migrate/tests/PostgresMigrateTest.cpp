@@ -1,7 +1,8 @@
-// nwind.mdb migrated into PostgreSQL through its ODBC driver (a server
-// started for the test): row counts (mdb-count), a checksum of every column
-// (mdb-export), keys, indexes and foreign keys (mdb-schema) read back from
-// PostgreSQL's catalogue.
+// nwind.mdb and sample.accdb migrated into one PostgreSQL database through
+// its ODBC driver (a server started for the test): row counts (mdb-count), a
+// checksum of every column (mdb-export), keys, indexes and foreign keys
+// (mdb-schema) read back from PostgreSQL's catalogue; Northwind's queries
+// as views.
 #include <gtest/gtest.h>
 #include <sql.h>
 #include <sqlext.h>
@@ -100,10 +101,12 @@ class PostgresMigrate : public ::testing::Test {
   static void SetUpTestSuite() {
     std::string reason;
     source_ = SharedDatabase("nwind.mdb", reason);
-    if (source_.empty()) {
+    const std::string sample = SharedDatabase("sample.accdb", reason);
+    if (source_.empty() || sample.empty()) {
       skip_ = reason;
       return;
     }
+    sources_ = {source_, sample};
     folder_ = new velmora::testing::TempDir();
     server_ = new velmora::testing::PostgresServer(*folder_, kUser, kPassword, kDsn);
     if (!server_->started()) {
@@ -112,10 +115,13 @@ class PostgresMigrate : public ::testing::Test {
     }
     server_->UseOdbcConfiguration();
     const auto passwordFile = folder_->write("password", std::string(kPassword) + "\n");
-    std::ostringstream out, err;
-    status_ = RunMigrateCommand({source_, "--dsn", kDsn, "--user", kUser, "--password-file", passwordFile.string()},
-                                out, err, false);
-    summary_ = out.str() + err.str();
+    for (const std::string& source : sources_) {
+      std::ostringstream out, err;
+      const int status = RunMigrateCommand(
+          {source, "--dsn", kDsn, "--user", kUser, "--password-file", passwordFile.string()}, out, err, false);
+      if (status_ == -1 || (status != kExitComplete && status != kExitIncomplete)) status_ = status;
+      summary_ += out.str() + err.str();
+    }
   }
   static void TearDownTestSuite() {
     delete server_;
@@ -128,9 +134,19 @@ class PostgresMigrate : public ::testing::Test {
     ASSERT_TRUE(status_ == kExitComplete || status_ == kExitIncomplete) << summary_;
   }
 
-  static std::vector<std::string> UserTables() { return Lines(RunCommand("mdb-tables -1 " + ShellQuote(source_))); }
+  // Each user table with the database it comes from.
+  static std::vector<std::pair<std::string, std::string>> UserTables() {
+    std::vector<std::pair<std::string, std::string>> tables;
+    for (const std::string& source : sources_) {
+      for (const std::string& table : Lines(RunCommand("mdb-tables -1 " + ShellQuote(source)))) {
+        tables.emplace_back(source, table);
+      }
+    }
+    return tables;
+  }
 
   static inline std::string source_, skip_, summary_;
+  static inline std::vector<std::string> sources_;
   static inline int status_ = -1;
   static inline velmora::testing::TempDir* folder_ = nullptr;
   static inline velmora::testing::PostgresServer* server_ = nullptr;
@@ -149,16 +165,16 @@ std::string Literal(const std::string& text) {
 }
 
 TEST_F(PostgresMigrate, EveryTableHoldsMdbCountsRows) {
-  for (const std::string& table : UserTables()) {
-    const std::string counted = RunCommand("mdb-count " + ShellQuote(source_) + " " + ShellQuote(table));
+  for (const auto& [source, table] : UserTables()) {
+    const std::string counted = RunCommand("mdb-count " + ShellQuote(source) + " " + ShellQuote(table));
     EXPECT_EQ(Text1(Query("SELECT COUNT(*) FROM " + Quote(table))), Lines(counted).at(0)) << table;
   }
 }
 
 TEST_F(PostgresMigrate, EveryColumnsChecksumMatchesMdbExport) {
-  for (const std::string& table : UserTables()) {
+  for (const auto& [source, table] : UserTables()) {
     const auto csv = ParseCsv(RunCommand("mdb-export -b hex -D '%Y-%m-%d %H:%M:%S' -T '%Y-%m-%d %H:%M:%S' " +
-                                         ShellQuote(source_) + " " + ShellQuote(table)));
+                                         ShellQuote(source) + " " + ShellQuote(table)));
     ASSERT_FALSE(csv.empty()) << table;
     std::map<std::string, std::string> types;
     for (const auto& row : Query("SELECT column_name, data_type FROM information_schema.columns WHERE table_name = " +
@@ -200,8 +216,14 @@ TEST_F(PostgresMigrate, EveryColumnsChecksumMatchesMdbExport) {
 
 TEST_F(PostgresMigrate, KeysIndexesAndForeignKeysMatchMdbSchema) {
   std::set<std::string> tables;
-  for (const std::string& t : UserTables()) tables.insert(Lower(t));
-  const SchemaFacts expected = FromMdbSchema(RunCommand("mdb-schema " + ShellQuote(source_) + " postgres"), tables);
+  for (const auto& [source, table] : UserTables()) tables.insert(Lower(table));
+  SchemaFacts expected;
+  for (const std::string& source : sources_) {
+    const SchemaFacts facts = FromMdbSchema(RunCommand("mdb-schema " + ShellQuote(source) + " postgres"), tables);
+    expected.primaryKeys.insert(facts.primaryKeys.begin(), facts.primaryKeys.end());
+    expected.indexes.insert(facts.indexes.begin(), facts.indexes.end());
+    expected.foreignKeys.insert(facts.foreignKeys.begin(), facts.foreignKeys.end());
+  }
   SchemaFacts got;
   const std::string columnsOf =
       "(SELECT string_agg(a.attname, ',' ORDER BY k.n) FROM unnest(ix.indkey) WITH ORDINALITY k(attnum, n) "
@@ -258,6 +280,26 @@ TEST_F(PostgresMigrate, NorthwindsQueriesAsViewsGiveWhatPlainSqlOverTheTablesGiv
     EXPECT_FALSE(view.empty()) << c.view;
     EXPECT_EQ(CompareRows(view, Query(c.independentSelect)), "") << c.view;
   }
+}
+
+TEST_F(PostgresMigrate, AViewTheServerRefusesIsListedWithItsMessage) {
+  // The French Northwind's exports name tables this database does not have.
+  std::string reason;
+  const std::string exports = SharedFolder("saveastext-queries", reason);
+  if (exports.empty()) GTEST_SKIP() << reason;
+  const auto passwordFile = folder_->write("password", std::string(kPassword) + "\n");
+  std::ostringstream out, err;
+  EXPECT_EQ(RunMigrateCommand({"--queries-from", exports, "--dsn", kDsn, "--user", kUser, "--password-file",
+                               passwordFile.string()},
+                              out, err, false),
+            kExitIncomplete)
+      << err.str();
+  EXPECT_NE(out.str().find("  not migrated  fr_Sous_totaux_commandes: the target refused the view: "),
+            std::string::npos)
+      << out.str();
+  EXPECT_NE(out.str().find("Détails commandes"), std::string::npos) << out.str();
+  EXPECT_EQ(Text1(Query("SELECT COUNT(*) FROM information_schema.views WHERE table_name = 'fr_Sous_totaux_commandes'")),
+            "0");
 }
 
 }  // namespace
