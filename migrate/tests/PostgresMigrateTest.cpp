@@ -282,6 +282,29 @@ TEST_F(PostgresMigrate, NorthwindsQueriesAsViewsGiveWhatPlainSqlOverTheTablesGiv
   }
 }
 
+TEST_F(PostgresMigrate, PrintedStatementsMakeTheSameTablesWhenTheServerRunsThem) {
+  std::ostringstream out, err;
+  EXPECT_EQ(RunMigrateCommand({source_, "--print-sql", "--dialect", "postgresql", "--tables"}, out, err, false),
+            kExitComplete)
+      << err.str();
+  ASSERT_TRUE(server_->RunSql("CREATE SCHEMA printed; SET search_path TO printed;\n" + out.str()));
+  for (const std::string& table : Lines(RunCommand("mdb-tables -1 " + ShellQuote(source_)))) {
+    EXPECT_EQ(Text1(Query("SELECT COUNT(*) FROM printed." + Quote(table))),
+              Text1(Query("SELECT COUNT(*) FROM public." + Quote(table))))
+        << table;
+  }
+  // Binary, Currency, dates and Yes/No as literals read back as the bound values did.
+  EXPECT_EQ(Text1(Query("SELECT COUNT(*) FROM printed.\"Categories\" p JOIN public.\"Categories\" q USING "
+                        "(\"CategoryID\") WHERE p.\"Picture\" = q.\"Picture\"")),
+            "8");
+  EXPECT_EQ(Text1(Query("SELECT COUNT(*) FROM printed.\"Orders\" p JOIN public.\"Orders\" q USING (\"OrderID\") "
+                        "WHERE p.\"Freight\" = q.\"Freight\" AND p.\"OrderDate\" = q.\"OrderDate\"")),
+            "830");
+  EXPECT_EQ(Text1(Query("SELECT COUNT(*) FROM printed.\"Products\" p JOIN public.\"Products\" q USING "
+                        "(\"ProductID\") WHERE p.\"Discontinued\" = q.\"Discontinued\"")),
+            "77");
+}
+
 TEST_F(PostgresMigrate, AViewTheServerRefusesIsListedWithItsMessage) {
   // The French Northwind's exports name tables this database does not have.
   std::string reason;
