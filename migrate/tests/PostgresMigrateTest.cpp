@@ -270,6 +270,7 @@ TEST_F(PostgresMigrate, AutoNumbersGoOnAfterTheHighestKey) {
                 .value_or(""),
             "4");
   EXPECT_EQ(Text1(Query("SELECT MAX(\"OrderID\") FROM \"Orders\"")), "11077");
+  Query("DELETE FROM \"Shippers\" WHERE \"ShipperID\" = 4");
 }
 
 TEST_F(PostgresMigrate, NorthwindsQueriesAsViewsGiveWhatPlainSqlOverTheTablesGives) {
@@ -290,7 +291,7 @@ TEST_F(PostgresMigrate, PrintedStatementsMakeTheSameTablesWhenTheServerRunsThem)
   ASSERT_TRUE(server_->RunSql("CREATE SCHEMA printed; SET search_path TO printed;\n" + out.str()));
   for (const std::string& table : Lines(RunCommand("mdb-tables -1 " + ShellQuote(source_)))) {
     EXPECT_EQ(Text1(Query("SELECT COUNT(*) FROM printed." + Quote(table))),
-              Text1(Query("SELECT COUNT(*) FROM public." + Quote(table))))
+              Lines(RunCommand("mdb-count " + ShellQuote(source_) + " " + ShellQuote(table))).at(0))
         << table;
   }
   // Binary, Currency, dates and Yes/No as literals read back as the bound values did.
@@ -303,6 +304,22 @@ TEST_F(PostgresMigrate, PrintedStatementsMakeTheSameTablesWhenTheServerRunsThem)
   EXPECT_EQ(Text1(Query("SELECT COUNT(*) FROM printed.\"Products\" p JOIN public.\"Products\" q USING "
                         "(\"ProductID\") WHERE p.\"Discontinued\" = q.\"Discontinued\"")),
             "77");
+}
+
+TEST_F(PostgresMigrate, RowsTheServerRefusesStopTheRunWithItsMessage) {
+  // The shippers are there already: their keys refuse the same rows again.
+  const auto passwordFile = folder_->write("password", std::string(kPassword) + "\n");
+  const std::string before = Text1(Query("SELECT COUNT(*) FROM \"Shippers\""));
+  std::ostringstream out, err;
+  EXPECT_EQ(RunMigrateCommand({source_, "--dsn", kDsn, "--user", kUser, "--password-file", passwordFile.string(),
+                               "--tables=Shippers", "--data-only"},
+                              out, err, false),
+            kExitFailed);
+  EXPECT_NE(err.str().find("duplicate key"), std::string::npos) << err.str();
+  EXPECT_NE(out.str().find("not migrated  Shippers (0 rows): interrupted or failed while copying"), std::string::npos)
+      << out.str();
+  EXPECT_NE(out.str().find("Failed: "), std::string::npos) << out.str();
+  EXPECT_EQ(Text1(Query("SELECT COUNT(*) FROM \"Shippers\"")), before);
 }
 
 TEST_F(PostgresMigrate, AViewTheServerRefusesIsListedWithItsMessage) {
