@@ -55,6 +55,7 @@ void CopyRows(const AccessDatabase& source, Target& target, const TableInfo& tab
   auto rows = source.OpenRows(table);
   std::vector<FieldValue> row;
   std::size_t inBatch = 0;
+  std::uint64_t committed = 0;  // what the summary counts: the rows of committed batches
   target.Begin();
   try {
     while (rows->Next(row)) {
@@ -63,6 +64,7 @@ void CopyRows(const AccessDatabase& source, Target& target, const TableInfo& tab
       ++outcome.rows;
       if (++inBatch == options.batchRows) {
         target.Commit();
+        committed = outcome.rows;
         if (progress != nullptr) progress->Rows(table.name, outcome.rows, table.rowCount);
         target.Begin();
         inBatch = 0;
@@ -71,6 +73,7 @@ void CopyRows(const AccessDatabase& source, Target& target, const TableInfo& tab
     target.Commit();
   } catch (...) {
     target.Rollback();
+    outcome.rows = committed;
     throw;
   }
   if (progress != nullptr) progress->TableDone(table.name, outcome.rows);
