@@ -67,5 +67,23 @@ TEST(Options, TheSchemaAloneThenTheRowsAloneMakeTheWholeDatabase) {
   EXPECT_EQ(db.Integer("SELECT COUNT(*) FROM pragma_foreign_key_check"), 0);
 }
 
+TEST(Options, QueriesAloneBecomeViewsOfTheTablesMadeBefore) {
+  std::string reason;
+  const std::string source = SharedDatabase("nwind.mdb", reason);
+  if (source.empty()) GTEST_SKIP() << reason;
+  TempFolder folder;
+  const auto target = folder.path() / "nw.db";
+  std::ostringstream out, err;
+  EXPECT_EQ(RunMigrateCommand({source, "sqlite:" + target.string(), "--tables"}, out, err, false), kExitComplete);
+  std::ostringstream out2, err2;
+  EXPECT_EQ(RunMigrateCommand({source, "sqlite:" + target.string(), "--queries"}, out2, err2, false), kExitIncomplete)
+      << err2.str();
+  EXPECT_EQ(out2.str().find("Tables:"), std::string::npos) << out2.str();
+  SqliteFile db(target);
+  EXPECT_EQ(Rows(db, "Orders"), 830);
+  EXPECT_EQ(db.Integer("SELECT COUNT(*) FROM sqlite_master WHERE type = 'view'"), 18);
+  EXPECT_EQ(Rows(db, "Order Subtotals"), 830);
+}
+
 }  // namespace
 }  // namespace velmora::migrate
