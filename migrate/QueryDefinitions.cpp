@@ -419,20 +419,20 @@ RebuiltQuery RebuildQuery(const SavedQuery& query) {
   return result;
 }
 
+bool ReadsQuery(const RebuiltQuery& query, const std::string& name) {
+  const std::string lowerName = Lower(name);
+  for (const std::string& input : query.inputs) {
+    if (Lower(input) == lowerName) return true;
+  }
+  return Mentions(Lower(query.accessSql), lowerName);
+}
+
 std::vector<std::size_t> DependencyOrder(const std::vector<RebuiltQuery>& queries) {
   const std::size_t n = queries.size();
-  std::vector<std::string> lowerNames(n), lowerSql(n);
-  for (std::size_t i = 0; i < n; ++i) {
-    lowerNames[i] = Lower(queries[i].name);
-    lowerSql[i] = Lower(queries[i].accessSql);
-  }
   std::vector<std::vector<std::size_t>> reads(n);
   for (std::size_t i = 0; i < n; ++i) {
     for (std::size_t j = 0; j < n; ++j) {
-      if (i == j) continue;
-      bool named = false;
-      for (const std::string& input : queries[i].inputs) named = named || Lower(input) == lowerNames[j];
-      if (named || Mentions(lowerSql[i], lowerNames[j])) reads[i].push_back(j);
+      if (i != j && ReadsQuery(queries[i], queries[j].name)) reads[i].push_back(j);
     }
   }
   std::vector<std::size_t> order;

@@ -78,6 +78,10 @@ std::vector<SavedQuery> ReadSavedQueries(const AccessDatabase& database);
 // (and still their SQL where it can be rebuilt).
 RebuiltQuery RebuildQuery(const SavedQuery& query);
 
+// True when query reads the query or table name: among its inputs, or named
+// in its SQL (in brackets or as a whole word).
+bool ReadsQuery(const RebuiltQuery& query, const std::string& name);
+
 // The order to create queries in so that each comes after the queries it
 // reads (names of queries that read none of the others keep their order);
 // queries in a cycle come last, in their order.

@@ -24,9 +24,9 @@ void CreateViews(const std::vector<RebuiltQuery>& queries, Target& target, Migra
     QueryOutcome outcome{query.name, false, query.reason};
     if (!query.accessSql.empty()) target.Comment("Access SQL of query " + query.name + ":\n" + query.accessSql);
     if (query.viewable) {
-      for (const std::string& input : query.inputs) {
-        if (failed.count(input) != 0 && outcome.reason.empty()) {
-          outcome.reason = "it reads query " + input + ", which is not migrated";
+      for (const std::string& other : failed) {
+        if (outcome.reason.empty() && ReadsQuery(query, other)) {
+          outcome.reason = "it reads query " + other + ", which is not migrated";
         }
       }
     }
@@ -43,7 +43,15 @@ void CreateViews(const std::vector<RebuiltQuery>& queries, Target& target, Migra
             columns += (columns.empty() ? " (" : ", ") + QuoteName(target.Kind(), column);
           }
           if (!columns.empty()) columns += ")";
-          target.Execute("CREATE VIEW " + QuoteName(target.Kind(), query.name) + columns + " AS " + translation.sql, {});
+          const std::string view = QuoteName(target.Kind(), query.name);
+          target.Execute("CREATE VIEW " + view + columns + " AS " + translation.sql, {});
+          try {
+            // SQLite reads a view's SELECT only when the view is used.
+            target.QueryInteger("SELECT COUNT(*) FROM (SELECT * FROM " + view + ") AS v WHERE 1 = 0");
+          } catch (const MigrateError&) {
+            target.Execute("DROP VIEW " + view, {});
+            throw;
+          }
           outcome.migrated = true;
         } catch (const MigrateError& error) {
           outcome.reason = std::string("the target refused the view: ") + error.what();

@@ -102,6 +102,11 @@ class SqliteTarget : public Target {
       fs::remove(temporary_, error);
       throw MigrateError(migrate_errnum::kCannotWrite, "cannot create " + temporary_ + ": " + message);
     }
+    // A double-quoted name that names nothing is an error, not a string: a
+    // view that reads a column that does not exist must fail, not compare
+    // with the column's name.
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
     // The file is private until renamed into place: no journal to keep.
     Execute("PRAGMA journal_mode = OFF", {});
     Execute("PRAGMA synchronous = OFF", {});
