@@ -179,6 +179,8 @@ class Translator {
   explicit Translator(SqlDialect d) : d_(d) {}
 
   SqlNode node(const SqlNode& in) {
+    bool yes = false;
+    if (isYesNo(in, yes)) return leaf(K::Keyword, yes ? u"TRUE" : u"FALSE");
     SqlNode n = in;
     for (SqlName& name : n.names) {
       if (name.bang) untranslatable(u"the form or parameter reference " + WriteSql(in, SqlDialect::Access), d_);
@@ -199,10 +201,21 @@ class Translator {
  private:
   bool is(SqlDialect d) const { return d_ == d; }
 
+  // A date is a moment: midnight when no time is given. Written whole, it
+  // compares rightly with date-times stored as text (SQLite) and is read
+  // as a date or a timestamp by the other servers.
   SqlNode date(const SqlNode& n) {
     Text iso;
     if (!AccessDateToIso(n.text, iso)) untranslatable(u"the date #" + n.text + u"#", d_);
+    if (iso.size() == 10) iso += u" 00:00:00";
     return leaf(K::String, iso);
+  }
+
+  // Access reads the bare words Yes and No as True and False.
+  static bool isYesNo(const SqlNode& n, bool& yes) {
+    if (n.kind != K::Column || n.names.size() != 1 || n.names[0].quoted) return false;
+    yes = equalsIgnoreCase(n.names[0].text, u"yes");
+    return yes || equalsIgnoreCase(n.names[0].text, u"no");
   }
 
   // Access's & joins texts and takes Null for "".

@@ -36,8 +36,8 @@ const Case kExpressions[] = {
      "(CASE WHEN (`x` = 1) THEN 'one' WHEN (`x` = 2) THEN 'two' END)"},
     {"Choose([q], \"a\", \"b\")", "(CASE \"q\" WHEN 1 THEN 'a' WHEN 2 THEN 'b' END)",
      "(CASE \"q\" WHEN 1 THEN 'a' WHEN 2 THEN 'b' END)", "(CASE `q` WHEN 1 THEN 'a' WHEN 2 THEN 'b' END)"},
-    {"OrderDate > #11/1/2014#", "(\"OrderDate\" > '2014-11-01')", "(\"OrderDate\" > '2014-11-01')",
-     "(`OrderDate` > '2014-11-01')"},
+    {"OrderDate > #11/1/2014#", "(\"OrderDate\" > '2014-11-01 00:00:00')", "(\"OrderDate\" > '2014-11-01 00:00:00')",
+     "(`OrderDate` > '2014-11-01 00:00:00')"},
     {"Name Like \"A*\"", "(\"Name\" LIKE 'A%')", "(\"Name\" ILIKE 'A%')", "(`Name` LIKE 'A%')"},
     {"Name Not Like \"?b*\"", "(\"Name\" NOT LIKE '_b%')", "(\"Name\" NOT ILIKE '_b%')", "(`Name` NOT LIKE '_b%')"},
     {"Len(Trim([Name]))", "length(trim(\"Name\"))", "length(trim(\"Name\"))", "char_length(trim(`Name`))"},
@@ -66,10 +66,13 @@ const Case kExpressions[] = {
     {"IsNull([ShippedDate]) And Int([x]) = Fix([y])", "((\"ShippedDate\" IS NULL) AND (floor(\"x\") = trunc(\"y\")))",
      "((\"ShippedDate\" IS NULL) AND (floor(\"x\") = trunc(\"y\")))",
      "((`ShippedDate` IS NULL) AND (floor(`x`) = truncate(`y`, 0)))"},
+    {"[Discontinued] = No Or [Shipped] = Yes Or [No] = 1", "(((\"Discontinued\" = FALSE) OR (\"Shipped\" = TRUE)) OR (\"No\" = 1))",
+     "(((\"Discontinued\" = FALSE) OR (\"Shipped\" = TRUE)) OR (\"No\" = 1))",
+     "(((`Discontinued` = FALSE) OR (`Shipped` = TRUE)) OR (`No` = 1))"},
     {"Now() > Date()", "(CURRENT_TIMESTAMP > CURRENT_DATE)", "(CURRENT_TIMESTAMP > CURRENT_DATE)",
      "(CURRENT_TIMESTAMP > CURRENT_DATE)"},
-    {"[ShippedDate] Between #1/1/1995# And #12/31/1995#", "(\"ShippedDate\" BETWEEN '1995-01-01' AND '1995-12-31')",
-     "(\"ShippedDate\" BETWEEN '1995-01-01' AND '1995-12-31')", "(`ShippedDate` BETWEEN '1995-01-01' AND '1995-12-31')"},
+    {"[ShippedDate] Between #1/1/1995# And #12/31/1995#", "(\"ShippedDate\" BETWEEN '1995-01-01 00:00:00' AND '1995-12-31 00:00:00')",
+     "(\"ShippedDate\" BETWEEN '1995-01-01 00:00:00' AND '1995-12-31 00:00:00')", "(`ShippedDate` BETWEEN '1995-01-01 00:00:00' AND '1995-12-31 00:00:00')"},
 };
 
 TEST(AccessTranslation, EachConstructBecomesItsEquivalentInEachServer) {
