@@ -64,6 +64,14 @@ gather_seeds() {
         i=$((i + 1))
         printf '\005%s' "$line" > "$seeds/example-$i"
       done ;;
+    fuzz_query_definitions)
+      # Real query exports, read where they are (beside the project), each
+      # behind an odd first byte, which makes the target read an export.
+      if [ -d ../shared/saveastext-queries ]; then
+        for line in ../shared/saveastext-queries/*.bas; do
+          { printf '\001'; cat "$line"; } > "$seeds/$(basename "$line")"
+        done
+      fi ;;
     fuzz_sql_clauses | fuzz_bracketed_names | fuzz_expression)
       local key=RecordSource
       [ "$name" = fuzz_expression ] && key=ControlSource
