@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "designer/inhouse/OdbcCatalog.h"
 #include "engine/EngineError.h"
 #include "engine/odbc/OdbcQuery.h"
 #include "engine/tests/EngineTestSupport.h"
@@ -150,6 +151,11 @@ TEST_F(HostileReport, AllowedSqlExpressionsStillRun) {
 
 // What the gate lets through still cannot write: the connection is read-only.
 TEST(EngineConnection, RefusesToWriteToASqliteDataSource) {
+  // The catalogue keeps its connection for the process, as in a render, so
+  // the driver stays loaded and what it keeps for the process is known as
+  // its own when the leak checker looks (scripts/lsan.supp).
+  Text password;
+  designer::inhouse::OdbcCatalog::Instance().ReadTable(fromUtf8(SalesDatabase::Get().dsn()), Text(), password, u"Sales");
   const auto before = QueryColumn(SalesDatabase::Get().path(), "SELECT count(*) FROM Sales");
   odbc::Connection connection(fromUtf8(SalesDatabase::Get().dsn()), Text(), Text());
   EXPECT_EQ(connection.Dialect(), sqlgate::SqlDialect::Sqlite);
