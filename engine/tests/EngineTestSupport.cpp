@@ -1,5 +1,10 @@
 #include "engine/tests/EngineTestSupport.h"
 
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
 
 #include "designer/inhouse/Application.h"
@@ -126,6 +131,30 @@ KeepingSink RunKeeping(const designer::inhouse::InHouseReport& report, bool push
   KeepingSink sink;
   RunReport(report, options, sink);
   return sink;
+}
+
+std::string ReadWhole(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::string ShellQuoted(const std::string& text) {
+  std::string out = "'";
+  for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
+}
+
+CommandOutcome RunCommand(const std::string& command, const std::filesystem::path& folder) {
+  const std::string full = command + " > " + ShellQuoted((folder / "out.txt").string()) + " 2> " +
+                           ShellQuoted((folder / "err.txt").string()) + " < /dev/null";
+  CommandOutcome o;
+  const int raw = std::system(full.c_str());
+  o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  o.out = ReadWhole(folder / "out.txt");
+  o.err = ReadWhole(folder / "err.txt");
+  return o;
 }
 
 }  // namespace velmora::engine::test

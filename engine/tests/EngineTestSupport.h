@@ -77,6 +77,20 @@ struct ReportBuilder {
   int formulas = 0;
 };
 
+// What a command run through the shell gave.
+struct CommandOutcome {
+  int status = -1;
+  std::string out, err;
+};
+
+// The whole text of a file ("" when it cannot be read).
+std::string ReadWhole(const std::filesystem::path& path);
+// text quoted for the shell.
+std::string ShellQuoted(const std::string& text);
+// Runs command through the shell, standard input from /dev/null, keeping its
+// output in out.txt and err.txt of folder.
+CommandOutcome RunCommand(const std::string& command, const std::filesystem::path& folder);
+
 // Runs the report with C.UTF-8 formatting and a fixed clock.
 KeepingSink RunKeeping(const designer::inhouse::InHouseReport& report, bool pushDown = true);
 

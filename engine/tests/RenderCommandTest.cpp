@@ -1,10 +1,8 @@
 // velmora-render as a user runs it: exit statuses and messages for good and
 // bad input.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
@@ -15,36 +13,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-  int status = -1;
-  std::string out, err;
-};
-
-std::string slurp(const fs::path& p) {
-  std::ifstream in(p);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-std::string quoted(const std::string& s) {
-  std::string out = "'";
-  for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
-}
+using Outcome = CommandOutcome;
 
 Outcome render(const std::vector<std::string>& args, const std::string& environment = "") {
-  const fs::path folder = SalesDatabase::Get().folder();
-  std::string command = environment + " " + quoted(VELMORA_RENDER_BINARY);
-  for (const auto& a : args) command += " " + quoted(a);
-  command += " > " + quoted((folder / "out.txt").string()) + " 2> " + quoted((folder / "err.txt").string()) +
-             " < /dev/null";
-  Outcome o;
-  const int raw = std::system(command.c_str());
-  o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  o.out = slurp(folder / "out.txt");
-  o.err = slurp(folder / "err.txt");
-  return o;
+  std::string command = environment + " " + ShellQuoted(VELMORA_RENDER_BINARY);
+  for (const auto& a : args) command += " " + ShellQuoted(a);
+  return RunCommand(command, SalesDatabase::Get().folder());
 }
 
 fs::path savedReport(const char* name, const std::function<void(ReportBuilder&)>& build) {

@@ -7,9 +7,6 @@
 #include <unistd.h>
 
 #include <fstream>
-#include <sstream>
-
-#include <nlohmann/json.hpp>
 
 #include "designer/inhouse/OdbcCatalog.h"
 #include "engine/EngineError.h"
@@ -21,34 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string slurp(const fs::path& p) {
-  std::ifstream in(p);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-std::string quoted(const std::string& s) {
-  std::string out = "'";
-  for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
-}
-
-struct Outcome {
-  int status = -1;
-  std::string out, err;
-};
-
-Outcome run(const std::string& command, const fs::path& folder) {
-  const std::string full = command + " > " + quoted((folder / "out.txt").string()) + " 2> " +
-                           quoted((folder / "err.txt").string()) + " < /dev/null";
-  Outcome o;
-  const int raw = std::system(full.c_str());
-  o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  o.out = slurp(folder / "out.txt");
-  o.err = slurp(folder / "err.txt");
-  return o;
-}
+using Outcome = CommandOutcome;
 
 class HostileReport : public ::testing::Test {
  protected:
@@ -62,7 +32,7 @@ class HostileReport : public ::testing::Test {
   void TearDown() override { unsetenv("VELMORA_TEST_MARKER_FILE"); }
 
   Outcome render(const fs::path& report) {
-    return run("LC_ALL=C.UTF-8 " + quoted(VELMORA_RENDER_BINARY) + " --text " + quoted(report.string()), folder_);
+    return RunCommand("LC_ALL=C.UTF-8 " + ShellQuoted(VELMORA_RENDER_BINARY) + " --text " + ShellQuoted(report.string()), folder_);
   }
 
   fs::path folder_, marker_;
@@ -120,11 +90,11 @@ TEST_F(HostileReport, ALayoutWhoseRecordSourceCallsLoadExtensionConvertsButDoesN
   std::ofstream(folder_ / "reports.txt") << (folder_ / "rptLoad.lyt").string() << "\n";
   fs::create_directories(folder_ / "config");
   std::ofstream(folder_ / "config" / "Calverin.ini") << "[Calverin]\nLeaveLyt=yes\n";
-  const Outcome converted = run("VELMORA_UI=console XDG_CONFIG_HOME=" + quoted((folder_ / "config").string()) + " " +
-                                    quoted(VELMORA11_PROGRAM) + " " + quoted((folder_ / "reports.txt").string()),
+  const Outcome converted = RunCommand("VELMORA_UI=console XDG_CONFIG_HOME=" + ShellQuoted((folder_ / "config").string()) + " " +
+                                    ShellQuoted(VELMORA11_PROGRAM) + " " + ShellQuoted((folder_ / "reports.txt").string()),
                                 folder_);
-  ASSERT_EQ(converted.status, 0) << converted.out << converted.err << slurp(folder_ / "ReportConversion.txt");
-  const std::string rpt = slurp(folder_ / "rptLoad.rpt");
+  ASSERT_EQ(converted.status, 0) << converted.out << converted.err << ReadWhole(folder_ / "ReportConversion.txt");
+  const std::string rpt = ReadWhole(folder_ / "rptLoad.rpt");
   ASSERT_NE(rpt.find("load_extension"), std::string::npos) << "the call did not reach the report file:\n" << rpt;
 
   const Outcome o = render(folder_ / "rptLoad.rpt");
