@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <regex>
 
+#include "sqlgate/SqlWriter.h"
+
 namespace velmora::migrate {
 
 const char* TargetKindName(TargetKind kind) {
@@ -15,15 +17,17 @@ const char* TargetKindName(TargetKind kind) {
   return "?";
 }
 
-std::string QuoteName(TargetKind kind, const std::string& name) {
-  const char quote = kind == TargetKind::MariaDb ? '`' : '"';
-  std::string out(1, quote);
-  for (char c : name) {
-    if (c == quote) out += quote;
-    out += c;
+sqlgate::SqlDialect DialectOf(TargetKind kind) {
+  switch (kind) {
+    case TargetKind::Sqlite: return sqlgate::SqlDialect::Sqlite;
+    case TargetKind::Postgres: return sqlgate::SqlDialect::Postgres;
+    case TargetKind::MariaDb: return sqlgate::SqlDialect::MariaDb;
   }
-  out += quote;
-  return out;
+  return sqlgate::SqlDialect::Generic;
+}
+
+std::string QuoteName(TargetKind kind, const std::string& name) {
+  return toUtf8(sqlgate::WriteSqlName({fromUtf8(name), true, false}, DialectOf(kind)));
 }
 
 std::string QuoteString(TargetKind kind, const std::string& text) {

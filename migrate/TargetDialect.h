@@ -7,6 +7,7 @@
 
 #include "migrate/AccessSchema.h"
 #include "migrate/FieldValue.h"
+#include "sqlgate/SqlDialect.h"
 
 namespace velmora::migrate {
 
@@ -14,8 +15,12 @@ enum class TargetKind { Sqlite, Postgres, MariaDb };
 
 const char* TargetKindName(TargetKind kind);
 
+// The SQL gate's dialect of kind: how its names and queries are written.
+sqlgate::SqlDialect DialectOf(TargetKind kind);
+
 // name as a quoted identifier of kind: "name" (SQLite, PostgreSQL) or
-// `name` (MariaDB), the quote character doubled inside.
+// `name` (MariaDB), the quote character doubled inside, as the SQL gate
+// writes names.
 std::string QuoteName(TargetKind kind, const std::string& name);
 
 // text as a string literal of kind, quote doubled (and, for MariaDB,

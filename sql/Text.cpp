@@ -227,6 +227,12 @@ char16_t upperCase(char16_t c) {
   return c;
 }
 
+Text upperCase(TextView text) {
+  Text out(text);
+  for (auto& c : out) c = upperCase(c);
+  return out;
+}
+
 Text foldCase(TextView text) {
   Text out(text);
   for (auto& c : out) c = foldCase(c);

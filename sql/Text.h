@@ -49,6 +49,7 @@ Text foldCase(TextView text);
 
 // Upper-case counterpart of foldCase for the same letter ranges.
 char16_t upperCase(char16_t c);
+Text upperCase(TextView text);
 
 // Comparisons and searches that ignore letter case (through foldCase).
 inline bool equalsIgnoreCase(TextView a, TextView b) {

@@ -1,6 +1,5 @@
 #include "sqlgate/AccessTranslation.h"
 
-#include <array>
 #include <cstdio>
 
 #include "sqlgate/SqlParser.h"
@@ -42,19 +41,17 @@ SqlNode castTo(SqlNode x, Text type) {
   return n;
 }
 
-Text lower(TextView t) {
-  Text out(t);
-  for (auto& c : out)
-    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
-  if (out.size() > 1 && out.back() == u'$') out.pop_back();
-  return out;
+// A function's name as the translation looks it up: Left$ is Left.
+Text functionKey(TextView name) {
+  if (name.size() > 1 && name.back() == u'$') name.remove_suffix(1);
+  return foldCase(name);
 }
 
 const char16_t* const kMonths[] = {u"january", u"february", u"march",     u"april",   u"may",      u"june",
                                    u"july",    u"august",   u"september", u"october", u"november", u"december"};
 
 int monthOf(TextView word) {
-  const Text w = lower(word);
+  const Text w = foldCase(word);
   if (w.size() < 3) return 0;
   for (int m = 0; m < 12; ++m) {
     const TextView full = kMonths[m];
@@ -154,7 +151,7 @@ bool AccessDateToIso(TextView literal, Text& iso) {
     std::size_t next = 2;
     if (t.items.size() > next && t.numeric[next]) ss = number(t.items[next++]);
     if (t.items.size() > next) {
-      const Text half = lower(t.items[next]);
+      const Text half = foldCase(t.items[next]);
       if (half != u"am" && half != u"pm") return false;
       if (hh < 1 || hh > 12) return false;
       if (half == u"am" && hh == 12) hh = 0;
@@ -293,7 +290,7 @@ class Translator {
         {u"ss", u"%S", u"SS", u"%s"},
     };
     Text out;
-    const Text p = lower(pattern);
+    const Text p = foldCase(pattern);
     for (std::size_t i = 0; i < p.size();) {
       // A run of one letter is one token: "dddd" is not "dd" twice.
       std::size_t run = i;
@@ -332,8 +329,7 @@ class Translator {
       if (is(SqlDialect::Sqlite))
         return castTo(call(u"strftime", {leaf(K::String, p.strftime), std::move(x)}), u"INTEGER");
       if (is(SqlDialect::MariaDb)) return call(part, {std::move(x)});
-      SqlNode e = leaf(K::Extract, Text(part));
-      for (auto& c : e.text) c = static_cast<char16_t>(c - u'a' + u'A');
+      SqlNode e = leaf(K::Extract, upperCase(part));
       e.children.push_back(std::move(x));
       return castTo(std::move(e), u"INTEGER");
     }
@@ -341,7 +337,7 @@ class Translator {
   }
 
   SqlNode function(SqlNode n) {
-    const Text f = lower(n.text);
+    const Text f = functionKey(n.text);
     auto& a = n.children;
     const std::size_t count = a.size();
     auto renamed = [&](const char16_t* name) {
@@ -414,7 +410,7 @@ class Translator {
     if (f == u"time" && count == 0) return leaf(K::Keyword, u"CURRENT_TIME");
     if (f == u"now") return leaf(K::Keyword, u"CURRENT_TIMESTAMP");
     if (f == u"datepart" && count == 2 && a[0].kind == K::String) {
-      const Text interval = lower(a[0].text);
+      const Text interval = foldCase(a[0].text);
       const char16_t* part = interval == u"yyyy" ? u"year" : interval == u"m" ? u"month" : interval == u"d" ? u"day"
                              : interval == u"h" ? u"hour" : interval == u"n" ? u"minute" : interval == u"s" ? u"second"
                                                                                                            : nullptr;

@@ -1,7 +1,5 @@
 #include "sqlgate/SqlFunctions.h"
 
-#include <array>
-
 namespace velmora::sqlgate {
 
 namespace {

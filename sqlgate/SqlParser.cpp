@@ -38,13 +38,6 @@ constexpr const char16_t* kGrammarWords[] = {
 // Access's word operators.
 constexpr const char16_t* kAccessWords[] = {u"xor", u"eqv", u"imp", u"mod"};
 
-Text upper(TextView w) {
-  Text out(w);
-  for (auto& c : out)
-    if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - u'a' + u'A');
-  return out;
-}
-
 SqlNode node(SqlNodeKind kind, Text text = {}) {
   SqlNode n;
   n.kind = kind;
@@ -97,7 +90,7 @@ class Parser {
     return true;
   }
   void expectWord(const char16_t* w) {
-    if (!acceptWord(w)) fail(u"expected " + upper(w));
+    if (!acceptWord(w)) fail(u"expected " + upperCase(w));
   }
   void expectSymbol(const char16_t* s) {
     if (!acceptSymbol(s)) fail(Text(u"expected '") + s + u"'");
@@ -174,7 +167,7 @@ class Parser {
     for (;;) {
       Text op;
       if (acceptWord(u"or")) op = u"OR";
-      else if (d_ == SqlDialect::Access && (isWord(u"xor") || isWord(u"eqv") || isWord(u"imp"))) op = upper(t_[p_++].text);
+      else if (d_ == SqlDialect::Access && (isWord(u"xor") || isWord(u"eqv") || isWord(u"imp"))) op = upperCase(t_[p_++].text);
       else if (d_ == SqlDialect::MariaDb && acceptSymbol(u"||")) op = u"||";
       else return left;
       left = binary(std::move(op), std::move(left), andExpression());
@@ -220,7 +213,7 @@ class Parser {
       if (negated) ++p_;
       const std::uint8_t flag = negated ? sql_flag::kNegated : 0;
       if (isWord(u"like") || (d_ == SqlDialect::Postgres && isWord(u"ilike"))) {
-        SqlNode n = node(SqlNodeKind::Like, upper(t_[p_++].text));
+        SqlNode n = node(SqlNodeKind::Like, upperCase(t_[p_++].text));
         n.flags = flag;
         add(n, std::move(left));
         add(n, bitwise());
@@ -358,9 +351,9 @@ class Parser {
       case SqlTokenKind::Word: break;
     }
     for (const char16_t* k : {u"null", u"true", u"false"})
-      if (acceptWord(k)) return node(SqlNodeKind::Keyword, upper(k));
+      if (acceptWord(k)) return node(SqlNodeKind::Keyword, upperCase(k));
     for (const char16_t* k : {u"current_date", u"current_time", u"current_timestamp"})
-      if (d_ != SqlDialect::Access && !isSymbol(u"(", 1) && acceptWord(k)) return node(SqlNodeKind::Keyword, upper(k));
+      if (d_ != SqlDialect::Access && !isSymbol(u"(", 1) && acceptWord(k)) return node(SqlNodeKind::Keyword, upperCase(k));
     if (acceptWord(u"case")) return caseExpression();
     if (isWord(u"cast") && isSymbol(u"(", 1)) return castExpression();
     if (isWord(u"extract") && isSymbol(u"(", 1) && d_ != SqlDialect::Access) return extractExpression();
@@ -374,7 +367,7 @@ class Parser {
     // LEFT and RIGHT are also functions.
     if ((isWord(u"left") || isWord(u"right") || (d_ == SqlDialect::Access && isWord(u"mod"))) && isSymbol(u"(", 1))
       return call();
-    if (isGrammarWord(t)) fail(u"unexpected " + upper(t.text));
+    if (isGrammarWord(t)) fail(u"unexpected " + upperCase(t.text));
     if (isSymbol(u"(", 1)) return call();
     return nameReference();
   }
@@ -449,7 +442,7 @@ class Parser {
     expectWord(u"as");
     Text type;
     for (int words = 0; words < 3 && peek().kind == SqlTokenKind::Word && !isGrammarWord(peek()); ++words)
-      type += (type.empty() ? u"" : u" ") + upper(t_[p_++].text);
+      type += (type.empty() ? u"" : u" ") + upperCase(t_[p_++].text);
     if (type.empty()) fail(u"expected a type name");
     if (acceptSymbol(u"(")) {
       if (peek().kind != SqlTokenKind::Number) fail(u"expected a size");
@@ -469,7 +462,7 @@ class Parser {
   SqlNode extractExpression() {
     p_ += 2;
     if (peek().kind != SqlTokenKind::Word) fail(u"expected a date part");
-    SqlNode n = node(SqlNodeKind::Extract, upper(t_[p_++].text));
+    SqlNode n = node(SqlNodeKind::Extract, upperCase(t_[p_++].text));
     expectWord(u"from");
     add(n, expression());
     expectSymbol(u")");
@@ -610,7 +603,7 @@ class Parser {
       else if (isWord(u"inner") && isWord(u"join", 1)) kind = u"INNER", p_ += 2;
       else if (isWord(u"cross") && isWord(u"join", 1)) kind = u"CROSS", p_ += 2;
       else if (isWord(u"left") || isWord(u"right") || isWord(u"full")) {
-        kind = upper(peek().text);
+        kind = upperCase(peek().text);
         ++p_;
         acceptWord(u"outer");
         expectWord(u"join");
