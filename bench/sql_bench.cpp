@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "sql/JoinTranslation.h"
-#include "sql/SqlClause.h"
-#include "sql/TextScan.h"
+#include "converter/accesssql/JoinTranslation.h"
+#include "converter/accesssql/SqlClause.h"
+#include "base/TextScan.h"
 
 namespace velmora {
 namespace {

@@ -56,11 +56,11 @@ endfunction()
 
 # The table: each library, one header it may include, and headers of the
 # layers it must not see.
-velmora_layer_check(velmora_sql MAY sql/Text.h
+velmora_layer_check(velmora_base MAY base/Text.h
   MAY_NOT designer/ReportDesigner.h converter/core/ConversionContext.h)
-velmora_layer_check(velmora_sqlgate MAY sql/Text.h
+velmora_layer_check(velmora_sqlgate MAY base/Text.h
   MAY_NOT designer/ReportDesigner.h engine/odbc/OdbcQuery.h converter/core/ConversionContext.h)
-velmora_layer_check(velmora_designer MAY sql/KeyedList.h
+velmora_layer_check(velmora_designer MAY base/KeyedList.h
   MAY_NOT designer/inhouse/Report.h designer/inhouse/Application.h
           converter/core/ConversionContext.h testing/DesignerDouble.h)
 velmora_layer_check(velmora_designer_inhouse MAY designer/ReportDesigner.h
@@ -70,28 +70,28 @@ velmora_layer_check(velmora_core MAY designer/ReportDesigner.h
           converter/platform/UiMode.h converter/driver/Velmoramain.h
           testing/RecordingPlatform.h)
 velmora_layer_check(velmora_lookup MAY converter/core/ConversionContext.h
-  MAY_NOT builder/ControlCreators.h converter/report/ReportCreation.h
+  MAY_NOT converter/builder/ControlCreators.h converter/report/ReportCreation.h
           designer/inhouse/Report.h)
 velmora_layer_check(velmora_builder MAY converter/lookup/FieldLookup.h
   MAY_NOT converter/report/ReportCreation.h converter/driver/Velmoramain.h
           converter/handlers/StandardHandlers.h designer/inhouse/Report.h)
 velmora_layer_check(velmora_report MAY converter/lookup/FormulaTranslation.h
-  MAY_NOT builder/ControlCreators.h builder/RegisterBuilder.h
+  MAY_NOT converter/builder/ControlCreators.h converter/builder/RegisterBuilder.h
           converter/driver/Velmoramain.h designer/inhouse/Report.h)
 velmora_layer_check(velmora_platform MAY converter/core/PlatformServices.h
   MAY_NOT converter/platform/qt/QtPlatform.h converter/driver/Velmoramain.h
           converter/report/ReportCreation.h)
 velmora_layer_check(velmora_driver MAY converter/platform/UiMode.h
-  MAY_NOT converter/report/ReportCreation.h builder/RegisterBuilder.h
+  MAY_NOT converter/report/ReportCreation.h converter/builder/RegisterBuilder.h
           converter/handlers/StandardHandlers.h designer/inhouse/Application.h
           converter/platform/qt/QtPlatform.h)
-velmora_layer_check(velmora_standard_handlers MAY builder/RegisterBuilder.h
+velmora_layer_check(velmora_standard_handlers MAY converter/builder/RegisterBuilder.h
   MAY_NOT converter/driver/Velmoramain.h designer/inhouse/Application.h)
 velmora_layer_check(velmora_engine MAY designer/inhouse/Report.h
   MAY_NOT pages/Paginator.h engine/render/RenderOutput.h
           converter/core/ConversionContext.h)
 velmora_layer_check(velmora_pages MAY engine/ReportRun.h
   MAY_NOT engine/render/RenderOutput.h converter/core/ConversionContext.h)
-velmora_layer_check(velmora_importer MAY sql/Text.h
+velmora_layer_check(velmora_importer MAY base/Text.h
   MAY_NOT designer/ReportDesigner.h converter/core/ConversionContext.h
           engine/ReportProgram.h)

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "sql/OperationError.h"
+#include "base/OperationError.h"
 
 namespace velmora::designer {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "designer/DesignerError.h"
-#include "sql/NumberText.h"
+#include "base/NumberText.h"
 
 namespace velmora::designer {
 

@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "sql/Text.h"
+#include "base/Text.h"
 
 namespace velmora::designer {
 

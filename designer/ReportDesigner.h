@@ -22,7 +22,7 @@
 
 #include "designer/DesignerError.h"
 #include "designer/DesignerFont.h"
-#include "sql/Text.h"
+#include "base/Text.h"
 
 namespace velmora::designer {
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "sql/OperationError.h"
+#include "base/OperationError.h"
 
 namespace velmora::engine {
 

@@ -1,7 +1,7 @@
 // Bracketed names and the scanners under them: the SQL rewrite of [names],
 // bracket and quote removal, safe names, tokens and enclosed texts.
 #include "fuzz/FuzzSupport.h"
-#include "sql/TextScan.h"
+#include "base/TextScan.h"
 
 using namespace velmora;
 

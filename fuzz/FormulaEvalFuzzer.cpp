@@ -9,7 +9,7 @@
 #include "engine/ValueFormat.h"
 #include "engine/formula/FormulaEval.h"
 #include "engine/formula/FormulaParser.h"
-#include "sql/Text.h"
+#include "base/Text.h"
 #include "testing/FixedFormulaRecord.h"
 
 using namespace velmora;

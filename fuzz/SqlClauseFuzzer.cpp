@@ -4,9 +4,9 @@
 #include <string>
 
 #include "fuzz/FuzzSupport.h"
-#include "sql/JoinTranslation.h"
-#include "sql/SqlClause.h"
-#include "sql/TextScan.h"
+#include "converter/accesssql/JoinTranslation.h"
+#include "converter/accesssql/SqlClause.h"
+#include "base/TextScan.h"
 
 using namespace velmora;
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "sql/OperationError.h"
+#include "base/OperationError.h"
 
 namespace velmora::importer {
 

@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "importer/ImportError.h"
-#include "sql/Text.h"
+#include "base/Text.h"
 
 namespace velmora::importer {
 namespace {

@@ -7,7 +7,7 @@
 #include <iterator>
 
 #include "migrate/MigrateError.h"
-#include "sql/Text.h"
+#include "base/Text.h"
 
 namespace velmora::migrate {
 

@@ -4,7 +4,7 @@
 
 #include <fontconfig/fontconfig.h>
 
-#include "sql/Text.h"
+#include "base/Text.h"
 
 namespace velmora::pages {
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "sql/Text.h"
+#include "base/Text.h"
 
 namespace velmora::sqlgate {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "sql/Text.h"
+#include "base/Text.h"
 
 namespace velmora::sqlgate {
 

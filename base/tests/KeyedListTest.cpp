@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "sql/KeyedList.h"
+#include "base/KeyedList.h"
 
 namespace velmora {
 namespace {

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "sql/NumberText.h"
+#include "base/NumberText.h"
 
 namespace velmora {
 namespace {

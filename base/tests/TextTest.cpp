@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "sql/Text.h"
+#include "base/Text.h"
 
 namespace velmora {
 namespace {

@@ -1,10 +1,10 @@
-#include "JoinTranslation.h"
+#include "converter/accesssql/JoinTranslation.h"
 
 #include <cstdint>
 
-#include "OperationError.h"
-#include "SqlClause.h"
-#include "TextScan.h"
+#include "base/OperationError.h"
+#include "converter/accesssql/SqlClause.h"
+#include "base/TextScan.h"
 
 namespace velmora {
 

@@ -4,8 +4,8 @@
 
 #include <functional>
 
-#include "KeyedList.h"
-#include "Text.h"
+#include "base/KeyedList.h"
+#include "base/Text.h"
 
 namespace velmora {
 

@@ -1,9 +1,9 @@
-#include "SqlClause.h"
+#include "converter/accesssql/SqlClause.h"
 
 #include <vector>
 
-#include "OperationError.h"
-#include "TextScan.h"
+#include "base/OperationError.h"
+#include "base/TextScan.h"
 
 namespace velmora {
 

@@ -7,8 +7,8 @@
 
 #include <cstdint>
 
-#include "KeyedList.h"
-#include "Text.h"
+#include "base/KeyedList.h"
+#include "base/Text.h"
 
 namespace velmora {
 

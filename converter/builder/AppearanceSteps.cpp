@@ -1,8 +1,8 @@
-#include "builder/AppearanceSteps.h"
+#include "converter/builder/AppearanceSteps.h"
 
-#include "builder/CodeMaps.h"
-#include "builder/CreatorFrame.h"
-#include "builder/FontTransfer.h"
+#include "converter/builder/CodeMaps.h"
+#include "converter/builder/CreatorFrame.h"
+#include "converter/builder/FontTransfer.h"
 
 namespace velmora {
 

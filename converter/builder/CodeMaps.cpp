@@ -1,9 +1,9 @@
-#include "builder/CodeMaps.h"
+#include "converter/builder/CodeMaps.h"
 
 #include <cmath>
 #include <optional>
 
-#include "sql/NumberText.h"
+#include "base/NumberText.h"
 
 namespace velmora {
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "sql/Text.h"
+#include "base/Text.h"
 
 namespace velmora {
 

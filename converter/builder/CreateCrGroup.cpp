@@ -1,7 +1,7 @@
 #include <optional>
 
-#include "builder/CreatorFrame.h"
-#include "builder/SectionsAndGroups.h"
+#include "converter/builder/CreatorFrame.h"
+#include "converter/builder/SectionsAndGroups.h"
 #include "converter/lookup/BuilderError.h"
 #include "converter/lookup/FieldLookup.h"
 #include "converter/lookup/PropertyAccess.h"

@@ -1,4 +1,4 @@
-#include "builder/CreatorFrame.h"
+#include "converter/builder/CreatorFrame.h"
 
 #include <limits>
 

@@ -15,7 +15,7 @@
 #include "converter/core/ConversionContext.h"
 #include "converter/core/FailureSteps.h"
 #include "designer/ReportDesigner.h"
-#include "sql/OperationError.h"
+#include "base/OperationError.h"
 
 namespace velmora {
 

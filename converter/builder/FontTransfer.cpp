@@ -1,6 +1,6 @@
-#include "builder/FontTransfer.h"
+#include "converter/builder/FontTransfer.h"
 
-#include "builder/CreatorFrame.h"
+#include "converter/builder/CreatorFrame.h"
 #include "converter/lookup/PropertyAccess.h"
 
 namespace velmora {

@@ -1,11 +1,11 @@
-#include "builder/GraphicGeometry.h"
+#include "converter/builder/GraphicGeometry.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "builder/CreatorFrame.h"
+#include "converter/builder/CreatorFrame.h"
 #include "converter/lookup/BuilderError.h"
-#include "sql/NumberText.h"
+#include "base/NumberText.h"
 
 namespace velmora {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "converter/lookup/PropertyAccess.h"
-#include "sql/Text.h"
+#include "base/Text.h"
 
 namespace velmora {
 

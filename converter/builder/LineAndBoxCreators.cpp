@@ -1,11 +1,11 @@
 // Lines (CreateCrLine) and rectangles (CreateCrRect).
 #include <functional>
 
-#include "builder/AppearanceSteps.h"
-#include "builder/CodeMaps.h"
-#include "builder/ControlCreators.h"
-#include "builder/CreatorFrame.h"
-#include "builder/GraphicGeometry.h"
+#include "converter/builder/AppearanceSteps.h"
+#include "converter/builder/CodeMaps.h"
+#include "converter/builder/ControlCreators.h"
+#include "converter/builder/CreatorFrame.h"
+#include "converter/builder/GraphicGeometry.h"
 #include "converter/lookup/PropertyAccess.h"
 
 namespace velmora {

@@ -1,11 +1,11 @@
 // Pictures (CreateCrImage).
-#include "builder/AppearanceSteps.h"
-#include "builder/ControlCreators.h"
-#include "builder/CreatorFrame.h"
-#include "builder/GraphicGeometry.h"
+#include "converter/builder/AppearanceSteps.h"
+#include "converter/builder/ControlCreators.h"
+#include "converter/builder/CreatorFrame.h"
+#include "converter/builder/GraphicGeometry.h"
 #include "converter/lookup/BuilderError.h"
 #include "converter/lookup/PropertyAccess.h"
-#include "sql/NumberText.h"
+#include "base/NumberText.h"
 
 namespace velmora {
 

@@ -1,5 +1,5 @@
-#include "builder/CreatorFrame.h"
-#include "builder/SectionsAndGroups.h"
+#include "converter/builder/CreatorFrame.h"
+#include "converter/builder/SectionsAndGroups.h"
 #include "converter/lookup/PropertyAccess.h"
 
 namespace velmora {

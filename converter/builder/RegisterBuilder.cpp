@@ -1,7 +1,7 @@
-#include "builder/RegisterBuilder.h"
+#include "converter/builder/RegisterBuilder.h"
 
-#include "builder/ControlCreators.h"
-#include "builder/SectionsAndGroups.h"
+#include "converter/builder/ControlCreators.h"
+#include "converter/builder/SectionsAndGroups.h"
 #include "converter/core/HandlerTable.h"
 
 namespace velmora {

@@ -1,4 +1,4 @@
-#include "builder/SectionsAndGroups.h"
+#include "converter/builder/SectionsAndGroups.h"
 
 namespace velmora {
 

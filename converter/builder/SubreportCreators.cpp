@@ -1,12 +1,12 @@
 // Subreports (CreateCrSubReport) and page breaks (CreateCrPageBreak).
-#include "builder/AppearanceSteps.h"
-#include "builder/ControlCreators.h"
-#include "builder/CreatorFrame.h"
+#include "converter/builder/AppearanceSteps.h"
+#include "converter/builder/ControlCreators.h"
+#include "converter/builder/CreatorFrame.h"
 #include "converter/core/BackgroundSaves.h"
 #include "converter/lookup/BuilderError.h"
 #include "converter/lookup/FieldLookup.h"
 #include "converter/lookup/PropertyAccess.h"
-#include "sql/TextScan.h"
+#include "base/TextScan.h"
 
 namespace velmora {
 

@@ -1,7 +1,7 @@
 // Text fields (CreateCrTextBox) and labels (CreateCrLabel).
-#include "builder/AppearanceSteps.h"
-#include "builder/ControlCreators.h"
-#include "builder/CreatorFrame.h"
+#include "converter/builder/AppearanceSteps.h"
+#include "converter/builder/ControlCreators.h"
+#include "converter/builder/CreatorFrame.h"
 #include "converter/lookup/BuilderError.h"
 #include "converter/lookup/FieldLookup.h"
 #include "converter/lookup/PropertyAccess.h"

@@ -12,7 +12,7 @@
 
 #include "converter/core/FailureSteps.h"
 #include "designer/ReportDesigner.h"
-#include "sql/Text.h"
+#include "base/Text.h"
 
 namespace velmora {
 

@@ -4,8 +4,8 @@
 #include <cstddef>
 #include <memory>
 
-#include "sql/KeyedList.h"
-#include "sql/Text.h"
+#include "base/KeyedList.h"
+#include "base/Text.h"
 
 namespace velmora {
 

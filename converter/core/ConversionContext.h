@@ -13,8 +13,8 @@
 #include "converter/core/HandlerTable.h"
 #include "converter/core/PlatformServices.h"
 #include "designer/ReportDesigner.h"
-#include "sql/KeyedList.h"
-#include "sql/Text.h"
+#include "base/KeyedList.h"
+#include "base/Text.h"
 
 namespace velmora {
 

@@ -4,8 +4,8 @@
 
 #include <cstdio>
 
-#include "sql/OperationError.h"
-#include "sql/Text.h"
+#include "base/OperationError.h"
+#include "base/Text.h"
 
 namespace velmora {
 

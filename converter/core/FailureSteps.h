@@ -6,8 +6,8 @@
 #include <exception>
 #include <utility>
 
-#include "sql/OperationError.h"
-#include "sql/Text.h"
+#include "base/OperationError.h"
+#include "base/Text.h"
 
 namespace velmora {
 

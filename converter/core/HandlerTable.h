@@ -8,8 +8,8 @@
 
 #include <functional>
 
-#include "sql/KeyedList.h"
-#include "sql/Text.h"
+#include "base/KeyedList.h"
+#include "base/Text.h"
 
 namespace velmora {
 

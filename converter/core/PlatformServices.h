@@ -3,7 +3,7 @@
 // windows and dialogs (Qt) and the console (standard streams, the terminal).
 #pragma once
 
-#include "sql/Text.h"
+#include "base/Text.h"
 
 namespace velmora {
 

@@ -2,7 +2,7 @@
 // the report definition files).
 #pragma once
 
-#include "sql/OperationError.h"
+#include "base/OperationError.h"
 
 namespace velmora {
 

@@ -8,7 +8,7 @@
 
 #include "converter/driver/ConvertLytReports.h"
 #include "converter/platform/FileAccess.h"
-#include "sql/TextScan.h"
+#include "base/TextScan.h"
 
 namespace velmora {
 

@@ -3,7 +3,7 @@
 // the line.
 #pragma once
 
-#include "sql/Text.h"
+#include "base/Text.h"
 
 namespace velmora {
 

@@ -1,6 +1,6 @@
 #include "converter/handlers/StandardHandlers.h"
 
-#include "builder/RegisterBuilder.h"
+#include "converter/builder/RegisterBuilder.h"
 #include "converter/report/RegisterReportCreation.h"
 
 namespace velmora {

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "sql/OperationError.h"
+#include "base/OperationError.h"
 
 namespace velmora {
 

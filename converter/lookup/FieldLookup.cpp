@@ -4,8 +4,8 @@
 
 #include "converter/lookup/FormulaTranslation.h"
 #include "converter/core/FailureSteps.h"
-#include "sql/OperationError.h"
-#include "sql/TextScan.h"
+#include "base/OperationError.h"
+#include "base/TextScan.h"
 
 namespace velmora {
 

@@ -8,7 +8,7 @@
 #include "converter/lookup/BuilderError.h"
 #include "converter/lookup/FieldLookup.h"
 #include "converter/lookup/PropertyAccess.h"
-#include "sql/TextScan.h"
+#include "base/TextScan.h"
 
 namespace velmora {
 

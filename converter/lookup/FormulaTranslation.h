@@ -3,7 +3,7 @@
 
 #include "converter/core/ConversionContext.h"
 #include "designer/ReportDesigner.h"
-#include "sql/Text.h"
+#include "base/Text.h"
 
 namespace velmora {
 

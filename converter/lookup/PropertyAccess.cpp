@@ -1,7 +1,7 @@
 #include "converter/lookup/PropertyAccess.h"
 
 #include "converter/lookup/BuilderError.h"
-#include "sql/NumberText.h"
+#include "base/NumberText.h"
 
 namespace velmora {
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 
 #include "converter/core/ConversionContext.h"
-#include "sql/KeyedList.h"
-#include "sql/Text.h"
+#include "base/KeyedList.h"
+#include "base/Text.h"
 
 namespace velmora {
 

@@ -1,5 +1,5 @@
 #include "converter/platform/ConsolePlatform.h"
-#include "sql/TerminalEcho.h"
+#include "base/TerminalEcho.h"
 
 #include <termios.h>
 #include <unistd.h>

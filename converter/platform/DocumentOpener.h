@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "sql/Text.h"
+#include "base/Text.h"
 
 namespace velmora {
 

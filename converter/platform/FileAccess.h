@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "sql/Text.h"
+#include "base/Text.h"
 
 namespace velmora {
 

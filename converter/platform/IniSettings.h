@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "sql/Text.h"
+#include "base/Text.h"
 
 namespace velmora {
 

@@ -1,7 +1,7 @@
 // The one error type of the platform layer (files, settings, processes).
 #pragma once
 
-#include "sql/OperationError.h"
+#include "base/OperationError.h"
 
 namespace velmora {
 

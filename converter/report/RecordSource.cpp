@@ -3,9 +3,9 @@
 #include <optional>
 
 #include "converter/core/FailureSteps.h"
-#include "sql/JoinTranslation.h"
-#include "sql/SqlClause.h"
-#include "sql/TextScan.h"
+#include "converter/accesssql/JoinTranslation.h"
+#include "converter/accesssql/SqlClause.h"
+#include "base/TextScan.h"
 
 namespace velmora {
 

@@ -5,7 +5,7 @@
 #include "converter/report/RecordSource.h"
 #include "converter/report/ReportSaving.h"
 #include "converter/report/TableAttachment.h"
-#include "sql/NumberText.h"
+#include "base/NumberText.h"
 
 namespace velmora {
 

@@ -2,7 +2,7 @@
 
 #include "converter/core/BackgroundSaves.h"
 #include "converter/core/FailureSteps.h"
-#include "sql/TextScan.h"
+#include "base/TextScan.h"
 
 namespace velmora {
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "converter/core/ConversionContext.h"
-#include "sql/Text.h"
+#include "base/Text.h"
 
 namespace velmora {
 

@@ -5,8 +5,8 @@
 
 #include "converter/core/FailureSteps.h"
 #include "converter/lookup/FieldLookup.h"
-#include "sql/SqlClause.h"
-#include "sql/TextScan.h"
+#include "converter/accesssql/SqlClause.h"
+#include "base/TextScan.h"
 
 namespace velmora {
 

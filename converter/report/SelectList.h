@@ -4,8 +4,8 @@
 
 #include "converter/core/ConversionContext.h"
 #include "designer/ReportDesigner.h"
-#include "sql/KeyedList.h"
-#include "sql/Text.h"
+#include "base/KeyedList.h"
+#include "base/Text.h"
 
 namespace velmora {
 

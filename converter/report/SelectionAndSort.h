@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "converter/core/ConversionContext.h"
-#include "sql/Text.h"
+#include "base/Text.h"
 
 namespace velmora {
 

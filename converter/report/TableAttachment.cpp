@@ -4,7 +4,7 @@
 #include "converter/lookup/FieldLookup.h"
 #include "converter/report/SelectList.h"
 #include "designer/DesignerError.h"
-#include "sql/TextScan.h"
+#include "base/TextScan.h"
 
 namespace velmora {
 

@@ -4,7 +4,7 @@
 
 #include "converter/core/ConversionContext.h"
 #include "converter/report/RecordSource.h"
-#include "sql/Text.h"
+#include "base/Text.h"
 
 namespace velmora {
 

@@ -12,7 +12,7 @@
 #include <mutex>
 #include <vector>
 
-#include "sql/Text.h"
+#include "base/Text.h"
 
 namespace velmora::designer::inhouse {
 

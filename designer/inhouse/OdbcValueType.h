@@ -1,7 +1,7 @@
 // Mapping of ODBC column types to the designer's value-type numbering.
 #pragma once
 
-#include "sql/Text.h"
+#include "base/Text.h"
 
 namespace velmora::designer::inhouse {
 

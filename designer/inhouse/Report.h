@@ -12,7 +12,7 @@
 #include "designer/inhouse/Database.h"
 #include "designer/inhouse/FieldLists.h"
 #include "designer/inhouse/Sections.h"
-#include "sql/KeyedList.h"
+#include "base/KeyedList.h"
 
 namespace velmora::designer::inhouse {
 

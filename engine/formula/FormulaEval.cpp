@@ -9,7 +9,7 @@
 #include "engine/ValueFormat.h"
 #include "engine/formula/FormulaParser.h"
 #include "engine/formula/Operators.h"
-#include "sql/NumberText.h"
+#include "base/NumberText.h"
 
 namespace velmora::engine::formula {
 

@@ -7,7 +7,7 @@
 #include "engine/ValueFormat.h"
 #include "engine/formula/FormulaEval.h"
 #include "engine/formula/Operators.h"
-#include "sql/NumberText.h"
+#include "base/NumberText.h"
 
 namespace velmora::engine::formula {
 

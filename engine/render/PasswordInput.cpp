@@ -1,5 +1,5 @@
 #include "engine/render/PasswordInput.h"
-#include "sql/TerminalEcho.h"
+#include "base/TerminalEcho.h"
 
 #include <fcntl.h>
 #include <termios.h>

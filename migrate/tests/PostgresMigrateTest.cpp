@@ -17,7 +17,7 @@
 #include "MigrateTestSupport.h"
 #include "ViewCases.h"
 #include "migrate/MigrateCommand.h"
-#include "sql/Text.h"
+#include "base/Text.h"
 #include "testing/postgres/PostgresServer.h"
 
 // Under AddressSanitizer, allocation stacks are unwound in full: the ODBC

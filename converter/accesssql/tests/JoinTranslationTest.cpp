@@ -1,10 +1,10 @@
-#include "sql/JoinTranslation.h"
+#include "converter/accesssql/JoinTranslation.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "sql/OperationError.h"
+#include "base/OperationError.h"
 
 namespace velmora {
 namespace {

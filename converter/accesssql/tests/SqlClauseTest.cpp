@@ -1,8 +1,8 @@
-#include "sql/SqlClause.h"
+#include "converter/accesssql/SqlClause.h"
 
 #include <gtest/gtest.h>
 
-#include "sql/OperationError.h"
+#include "base/OperationError.h"
 
 namespace velmora {
 namespace {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "builder/AppearanceSteps.h"
-#include "builder/CodeMaps.h"
-#include "builder/FontTransfer.h"
+#include "converter/builder/AppearanceSteps.h"
+#include "converter/builder/CodeMaps.h"
+#include "converter/builder/FontTransfer.h"
 #include "testing/BuilderFixture.h"
 
 namespace velmora {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "builder/ControlCreators.h"
-#include "builder/GraphicGeometry.h"
+#include "converter/builder/ControlCreators.h"
+#include "converter/builder/GraphicGeometry.h"
 #include "converter/lookup/BuilderError.h"
 #include "testing/BuilderFixture.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "builder/RegisterBuilder.h"
+#include "converter/builder/RegisterBuilder.h"
 #include "testing/BuilderFixture.h"
 
 namespace velmora {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "builder/SectionsAndGroups.h"
+#include "converter/builder/SectionsAndGroups.h"
 #include "testing/BuilderFixture.h"
 
 namespace velmora {

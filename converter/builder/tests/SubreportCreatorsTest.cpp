@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "builder/ControlCreators.h"
+#include "converter/builder/ControlCreators.h"
 #include "designer/inhouse/Report.h"
 #include "designer/inhouse/ReportFile.h"
 #include "testing/BuilderFixture.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "builder/ControlCreators.h"
+#include "converter/builder/ControlCreators.h"
 #include "testing/BuilderFixture.h"
 
 namespace velmora {
