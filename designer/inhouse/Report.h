@@ -70,7 +70,6 @@ class InHouseReport final : public DesignerReport {
   void Save(const Text& path, int option) override;
 
   Generation DesignerGeneration() const { return generation_; }
-  void SetGeneration(Generation generation) { generation_ = generation; }
   const ReportSettings& Settings() const { return settings_; }
   InHouseSectionList& SectionListImpl() { return sections_; }
   const InHouseSectionList& SectionListImpl() const { return sections_; }
