@@ -35,7 +35,6 @@ class RegistryFile {
   void RemoveValue(const QString& key, const QString& name);
 
   QStringList Keys() const { return keys_.keys(); }
-  bool HasKey(const QString& key) const { return keys_.contains(key); }
 
  private:
   QJsonObject keys_;
