@@ -5,14 +5,14 @@
 // sanitizers takes longer than the 5 s an input may take. The decoding code
 // is the same at every size.
 #include "designer/DesignerError.h"
-#include "designer/inhouse/ImageProbe.h"
+#include "rpt/ImageProbe.h"
 #include "fuzz/FuzzSupport.h"
 
 using namespace velmora::designer;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   try {
-    const inhouse::ImageInfo info = inhouse::ProbeImage(velmora::fuzz::AsBytes(data, size), u"input", 4LL << 20);
+    const velmora::rpt::ImageInfo info = velmora::rpt::ProbeImage(velmora::fuzz::AsBytes(data, size), u"input", 4LL << 20);
     if (info.widthPixels <= 0 || info.heightPixels <= 0) __builtin_trap();
   } catch (const DesignerError&) {
   }

@@ -11,58 +11,23 @@
 
 #include "designer/ReportDesigner.h"
 #include "designer/inhouse/Fields.h"
+#include "rpt/ReportModel.h"
 
 namespace velmora::designer::inhouse {
 
 class InHouseReport;
 
-enum class ObjectKind { Field, Text, Line, Box, Picture, Subreport };
-
-// Sides of a border, in the order of the line-style array.
-enum BorderSide { kLeftSide = 0, kRightSide = 1, kTopSide = 2, kBottomSide = 3 };
-
-struct CommonSettings {
-  Text name;
-  std::int32_t left = 0, top = 0, width = 0, height = 0;
-  bool suppress = false;
-  std::array<int, 4> lineStyles{};  // by BorderSide; 0 none .. 4 dotted
-  bool dropShadow = false;
-  std::optional<std::int32_t> backColor;  // unset: transparent
-  std::optional<std::int32_t> borderColor;
-};
-
-struct TextSettings {
-  std::optional<std::int32_t> textColor;
-  DesignerFont font;
-  int horAlignment = 0;
-};
-
-struct LineSettings {
-  std::optional<std::int32_t> lineColor;
-  int lineStyle = 1;
-  std::int32_t thickness = 1;
-  std::optional<std::int32_t> fillColor;  // boxes only
-};
-
-struct EmbeddedImage {
-  Text fileName;  // base name of the file it was read from
-  std::string format;
-  int widthPixels = 0;
-  int heightPixels = 0;
-  // The file's bytes, shared by every picture made from the same file.
-  std::shared_ptr<const std::string> data;
-
-  const std::string& Bytes() const {
-    static const std::string kNone;
-    return data ? *data : kNone;
-  }
-};
-
-struct PictureSettings {
-  double xScaling = 1.0, yScaling = 1.0;
-  std::array<std::int32_t, 4> cropping{};  // by BorderSide
-  EmbeddedImage image;
-};
+using rpt::BorderSide;
+using rpt::CommonSettings;
+using rpt::EmbeddedImage;
+using rpt::LineSettings;
+using rpt::ObjectKind;
+using rpt::PictureSettings;
+using rpt::TextSettings;
+using rpt::kBottomSide;
+using rpt::kLeftSide;
+using rpt::kRightSide;
+using rpt::kTopSide;
 
 // What the section, the report and the file code need of every object,
 // whatever its interface.

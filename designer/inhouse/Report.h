@@ -16,19 +16,9 @@
 
 namespace velmora::designer::inhouse {
 
-// Default margins of a new report, in twips (a quarter of an inch).
-constexpr std::int32_t kDefaultMargin = 360;
-// Height of a new section, in twips.
-constexpr std::int32_t kDefaultSectionHeight = 240;
-
-struct ReportSettings {
-  int paperOrientation = 0;
-  std::int32_t leftMargin = kDefaultMargin, topMargin = kDefaultMargin;
-  std::int32_t rightMargin = kDefaultMargin, bottomMargin = kDefaultMargin;
-  Text title;
-  int formulaSyntax = 0;
-  Text selectionFormula;
-};
+using rpt::ReportSettings;
+using rpt::kDefaultMargin;
+using rpt::kDefaultSectionHeight;
 
 struct Group {
   int level = 0;

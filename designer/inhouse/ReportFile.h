@@ -10,17 +10,14 @@
 #include <nlohmann/json.hpp>
 
 #include "designer/ReportDesigner.h"
+#include "rpt/ReportFileReader.h"
 
 namespace velmora::designer::inhouse {
 
 class InHouseReport;
 
-// Name and version written at the top of every report file.
-inline constexpr const char* kFormatName = "Velmora Report";
-// Version 2 keeps each distinct picture's data once per report
-// ("pictureData"); version 1 files, with the data in each picture object,
-// are still read.
-inline constexpr int kFormatVersion = 2;
+using rpt::kFormatName;
+using rpt::kFormatVersion;
 
 // Appends the text of the whole file (format name, version and the report,
 // as SaveReportFile writes it) to out. Written as the report is walked,
@@ -47,6 +44,15 @@ struct SharedReportFile {
 // Reads a report file as LoadReportFile does, or serves the report built
 // before from the same file content. Throws as LoadReportFile.
 SharedReportFile LoadSharedReportFile(const Text& path);
+
+// The report a report file holds, as the read-only model the engine and the
+// page layout read. The file is checked as LoadReportFile checks it (same
+// errors), and read once while its content stays the same.
+std::shared_ptr<const rpt::Report> LoadReportModel(const Text& path);
+
+// The model of a report built in memory (as saving and loading it would
+// give). Throws kBadReportFile when the report would not load again.
+std::shared_ptr<const rpt::Report> ReportModelOf(const InHouseReport& report);
 
 // Builds a report from the whole file's JSON. Throws kBadReportFile.
 std::unique_ptr<InHouseReport> ReportFileFromJson(const nlohmann::ordered_json& file);

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "designer/inhouse/AtomicFile.h"
-#include "designer/inhouse/Base64.h"
+#include "rpt/Base64.h"
 #include "designer/inhouse/ContentCache.h"
 #include "designer/inhouse/PrettyJsonWriter.h"
 #include "designer/inhouse/Report.h"
@@ -34,7 +34,7 @@ std::shared_ptr<const std::string> quotedBase64Once(const std::shared_ptr<const 
   if (auto known = encoded.Find(bytes)) {
     text = *known;
   } else {
-    text = std::make_shared<const std::string>("\"" + EncodeBase64(bytes) + "\"");
+    text = std::make_shared<const std::string>("\"" + rpt::EncodeBase64(bytes) + "\"");
     encoded.Remember(bytes, text);
   }
   lastData = data;

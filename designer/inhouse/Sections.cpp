@@ -10,11 +10,13 @@
 #include "designer/inhouse/ContentCache.h"
 #include "designer/inhouse/FieldLists.h"
 #include "designer/inhouse/FileSnapshot.h"
-#include "designer/inhouse/ImageProbe.h"
+#include "rpt/ImageProbe.h"
 #include "designer/inhouse/Report.h"
 #include "designer/inhouse/ReportFile.h"
 
 namespace velmora::designer::inhouse {
+
+using rpt::ImageInfo;
 
 namespace {
 
@@ -58,7 +60,7 @@ ImageInfo probeImageOnce(const std::shared_ptr<const std::string>& file, const T
   const std::string& bytes = *file;
   std::optional<ImageInfo> known = probed.Find(bytes);
   if (!known) {
-    known = ProbeImage(bytes, imageFile);
+    known = rpt::ProbeImage(bytes, imageFile);
     probed.Remember(bytes, *known);
   }
   lastFile = file;

@@ -10,14 +10,7 @@
 
 namespace velmora::designer::inhouse {
 
-struct SectionSettings {
-  std::int32_t height = 0;
-  std::optional<std::int32_t> backColor;
-  bool suppress = false;
-  bool newPageBefore = false;
-  bool newPageAfter = false;
-  bool keepTogether = false;
-};
+using rpt::SectionSettings;
 
 // Default size of new field and text objects, in twips.
 constexpr std::int32_t kDefaultObjectWidth = 1440;

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace velmora::designer::inhouse {
+namespace velmora::rpt {
 
 struct ImageInfo {
   std::string format;  // "png", "jpeg", "gif" or "bmp"
@@ -24,4 +24,4 @@ struct ImageInfo {
 ImageInfo ProbeImage(std::string_view bytes, std::u16string_view what,
                      long long largestPixelCount = 64LL * 1000 * 1000);
 
-}  // namespace velmora::designer::inhouse
+}  // namespace velmora::rpt

@@ -1,4 +1,4 @@
-#include "designer/inhouse/ImageProbe.h"
+#include "rpt/ImageProbe.h"
 
 #include "designer/DesignerError.h"
 
@@ -23,7 +23,10 @@
 
 #include <climits>
 
-namespace velmora::designer::inhouse {
+namespace velmora::rpt {
+
+using designer::DesignerError;
+namespace designer_errnum = designer::designer_errnum;
 
 namespace {
 
@@ -120,4 +123,4 @@ ImageInfo ProbeImage(std::string_view bytes, std::u16string_view what, long long
   return info;
 }
 
-}  // namespace velmora::designer::inhouse
+}  // namespace velmora::rpt

@@ -1,8 +1,8 @@
-#include "designer/inhouse/Base64.h"
+#include "rpt/Base64.h"
 
 #include <cstdint>
 
-namespace velmora::designer::inhouse {
+namespace velmora::rpt {
 
 namespace {
 constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
@@ -67,4 +67,4 @@ std::optional<std::string> DecodeBase64(std::string_view text) {
   return out;
 }
 
-}  // namespace velmora::designer::inhouse
+}  // namespace velmora::rpt

@@ -5,11 +5,11 @@
 #include <string>
 #include <string_view>
 
-namespace velmora::designer::inhouse {
+namespace velmora::rpt {
 
 std::string EncodeBase64(std::string_view bytes);
 
 // The decoded bytes, or nullopt when text is not well-formed base64.
 std::optional<std::string> DecodeBase64(std::string_view text);
 
-}  // namespace velmora::designer::inhouse
+}  // namespace velmora::rpt

@@ -1,0 +1,197 @@
+// The report a .rpt file holds, as plain read-only data: settings, tables and
+// their links, formulas, SQL expressions, groups, sort fields, sections with
+// their objects, and embedded subreports. Made by the file reader
+// (rpt/ReportFileReader.h); nothing here connects, checks or changes.
+//
+// Lists keep the file's order. A field reference names its field by position
+// (a table and a column of it, or a formula or SQL expression), so a reader
+// of the model never looks a name up again.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "designer/DesignerFont.h"
+#include "designer/ReportDesigner.h"
+#include "rpt/SectionKind.h"
+
+namespace velmora::rpt {
+
+using designer::DesignerFont;
+using designer::Generation;
+
+// Default margins of a new report, in twips (a quarter of an inch).
+constexpr std::int32_t kDefaultMargin = 360;
+// Height of a new section, in twips.
+constexpr std::int32_t kDefaultSectionHeight = 240;
+
+struct ReportSettings {
+  int paperOrientation = 0;
+  std::int32_t leftMargin = kDefaultMargin, topMargin = kDefaultMargin;
+  std::int32_t rightMargin = kDefaultMargin, bottomMargin = kDefaultMargin;
+  Text title;
+  int formulaSyntax = 0;
+  Text selectionFormula;
+};
+
+struct SectionSettings {
+  std::int32_t height = 0;
+  std::optional<std::int32_t> backColor;
+  bool suppress = false;
+  bool newPageBefore = false;
+  bool newPageAfter = false;
+  bool keepTogether = false;
+};
+
+enum class ObjectKind { Field, Text, Line, Box, Picture, Subreport };
+
+// Sides of a border, in the order of the line-style array.
+enum BorderSide { kLeftSide = 0, kRightSide = 1, kTopSide = 2, kBottomSide = 3 };
+
+struct CommonSettings {
+  Text name;
+  std::int32_t left = 0, top = 0, width = 0, height = 0;
+  bool suppress = false;
+  std::array<int, 4> lineStyles{};  // by BorderSide; 0 none .. 4 dotted
+  bool dropShadow = false;
+  std::optional<std::int32_t> backColor;  // unset: transparent
+  std::optional<std::int32_t> borderColor;
+};
+
+struct TextSettings {
+  std::optional<std::int32_t> textColor;
+  DesignerFont font;
+  int horAlignment = 0;
+};
+
+struct LineSettings {
+  std::optional<std::int32_t> lineColor;
+  int lineStyle = 1;
+  std::int32_t thickness = 1;
+  std::optional<std::int32_t> fillColor;  // boxes only
+};
+
+struct EmbeddedImage {
+  Text fileName;  // base name of the file it was read from
+  std::string format;
+  int widthPixels = 0;
+  int heightPixels = 0;
+  // The file's bytes, shared by every picture made from the same file.
+  std::shared_ptr<const std::string> data;
+
+  const std::string& Bytes() const {
+    static const std::string kNone;
+    return data ? *data : kNone;
+  }
+};
+
+struct PictureSettings {
+  double xScaling = 1.0, yScaling = 1.0;
+  std::array<std::int32_t, 4> cropping{};  // by BorderSide
+  EmbeddedImage image;
+};
+
+// A column of an attached table, as the data source's catalogue described it
+// when the table was attached.
+struct Column {
+  Text name;
+  int valueType = 0;  // designer value type (designer::value_type)
+  int odbcType = 0;   // ODBC SQL data type
+  Text typeName;      // the driver's name for the type
+};
+
+struct Table {
+  Text location;               // the table's name in the data source
+  std::optional<Text> alias;   // the name the report uses, when not the location
+  Text driverName, dataSource, userId;
+  std::vector<Column> columns;
+
+  const Text& Name() const { return alias ? *alias : location; }
+};
+
+// A field of the report, by position.
+struct FieldRef {
+  enum class Kind { Database, Formula, SqlExpression };
+  Kind kind = Kind::Database;
+  // Database: the table's index in Report::tables. Otherwise unused.
+  std::size_t table = 0;
+  // Database: the column's index in the table; Formula / SqlExpression: the
+  // index in Report::formulas / Report::sqlExpressions.
+  std::size_t index = 0;
+
+  bool operator==(const FieldRef&) const = default;
+};
+
+struct TableLink {
+  FieldRef from, to;  // database fields
+  int joinType = 0, lookupType = 0, partialMatch = 0, indexInUse = 0;
+};
+
+struct NamedText {
+  Text name, text;
+};
+
+struct Group {
+  int level = 0;
+  FieldRef field;
+  int condition = 0;
+  int direction = designer::kAscending;
+};
+
+struct SortField {
+  FieldRef field;
+  int direction = designer::kAscending;
+};
+
+struct Report;
+
+// A subreport link: a database field of the main report, a database field of
+// the embedded report.
+struct SubreportLink {
+  FieldRef mainField, subreportField;
+};
+
+struct Object {
+  ObjectKind kind = ObjectKind::Text;
+  CommonSettings common;
+  TextSettings look;        // Field, Text
+  LineSettings line;        // Line, Box
+  PictureSettings picture;  // Picture
+  FieldRef field;           // Field
+  Text text;                // Text
+  // Subreport: its name, growth, links and the report it embeds.
+  Text subreportName;
+  bool canGrow = false;
+  std::vector<SubreportLink> links;
+  std::shared_ptr<const Report> embedded;
+};
+
+struct Section {
+  Text name;  // short name: RH, PH, GH, GH2, ..., D, ..., GF2, GF, PF, RF
+  SectionKind kind = SectionKind::Details;
+  int groupLevel = 0;  // 1 for GH/GF, 2 for GH2/GF2, ...; 0 otherwise
+  SectionSettings settings;
+  std::vector<Object> objects;
+};
+
+struct Report {
+  Generation generation = Generation::V11;
+  ReportSettings settings;
+  std::vector<Table> tables;
+  std::vector<TableLink> links;
+  std::vector<NamedText> formulas;
+  std::vector<NamedText> sqlExpressions;
+  std::vector<Group> groups;
+  std::vector<SortField> sortFields;
+  std::vector<Section> sections;
+
+  // The name a field reference shows: the column's, the formula's or the SQL
+  // expression's.
+  const Text& FieldName(const FieldRef& field) const;
+};
+
+}  // namespace velmora::rpt
