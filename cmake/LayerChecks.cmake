@@ -60,6 +60,8 @@ velmora_layer_check(velmora_base MAY base/Text.h
   MAY_NOT designer/ReportDesigner.h converter/core/ConversionContext.h)
 velmora_layer_check(velmora_sqlgate MAY base/Text.h
   MAY_NOT designer/ReportDesigner.h engine/odbc/OdbcQuery.h converter/core/ConversionContext.h)
+velmora_layer_check(velmora_odbc MAY base/Text.h
+  MAY_NOT designer/ReportDesigner.h engine/ReportProgram.h converter/core/ConversionContext.h)
 velmora_layer_check(velmora_designer MAY base/KeyedList.h
   MAY_NOT designer/inhouse/Report.h designer/inhouse/Application.h
           converter/core/ConversionContext.h testing/DesignerDouble.h)
