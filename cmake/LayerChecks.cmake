@@ -90,10 +90,13 @@ velmora_layer_check(velmora_driver MAY converter/platform/UiMode.h
 velmora_layer_check(velmora_standard_handlers MAY converter/builder/RegisterBuilder.h
   MAY_NOT converter/driver/Velmoramain.h designer/inhouse/Application.h)
 velmora_layer_check(velmora_engine MAY designer/inhouse/Report.h
-  MAY_NOT pages/Paginator.h engine/render/RenderOutput.h
+  MAY_NOT pages/Paginator.h render/RenderOutput.h
           converter/core/ConversionContext.h)
-velmora_layer_check(velmora_pages MAY engine/ReportRun.h
-  MAY_NOT engine/render/RenderOutput.h converter/core/ConversionContext.h)
+velmora_layer_check(velmora_layout MAY engine/ReportRun.h
+  MAY_NOT QPainter QString pages/qt/DisplayListPainter.h render/RenderOutput.h
+          converter/core/ConversionContext.h)
+velmora_layer_check(velmora_pages MAY pages/DisplayList.h
+  MAY_NOT render/RenderOutput.h converter/core/ConversionContext.h)
 velmora_layer_check(velmora_importer MAY base/Text.h
   MAY_NOT designer/ReportDesigner.h converter/core/ConversionContext.h
           engine/ReportProgram.h)

@@ -1,7 +1,7 @@
 // The outputs velmora-render can make from a run, as a table: each output
 // brings its command-line option, its help line and the function that runs
 // the report into it. The table is in RenderOutputs.cpp; an output lives in
-// a file of its own and adds one line there.
+// a file of its own in this folder and adds one line there.
 #pragma once
 
 #include <functional>
@@ -13,7 +13,10 @@
 
 #include "engine/ReportRun.h"
 
-namespace velmora::engine::render {
+namespace velmora::render {
+
+using engine::RunOptions;
+using engine::RunWarning;
 
 // What every output gets: the loaded report, the options of the run
 // (password resolved), and the two console streams.
@@ -63,14 +66,4 @@ const std::vector<RenderOutput>& RenderOutputs();
 // Writes a run warning to err as one line: "velmora-render: warning: SUBJECT: MESSAGE".
 void PrintWarning(std::ostream& err, const RunWarning& warning);
 
-// The --text output: the text listing of the run on standard output.
-RenderOutput TextOutput();
-
-#ifdef VELMORA_RENDER_PAGES
-// The page outputs (pages/render/PageOutputs.cpp): -o OUT.pdf, --png DIR, --preview.
-RenderOutput PdfOutput();
-RenderOutput PngOutput();
-RenderOutput PreviewOutput();
-#endif
-
-}  // namespace velmora::engine::render
+}  // namespace velmora::render

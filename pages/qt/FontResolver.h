@@ -1,4 +1,4 @@
-// Fonts of text objects as the page layout draws them.
+// Fonts of text runs as the Qt targets draw them.
 //
 // A font name is looked up through fontconfig: a family that is installed is
 // used as it is; otherwise fontconfig's choice for that name (its aliases and
@@ -14,7 +14,8 @@
 
 #include <QFont>
 
-#include "designer/DesignerFont.h"
+#include "base/Text.h"
+#include "pages/DisplayList.h"
 #include "pages/Notes.h"
 
 namespace velmora::pages {
@@ -22,16 +23,17 @@ namespace velmora::pages {
 class FontResolver {
  public:
   explicit FontResolver(Notes& notes) : notes_(notes) {}
-  // The QFont that draws font. The first use of a missing family adds the note.
-  const QFont& Resolve(const designer::DesignerFont& font);
+  // The installed family that prints requested. The first use of a missing family adds the note.
+  const Text& Family(const Text& requested);
+  // The QFont that draws font, whose family is installed (from Family).
+  const QFont& Resolve(const FontSpec& font);
   // The installed family fontconfig picks for name (name itself when installed).
   static std::string MatchFamily(const std::string& name);
 
  private:
-  std::string family(const std::string& requested);
   Notes& notes_;
-  std::map<std::string, std::string> families_;
-  std::map<std::tuple<std::u16string, double, int, bool, bool>, QFont> fonts_;
+  std::map<Text, Text> families_;
+  std::map<std::tuple<Text, double, int, bool, bool, bool>, QFont> fonts_;
 };
 
 }  // namespace velmora::pages

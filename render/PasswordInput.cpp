@@ -1,4 +1,4 @@
-#include "engine/render/PasswordInput.h"
+#include "render/PasswordInput.h"
 #include "base/TerminalEcho.h"
 
 #include <fcntl.h>
@@ -11,9 +11,12 @@
 
 #include "engine/EngineError.h"
 
-namespace velmora::engine::render {
+namespace velmora::render {
 
 namespace {
+
+using engine::EngineError;
+namespace engine_errnum = engine::engine_errnum;
 
 void writeAll(int fd, const std::string& s) {
   std::size_t done = 0;
@@ -71,4 +74,4 @@ std::optional<Text> AskPasswordOnTerminal(const Text& dsn, const Text& userId) {
   return password;
 }
 
-}  // namespace velmora::engine::render
+}  // namespace velmora::render

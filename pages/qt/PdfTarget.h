@@ -12,19 +12,22 @@
 #include <QPdfWriter>
 #include <QSaveFile>
 
+#include "pages/Notes.h"
 #include "pages/PageGeometry.h"
 #include "pages/PageTarget.h"
+#include "pages/qt/DisplayListPainter.h"
 
 namespace velmora::pages {
 
 class PdfTarget final : public PageTarget {
  public:
   // Opens the temporary file. Throws PagesError kCannotWrite naming path
-  // when its folder is missing or not writable.
-  PdfTarget(const QString& path, const PageGeometry& geometry, const QString& title);
+  // when its folder is missing or not writable. Notes about fonts and
+  // pictures go to notes.
+  PdfTarget(const QString& path, const PageGeometry& geometry, const QString& title, Notes& notes);
   ~PdfTarget() override;
-  QPainter* BeginPage(int number) override;
-  void EndPage() override;
+  void Page(int number, const DisplayPage& page) override;
+  ContentResolver* Resolver() override { return &items_; }
   // Ends the document and renames it into place. Throws PagesError kCannotWrite.
   void Commit();
 
@@ -33,6 +36,7 @@ class PdfTarget final : public PageTarget {
   QSaveFile file_;
   std::unique_ptr<QPdfWriter> writer_;
   QPainter painter_;
+  DisplayListPainter items_;
   bool started_ = false;
 };
 

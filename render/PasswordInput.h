@@ -7,7 +7,7 @@
 
 #include "engine/ReportRun.h"
 
-namespace velmora::engine::render {
+namespace velmora::render {
 
 // The environment variable that may hold the password.
 inline constexpr const char* kPasswordVariable = "VELMORA_ODBC_PASSWORD";
@@ -22,4 +22,4 @@ Text ReadPasswordFile(const std::string& path);
 // ends. The prompt goes to the terminal, never to standard output.
 std::optional<Text> AskPasswordOnTerminal(const Text& dsn, const Text& userId);
 
-}  // namespace velmora::engine::render
+}  // namespace velmora::render

@@ -1,4 +1,4 @@
-#include "pages/PdfTarget.h"
+#include "pages/qt/PdfTarget.h"
 
 #include "pages/PagesError.h"
 
@@ -18,8 +18,8 @@ QPageSize PageSizeOf(const PageGeometry& geometry) {
   return QPageSize(QSizeF(w, h), QPageSize::Point, QString(), QPageSize::ExactMatch);
 }
 
-PdfTarget::PdfTarget(const QString& path, const PageGeometry& geometry, const QString& title)
-    : path_(path), file_(path) {
+PdfTarget::PdfTarget(const QString& path, const PageGeometry& geometry, const QString& title, Notes& notes)
+    : path_(path), file_(path), items_(notes) {
   if (!file_.open(QIODevice::WriteOnly)) cannotWrite(path, file_.errorString());
   writer_ = std::make_unique<QPdfWriter>(&file_);
   writer_->setPageLayout(QPageLayout(PageSizeOf(geometry),
@@ -36,17 +36,15 @@ PdfTarget::~PdfTarget() {
   file_.cancelWriting();
 }
 
-QPainter* PdfTarget::BeginPage(int) {
+void PdfTarget::Page(int, const DisplayPage& page) {
   if (!started_) {
     if (!painter_.begin(writer_.get())) cannotWrite(path_, QStringLiteral("the PDF writer did not start"));
     started_ = true;
   } else {
     writer_->newPage();
   }
-  return &painter_;
+  items_.Paint(painter_, page);
 }
-
-void PdfTarget::EndPage() {}
 
 void PdfTarget::Commit() {
   if (painter_.isActive()) painter_.end();

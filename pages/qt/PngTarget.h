@@ -2,23 +2,23 @@
 // (four digits, more when a report has 10,000 pages or more).
 #pragma once
 
-#include <QImage>
-#include <QPainter>
 #include <QString>
 
+#include "pages/Notes.h"
 #include "pages/PageGeometry.h"
 #include "pages/PageTarget.h"
+#include "pages/qt/DisplayListPainter.h"
 
 namespace velmora::pages {
 
 class PngTarget final : public PageTarget {
  public:
   // Throws PagesError kBadDpi for a resolution outside 10..1200, kCannotWrite
-  // when folder is missing or not writable.
-  PngTarget(const QString& folder, const PageGeometry& geometry, int dpi);
-  QPainter* BeginPage(int number) override;
-  // Writes the page's file. Throws PagesError kCannotWrite.
-  void EndPage() override;
+  // when folder is missing or not writable. Notes about fonts and pictures go to notes.
+  PngTarget(const QString& folder, const PageGeometry& geometry, int dpi, Notes& notes);
+  // Draws the page and writes its file. Throws PagesError kCannotWrite.
+  void Page(int number, const DisplayPage& page) override;
+  ContentResolver* Resolver() override { return &items_; }
   // The file of page number.
   QString PagePath(int number) const;
 
@@ -26,9 +26,7 @@ class PngTarget final : public PageTarget {
   QString folder_;
   PageGeometry geometry_;
   int dpi_;
-  int number_ = 0;
-  QImage image_;
-  QPainter painter_;
+  DisplayListPainter items_;
 };
 
 }  // namespace velmora::pages

@@ -1,6 +1,14 @@
-#include "engine/render/RenderOutput.h"
+#include "render/RenderOutput.h"
 
-namespace velmora::engine::render {
+namespace velmora::render {
+
+// Each output is defined in a file of its own in this folder.
+RenderOutput TextOutput();     // --text (TextOutput.cpp)
+#ifdef VELMORA_RENDER_PAGES
+RenderOutput PdfOutput();      // -o OUT.pdf (PageOutputs.cpp)
+RenderOutput PngOutput();      // --png DIR (PageOutputs.cpp)
+RenderOutput PreviewOutput();  // --preview (PageOutputs.cpp)
+#endif
 
 const std::vector<RenderOutput>& RenderOutputs() {
   // One line per output, in help order.
@@ -26,4 +34,4 @@ void PrintWarning(std::ostream& err, const RunWarning& warning) {
   err << "velmora-render: warning: " << toUtf8(warning.subject) << ": " << toUtf8(warning.message) << '\n';
 }
 
-}  // namespace velmora::engine::render
+}  // namespace velmora::render

@@ -6,15 +6,16 @@
 
 #include <QApplication>
 
-#include "engine/render/RenderOutput.h"
 #include "pages/PageGeometry.h"
 #include "pages/PageRun.h"
 #include "pages/PagesError.h"
-#include "pages/PdfTarget.h"
-#include "pages/PngTarget.h"
-#include "pages/Preview.h"
+#include "pages/qt/PdfTarget.h"
+#include "pages/qt/PngTarget.h"
+#include "pages/qt/PresentMoment.h"
+#include "pages/qt/Preview.h"
+#include "render/RenderOutput.h"
 
-namespace velmora::engine::render {
+namespace velmora::render {
 
 namespace {
 
@@ -65,10 +66,13 @@ Notes notesFor(const RenderJob& job) {
   return Notes([err](const std::string& line) { *err << "velmora-render: note: " << line << '\n'; });
 }
 
-// The engine's run; warnings are printed and counted into warnings.
+// The engine's run at the moment given by --now, else the present one;
+// warnings are printed and counted into warnings.
 RunFunction runFor(const RenderJob& job, std::shared_ptr<int> warnings) {
   std::ostream* err = job.err;
-  return EngineRun(*job.report, job.options, [err, warnings](const RunWarning& w) {
+  RunOptions options = job.options;
+  if (!options.now) options.now = PresentMomentSerial();
+  return EngineRun(*job.report, options, [err, warnings](const RunWarning& w) {
     PrintWarning(*err, w);
     ++*warnings;
   });
@@ -95,9 +99,9 @@ RenderOutput PdfOutput() {
             ensureApplication();
             const PageGeometry geometry = geometryOf(job);
             Notes notes = notesFor(job);
-            PdfTarget target(QString::fromStdString(argument), geometry, titleOf(job));
+            PdfTarget target(QString::fromStdString(argument), geometry, titleOf(job), notes);
             auto warnings = std::make_shared<int>(0);
-            const PageRunResult result = RenderPages(*job.report, geometry, runFor(job, warnings), target, notes);
+            const PageRunResult result = RenderPages(*job.report, geometry, runFor(job, warnings), target);
             target.Commit();
             *job.err << "velmora-render: " << argument << ": " << result.pages
                      << (result.pages == 1 ? " page\n" : " pages\n");
@@ -111,9 +115,9 @@ RenderOutput PngOutput() {
             ensureApplication();
             const PageGeometry geometry = geometryOf(job);
             Notes notes = notesFor(job);
-            PngTarget target(QString::fromStdString(argument), geometry, dpiOf(job));
+            PngTarget target(QString::fromStdString(argument), geometry, dpiOf(job), notes);
             auto warnings = std::make_shared<int>(0);
-            const PageRunResult result = RenderPages(*job.report, geometry, runFor(job, warnings), target, notes);
+            const PageRunResult result = RenderPages(*job.report, geometry, runFor(job, warnings), target);
             *job.err << "velmora-render: " << argument << ": " << result.pages
                      << (result.pages == 1 ? " page\n" : " pages\n");
             return *warnings ? kExitWithWarnings : kExitOk;
@@ -135,4 +139,4 @@ RenderOutput PreviewOutput() {
           }};
 }
 
-}  // namespace velmora::engine::render
+}  // namespace velmora::render

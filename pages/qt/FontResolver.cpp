@@ -1,4 +1,4 @@
-#include "pages/FontResolver.h"
+#include "pages/qt/FontResolver.h"
 
 #include <cmath>
 
@@ -49,27 +49,27 @@ std::string FontResolver::MatchFamily(const std::string& name) {
   return result;
 }
 
-std::string FontResolver::family(const std::string& requested) {
+const Text& FontResolver::Family(const Text& requested) {
   auto it = families_.find(requested);
   if (it != families_.end()) return it->second;
-  std::string chosen = MatchFamily(requested);
-  if (!sameFamily(chosen, requested))
-    notes_.Once("font \"" + requested + "\" is not installed; \"" + chosen + "\" stands in for it");
-  families_.emplace(requested, chosen);
-  return chosen;
+  const std::string name = toUtf8(requested);
+  const std::string chosen = MatchFamily(name);
+  if (!sameFamily(chosen, name))
+    notes_.Once("font \"" + name + "\" is not installed; \"" + chosen + "\" stands in for it");
+  return families_.emplace(requested, fromUtf8(chosen)).first->second;
 }
 
-const QFont& FontResolver::Resolve(const designer::DesignerFont& font) {
-  auto key = std::make_tuple(font.Name(), font.Size(), int(font.Weight()), font.Italic(), font.Underline());
+const QFont& FontResolver::Resolve(const FontSpec& font) {
+  auto key = std::make_tuple(font.family, font.points, font.weight, font.italic, font.underline, font.strikeout);
   auto it = fonts_.find(key);
   if (it != fonts_.end()) return it->second;
-  QFont q(QString::fromStdString(family(toUtf8(font.Name()))));
+  QFont q(QString::fromStdU16String(font.family));
   // Twips as pixels: the painter maps twips to the device.
-  q.setPixelSize(std::max(1, int(std::lround(font.Size() * 20.0))));
-  // Weight 0 is the font's default weight.
-  q.setWeight(QFont::Weight(font.Weight() == 0 ? 400 : std::clamp(int(font.Weight()), 1, 1000)));
-  q.setItalic(font.Italic());
-  q.setUnderline(font.Underline());
+  q.setPixelSize(std::max(1, int(std::lround(font.points * 20.0))));
+  q.setWeight(QFont::Weight(font.weight));
+  q.setItalic(font.italic);
+  q.setUnderline(font.underline);
+  if (font.strikeout) q.setStrikeOut(true);
   // Unhinted outlines keep text metrics the same at every resolution.
   q.setHintingPreference(QFont::PreferNoHinting);
   q.setKerning(true);

@@ -1,4 +1,4 @@
-#include "pages/Preview.h"
+#include "pages/qt/Preview.h"
 
 #include <exception>
 
@@ -10,7 +10,8 @@
 #include <QTimer>
 
 #include "pages/PagesError.h"
-#include "pages/PdfTarget.h"
+#include "pages/qt/DisplayListPainter.h"
+#include "pages/qt/PdfTarget.h"
 
 namespace velmora::pages {
 
@@ -19,11 +20,11 @@ namespace {
 // Pages onto a printer (the preview's or a real one), in twips.
 class PrinterTarget final : public PageTarget {
  public:
-  explicit PrinterTarget(QPrinter& printer) : printer_(printer) {}
+  PrinterTarget(QPrinter& printer, Notes& notes) : printer_(printer), items_(notes) {}
   ~PrinterTarget() override {
     if (painter_.isActive()) painter_.end();
   }
-  QPainter* BeginPage(int) override {
+  void Page(int, const DisplayPage& page) override {
     if (!painter_.isActive()) {
       if (!painter_.begin(&printer_))
         throw PagesError(pages_errnum::kCannotWrite, u"the printer did not start");
@@ -33,13 +34,14 @@ class PrinterTarget final : public PageTarget {
     painter_.resetTransform();
     const double scale = printer_.resolution() / 1440.0;
     painter_.scale(scale, scale);
-    return &painter_;
+    items_.Paint(painter_, page);
   }
-  void EndPage() override {}
+  ContentResolver* Resolver() override { return &items_; }
 
  private:
   QPrinter& printer_;
   QPainter painter_;
+  DisplayListPainter items_;
 };
 
 }  // namespace
@@ -61,8 +63,8 @@ void ShowPreview(const designer::inhouse::InHouseReport& report, const PageGeome
   QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, [&](QPrinter* target) {
     if (failure) return;
     try {
-      PrinterTarget pages(*target);
-      RenderPages(report, geometry, run, pages, notes);
+      PrinterTarget pages(*target, notes);
+      RenderPages(report, geometry, run, pages);
       // The dialog opens fitting the whole page; once the first pages are
       // there, fit them to the window's width, as its "Fit width" button does.
       if (!fitted) {

@@ -1,9 +1,12 @@
 #include "engine/TextListing.h"
-#include "engine/render/RenderOutput.h"
+#include "render/RenderOutput.h"
 
-namespace velmora::engine::render {
+namespace velmora::render {
 
 namespace {
+
+using engine::RunReport;
+using engine::TextListing;
 
 // The listing on out, warnings on err.
 class ListingWithWarnings : public TextListing {
@@ -31,4 +34,4 @@ RenderOutput TextOutput() {
           }};
 }
 
-}  // namespace velmora::engine::render
+}  // namespace velmora::render

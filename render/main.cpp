@@ -8,12 +8,12 @@
 
 #include "engine/DateSerial.h"
 #include "engine/EngineError.h"
-#include "engine/render/PasswordInput.h"
-#include "engine/render/RenderOutput.h"
+#include "render/PasswordInput.h"
+#include "render/RenderOutput.h"
 
 using namespace velmora;
 using namespace velmora::engine;
-using namespace velmora::engine::render;
+using namespace velmora::render;
 
 namespace {
 
