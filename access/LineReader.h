@@ -5,7 +5,7 @@
 
 #include "base/Text.h"
 
-namespace velmora {
+namespace velmora::access {
 
 class LineReader {
  public:
@@ -14,8 +14,8 @@ class LineReader {
   // True when every character has been read.
   bool AtEnd() const { return position_ >= content_.size(); }
 
-  // The next line. Throws DriverError 62 ("Input past end of file") when
-  // AtEnd().
+  // The next line. Throws LayoutError kInputPastEnd ("Input past end of
+  // file") when AtEnd().
   Text ReadLine();
   // The same line as a view into the content, valid while the reader lives.
   TextView NextLine();
@@ -25,4 +25,4 @@ class LineReader {
   std::size_t position_ = 0;
 };
 
-}  // namespace velmora
+}  // namespace velmora::access

@@ -1,10 +1,12 @@
-#include "converter/driver/LineReader.h"
+#include "access/LineReader.h"
 
 #include <gtest/gtest.h>
 
-#include "converter/driver/DriverError.h"
+#include <ostream>
 
-namespace velmora {
+#include "access/LayoutError.h"
+
+namespace velmora::access {
 namespace {
 
 std::vector<std::string> allLines(const std::string& content) {
@@ -15,8 +17,11 @@ std::vector<std::string> allLines(const std::string& content) {
 }
 
 struct LineCase {
+  const char* name;
   const char* content;
   std::vector<std::string> lines;
+  // Test titles show the case by its name.
+  friend void PrintTo(const LineCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class LineEnds : public ::testing::TestWithParam<LineCase> {};
@@ -25,11 +30,14 @@ TEST_P(LineEnds, SplitsAtCrCrLfAndLoneLf) { EXPECT_EQ(allLines(GetParam().conten
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LineEnds,
-    ::testing::Values(LineCase{"", {}}, LineCase{"a", {"a"}}, LineCase{"a\r\nb\r\n", {"a", "b"}},
-                      LineCase{"a\rb", {"a", "b"}}, LineCase{"a\nb\n", {"a", "b"}},
-                      LineCase{"a\r\n\r\nb", {"a", "", "b"}}, LineCase{"\r\n", {""}},
-                      LineCase{"a\n\rb", {"a", "", "b"}}, LineCase{"a\r\r\nb", {"a", "", "b"}},
-                      LineCase{"  a  \r\n", {"  a  "}}));
+    ::testing::Values(LineCase{"Empty", "", {}}, LineCase{"NoLineEnd", "a", {"a"}},
+                      LineCase{"CrLf", "a\r\nb\r\n", {"a", "b"}}, LineCase{"LoneCr", "a\rb", {"a", "b"}},
+                      LineCase{"LoneLf", "a\nb\n", {"a", "b"}},
+                      LineCase{"EmptyLineBetweenCrLfs", "a\r\n\r\nb", {"a", "", "b"}},
+                      LineCase{"OnlyCrLf", "\r\n", {""}}, LineCase{"LfCrIsTwoLineEnds", "a\n\rb", {"a", "", "b"}},
+                      LineCase{"CrBeforeCrLf", "a\r\r\nb", {"a", "", "b"}},
+                      LineCase{"BlanksKept", "  a  \r\n", {"  a  "}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Lines are scanned eight, then four code units at a time: a line end at
 // any offset is found, and other codes below 14 (tab, vertical tab, form
@@ -57,11 +65,11 @@ TEST(LineReader, ReadingPastTheEndFailsWithInputPastEndOfFile) {
   try {
     reader.ReadLine();
     FAIL() << "no error";
-  } catch (const DriverError& e) {
-    EXPECT_EQ(e.number(), 62);
+  } catch (const LayoutError& e) {
+    EXPECT_EQ(e.number(), layout_errnum::kInputPastEnd);
     EXPECT_EQ(e.description(), u"Input past end of file");
   }
 }
 
 }  // namespace
-}  // namespace velmora
+}  // namespace velmora::access

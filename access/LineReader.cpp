@@ -1,4 +1,4 @@
-#include "converter/driver/LineReader.h"
+#include "access/LineReader.h"
 
 #include <cstdint>
 #include <cstring>
@@ -6,12 +6,12 @@
 #include <emmintrin.h>
 #endif
 
-#include "converter/driver/DriverError.h"
+#include "access/LayoutError.h"
 
-namespace velmora {
+namespace velmora::access {
 
 TextView LineReader::NextLine() {
-  if (AtEnd()) throw DriverError(62, u"Input past end of file");
+  if (AtEnd()) throw LayoutError(layout_errnum::kInputPastEnd, u"Input past end of file");
   const char16_t* const data = content_.data();
   const std::size_t size = content_.size();
   std::size_t end = position_;
@@ -45,4 +45,4 @@ TextView LineReader::NextLine() {
 
 Text LineReader::ReadLine() { return Text(NextLine()); }
 
-}  // namespace velmora
+}  // namespace velmora::access
