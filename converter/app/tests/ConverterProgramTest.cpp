@@ -409,6 +409,8 @@ struct InterruptCase {
   const char* name;
 };
 
+void PrintTo(const InterruptCase& c, std::ostream* os) { *os << c.name; }
+
 struct ConverterInterrupt : ConverterRun, ::testing::WithParamInterface<InterruptCase> {};
 
 TEST_P(ConverterInterrupt, StopsAfterTheReportInProgressLeavesNoTemporaryFileAndKeepsTheRest) {
