@@ -3,11 +3,11 @@
 //   pages_bench REPORT.rpt OUT.pdf            lay the report out and write it (engine, layout, PDF)
 //   pages_bench REPORT.rpt OUT.pdf --floor    the floor: the same pages drawn again with QPdfWriter
 //
-// The floor records every item the layout places on every page (the same
-// texts with their fonts, lines, boxes and pictures at the same places, page
-// numbers already filled in), untimed, then times only drawing them onto a
-// QPdfWriter with the same drawing code: what a PDF of those pages costs
-// with no engine or layout work.
+// The floor records every page's display list (the same texts with their
+// fonts, lines, boxes and pictures at the same places, page numbers already
+// filled in), untimed, then times only painting them onto a QPdfWriter with
+// the same drawing code: what a PDF of those pages costs with no engine or
+// layout work.
 // Prints pages, CPU and wall seconds, pages per CPU second and the peak memory of the process.
 // bench/run-pages-bench.sh runs both in one go and prints the ratio.
 #include <sys/resource.h>
@@ -22,13 +22,11 @@
 #include <QApplication>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPicture>
 
-#include "designer/inhouse/ReportFile.h"
 #include "engine/ReportRun.h"
 #include "pages/PageRun.h"
-#include "pages/ItemPainter.h"
-#include "pages/PdfTarget.h"
+#include "pages/qt/DisplayListPainter.h"
+#include "pages/qt/PdfTarget.h"
 
 using namespace velmora;
 using namespace velmora::pages;
@@ -48,42 +46,16 @@ long peakKilobytes() {
   return usage.ru_maxrss;
 }
 
-struct Placed {
-  int page;
-  Item item;
-  std::int64_t dx, dy;
-  Rect64 visible;
-};
-
-// Records what the layout draws, and the page each item is on.
-class RecordingPainter final : public ItemPainter {
+// Keeps every page's display list, its fonts and pictures resolved as the PDF target does.
+class RecordingTarget final : public PageTarget {
  public:
-  using ItemPainter::ItemPainter;
-  void Draw(QPainter&, const Item& item, std::int64_t dx, std::int64_t dy, const Rect64& visible,
-            const engine::PageContext& page) override {
-    Placed placed{int(page.pageNumber), item, dx, dy, visible};
-    if (item.pageDependent) {
-      placed.item.text = QString::fromStdU16String(item.pageDependent->Show(page));
-      placed.item.pageDependent.reset();
-    }
-    items.push_back(std::move(placed));
-  }
-  std::vector<Placed> items;
-};
-
-// Pages that are begun and ended on a picture nobody keeps.
-class DiscardingTarget final : public PageTarget {
- public:
-  QPainter* BeginPage(int) override {
-    picture_ = QPicture();
-    painter_.begin(&picture_);
-    return &painter_;
-  }
-  void EndPage() override { painter_.end(); }
+  explicit RecordingTarget(Notes& notes) : resolver_(notes) {}
+  void Page(int, const DisplayPage& page) override { pages.push_back(page); }
+  ContentResolver* Resolver() override { return &resolver_; }
+  std::vector<DisplayPage> pages;
 
  private:
-  QPicture picture_;
-  QPainter painter_;
+  DisplayListPainter resolver_;
 };
 
 }  // namespace
@@ -112,26 +84,24 @@ int main(int argc, char** argv) {
     if (!floor) {
       const auto start = Clock::now();
       const double cpuStart = cpuSeconds();
-      PdfTarget target(QString::fromUtf8(argv[2]), geometry, QStringLiteral("bench"));
-      pages = RenderPages(*report, geometry, run, target, notes).pages;
+      PdfTarget target(QString::fromUtf8(argv[2]), geometry, QStringLiteral("bench"), notes);
+      pages = RenderPages(*report, geometry, run, target).pages;
       target.Commit();
       seconds = std::chrono::duration<double>(Clock::now() - start).count();
       cpu = cpuSeconds() - cpuStart;
     } else {
-      RecordingPainter recorder(notes);
-      DiscardingTarget discard;
-      pages = RenderPages(*report, geometry, run, discard, notes, &recorder).pages;
+      RecordingTarget recorder(notes);
+      pages = RenderPages(*report, geometry, run, recorder).pages;
       const auto start = Clock::now();
       const double cpuStart = cpuSeconds();
       QPdfWriter writer(QString::fromUtf8(argv[2]));
       writer.setPageLayout(QPageLayout(PageSizeOf(geometry), QPageLayout::Portrait, QMarginsF()));
       writer.setResolution(1440);
-      ItemPainter drawer(notes);
+      DisplayListPainter drawer(notes);
       QPainter painter(&writer);
-      int page = 1;
-      for (const Placed& placed : recorder.items) {
-        for (; page < placed.page; ++page) writer.newPage();
-        drawer.Draw(painter, placed.item, placed.dx, placed.dy, placed.visible, {placed.page, pages});
+      for (std::size_t page = 0; page < recorder.pages.size(); ++page) {
+        if (page > 0) writer.newPage();
+        drawer.Paint(painter, recorder.pages[page]);
       }
       painter.end();
       seconds = std::chrono::duration<double>(Clock::now() - start).count();

@@ -58,8 +58,12 @@ endfunction()
 # layers it must not see.
 velmora_layer_check(velmora_base MAY base/Text.h
   MAY_NOT designer/ReportDesigner.h converter/core/ConversionContext.h)
+velmora_layer_check(velmora_access MAY base/Text.h
+  MAY_NOT designer/ReportDesigner.h converter/core/ConversionContext.h importer/ReportImport.h)
 velmora_layer_check(velmora_sqlgate MAY base/Text.h
   MAY_NOT designer/ReportDesigner.h engine/odbc/OdbcQuery.h converter/core/ConversionContext.h)
+velmora_layer_check(velmora_odbc MAY base/Text.h
+  MAY_NOT designer/ReportDesigner.h engine/ReportProgram.h converter/core/ConversionContext.h)
 velmora_layer_check(velmora_designer MAY base/KeyedList.h
   MAY_NOT designer/inhouse/Report.h designer/inhouse/Application.h
           converter/core/ConversionContext.h testing/DesignerDouble.h)
@@ -72,26 +76,30 @@ velmora_layer_check(velmora_core MAY designer/ReportDesigner.h
 velmora_layer_check(velmora_lookup MAY converter/core/ConversionContext.h
   MAY_NOT converter/builder/ControlCreators.h converter/report/ReportCreation.h
           designer/inhouse/Report.h)
-velmora_layer_check(velmora_builder MAY converter/lookup/FieldLookup.h
+velmora_layer_check(velmora_builder MAY access/ControlKinds.h
   MAY_NOT converter/report/ReportCreation.h converter/driver/Velmoramain.h
-          converter/handlers/StandardHandlers.h designer/inhouse/Report.h)
+          converter/handlers/StandardHandlers.h designer/inhouse/Report.h importer/ReportImport.h)
 velmora_layer_check(velmora_report MAY converter/lookup/FormulaTranslation.h
   MAY_NOT converter/builder/ControlCreators.h converter/builder/RegisterBuilder.h
           converter/driver/Velmoramain.h designer/inhouse/Report.h)
 velmora_layer_check(velmora_platform MAY converter/core/PlatformServices.h
   MAY_NOT converter/platform/qt/QtPlatform.h converter/driver/Velmoramain.h
           converter/report/ReportCreation.h)
-velmora_layer_check(velmora_driver MAY converter/platform/UiMode.h
+velmora_layer_check(velmora_driver MAY access/LayoutTextReader.h
   MAY_NOT converter/report/ReportCreation.h converter/builder/RegisterBuilder.h
           converter/handlers/StandardHandlers.h designer/inhouse/Application.h
-          converter/platform/qt/QtPlatform.h)
+          converter/platform/qt/QtPlatform.h importer/ReportImport.h)
 velmora_layer_check(velmora_standard_handlers MAY converter/builder/RegisterBuilder.h
   MAY_NOT converter/driver/Velmoramain.h designer/inhouse/Application.h)
 velmora_layer_check(velmora_engine MAY designer/inhouse/Report.h
-  MAY_NOT pages/Paginator.h engine/render/RenderOutput.h
+  MAY_NOT pages/Paginator.h render/RenderOutput.h
           converter/core/ConversionContext.h)
-velmora_layer_check(velmora_pages MAY engine/ReportRun.h
-  MAY_NOT engine/render/RenderOutput.h converter/core/ConversionContext.h)
-velmora_layer_check(velmora_importer MAY base/Text.h
+velmora_layer_check(velmora_layout MAY engine/ReportRun.h
+  MAY_NOT QPainter QString pages/qt/DisplayListPainter.h render/RenderOutput.h
+          converter/core/ConversionContext.h)
+velmora_layer_check(velmora_pages MAY pages/DisplayList.h
+  MAY_NOT render/RenderOutput.h converter/core/ConversionContext.h)
+velmora_layer_check(velmora_importer MAY access/LayoutTextWriter.h
   MAY_NOT designer/ReportDesigner.h converter/core/ConversionContext.h
-          engine/ReportProgram.h)
+          engine/ReportProgram.h converter/driver/ConvertLytReports.h
+          converter/builder/SectionsAndGroups.h)

@@ -2,31 +2,18 @@
 
 #include <array>
 
-#include "importer/ExportSyntax.h"
+#include "access/Properties.h"
 
 namespace velmora::importer {
 
 std::string BuiltInDefault(std::string_view kind, std::string_view property, bool modern) {
-  const auto is = [&](std::string_view name) { return EqualsAsciiIgnoreCase(property, name); };
-  const auto kindIs = [&](std::string_view name) { return EqualsAsciiIgnoreCase(kind, name); };
-  if (is("FontName")) return modern ? "Calibri" : "Arial";
-  if (is("FontSize")) return modern ? "11" : "8";
-  if (is("FontWeight")) return "400";
-  if (is("BackStyle")) return "1";
-  if (is("BackColor")) return "16777215";
-  // Labels have no border; text boxes, lines, rectangles, images, subreports do.
-  if (is("OldBorderStyle")) return kindIs("Label") ? "0" : "1";
-  if (is("PictureAlignment")) return "2";
-  if (is("GroupInterval")) return "1";
-  if (is("ForeColor") || is("BorderColor") || is("BorderWidth") || is("BorderLineStyle") || is("SpecialEffect") ||
-      is("TextAlign") || is("TextFontCharSet") || is("SizeMode") || is("Left") || is("Top") || is("Width") ||
-      is("Height") || is("ForceNewPage") || is("GroupOn") || is("BreakLevel")) {
-    return "0";
-  }
-  return "";
+  return std::string(access::AccessDefault(kind, property, modern));
 }
 
-bool BuiltInFlag(std::string_view property) { return EqualsAsciiIgnoreCase(property, "Visible"); }
+bool BuiltInFlag(std::string_view property) {
+  const access::PropertyFact* fact = access::FindProperty(property);
+  return fact != nullptr && fact->type == access::PropertyType::Flag && fact->accessDefault.Utf8() == "-1";
+}
 
 bool ResolveColour(long long value, long long& rgb) {
   if (value >= 0) {

@@ -1,5 +1,6 @@
-// Access's own defaults: the value a property has when neither the control's
-// line nor the report's default block of its kind gives one.
+// Access's own defaults (the table of access/Properties.h): the value a
+// property has when neither the control's line nor the report's default
+// block of its kind gives one; and Access's colours.
 #pragma once
 
 #include <string>
@@ -14,7 +15,8 @@ namespace velmora::importer {
 std::string BuiltInDefault(std::string_view kind, std::string_view property, bool modern);
 
 // The value a yes/no property has by default ("= NotDefault" means the other
-// one): true for Visible, false for the others.
+// one): true for Visible, false for the others and for any property the
+// table does not list as a flag.
 bool BuiltInFlag(std::string_view property);
 
 // An Access colour: non-negative values are R + 256 G + 65536 B and stay as

@@ -1,17 +1,25 @@
 #include "importer/ControlImport.h"
 
+#include <optional>
+
+#include "access/ControlKinds.h"
 #include "importer/Pictures.h"
 
 namespace velmora::importer {
 
 bool IsCreatedKind(std::string_view kind) {
-  for (std::string_view k : {"TextBox", "Label", "Image", "Line", "Rectangle", "SubReport", "PageBreak"}) {
-    if (EqualsAsciiIgnoreCase(kind, k)) return true;
-  }
-  return false;
+  const access::ControlKindFact* fact = access::FindControlKind(kind);
+  return fact != nullptr && fact->converted;
 }
 
 namespace {
+
+using access::ControlKind;
+
+std::optional<ControlKind> KindNamed(std::string_view name) {
+  const access::ControlKindFact* fact = access::FindControlKind(name);
+  return fact != nullptr ? std::optional(fact->kind) : std::nullopt;
+}
 
 class ControlImporter {
  public:
@@ -75,25 +83,26 @@ class ControlImporter {
     LayoutBlock out;
     out.kind = control.kind;
     out.name = UniqueName(control);
-    const std::string& kind = control.kind;
+    std::optional<ControlKind> kind = KindNamed(control.kind);
 
-    if (EqualsAsciiIgnoreCase(kind, "Subform")) {
+    if (kind == ControlKind::Subform) {
       const std::string source = r.Text("SourceObject");
       const std::size_t dot = source.find('.');
       if (dot != std::string::npos && dot > 0 && EqualsAsciiIgnoreCase(source.substr(0, dot), "Report")) {
-        out.kind = "SubReport";
+        kind = ControlKind::SubReport;
+        out.kind = access::FactOf(ControlKind::SubReport).name.Utf8();
         ctx_.out.subreports.push_back(source.substr(dot + 1));
       } else {
         ctx_.Note("subform " + out.name + " shows \"" + source + "\", not a report: passed over");
       }
     }
 
-    if (EqualsAsciiIgnoreCase(out.kind, "PageBreak")) {
+    if (kind == ControlKind::PageBreak) {
       ImportContext::AddInteger(out, r, "Left");
       ImportContext::AddInteger(out, r, "Top");
-    } else if (EqualsAsciiIgnoreCase(out.kind, "Label") || EqualsAsciiIgnoreCase(out.kind, "TextBox")) {
+    } else if (kind == ControlKind::Label || kind == ControlKind::TextBox) {
       AddPlacement(out, r);
-      if (EqualsAsciiIgnoreCase(out.kind, "Label")) {
+      if (kind == ControlKind::Label) {
         ctx_.AddText(out, "Caption", r.Text("Caption"));
       } else {
         const std::string source = r.Text("ControlSource");
@@ -106,11 +115,11 @@ class ControlImporter {
       AddBorder(out, r, true);
       ImportContext::AddInteger(out, r, "SpecialEffect");
       ImportContext::AddInteger(out, r, "TextAlign");
-      if (EqualsAsciiIgnoreCase(out.kind, "TextBox")) {
+      if (kind == ControlKind::TextBox) {
         ImportContext::AddFlag(out, "CanGrow", r.Flag("CanGrow"));
         ImportContext::AddFlag(out, "CanShrink", r.Flag("CanShrink"));
       }
-    } else if (EqualsAsciiIgnoreCase(out.kind, "Line")) {
+    } else if (kind == ControlKind::Line) {
       AddPlacement(out, r);
       AddBorder(out, r, true);
       if (r.Flag("LineSlant")) {
@@ -119,12 +128,12 @@ class ControlImporter {
           ctx_.Note("line " + out.name + " slants from bottom left to top right: the converter draws the other diagonal");
         }
       }
-    } else if (EqualsAsciiIgnoreCase(out.kind, "Rectangle")) {
+    } else if (kind == ControlKind::Rectangle) {
       AddPlacement(out, r);
       AddBack(out, r);
       AddBorder(out, r, true);
       ImportContext::AddInteger(out, r, "SpecialEffect");
-    } else if (EqualsAsciiIgnoreCase(out.kind, "Image")) {
+    } else if (kind == ControlKind::Image) {
       AddPlacement(out, r);
       AddPicture(out, control, r);
       ImportContext::AddInteger(out, r, "SizeMode");
@@ -132,7 +141,7 @@ class ControlImporter {
       AddBack(out, r);
       AddBorder(out, r, true);
       ImportContext::AddInteger(out, r, "SpecialEffect");
-    } else if (EqualsAsciiIgnoreCase(out.kind, "SubReport")) {
+    } else if (kind == ControlKind::SubReport) {
       AddPlacement(out, r);
       ctx_.AddText(out, "SourceObject", r.Text("SourceObject"));
       AddLinkFields(out, r, "LinkMasterFields");

@@ -9,6 +9,7 @@
 #include <set>
 #include <system_error>
 
+#include "base/Version.h"
 #include "importer/ExportSyntax.h"
 #include "importer/ImportError.h"
 #include "importer/LayoutWriter.h"
@@ -111,7 +112,7 @@ int RunImportCommand(const std::vector<std::string>& arguments, std::ostream& ou
       return kExitOk;
     }
     if (!endOfOptions && a == "--version") {
-      out << "velmora-import " << VELMORA_IMPORT_VERSION << "\n";
+      out << "velmora-import " << kVersion << "\n";
       return kExitOk;
     }
     if (!endOfOptions && a.rfind("--", 0) == 0) {

@@ -1,5 +1,5 @@
-// The one error type of the importer: a file that cannot be read as an Access
-// report export, or an output that cannot be written.
+// The one error type of the importer: a file that cannot be read, or not as
+// an Access report export.
 #pragma once
 
 #include <cstdint>
@@ -15,7 +15,6 @@ constexpr std::int32_t kBadSyntax = 1002;       // truncated, unbalanced, bad st
 constexpr std::int32_t kBadEncoding = 1003;     // bytes that decode to no text
 constexpr std::int32_t kUnknownCodePage = 1004; // --encoding names no known code page
 constexpr std::int32_t kCannotRead = 1005;
-constexpr std::int32_t kCannotWrite = 1006;
 }  // namespace import_errnum
 
 class ImportError : public OperationError {

@@ -1,32 +1,29 @@
 #include "importer/LayoutWriter.h"
 
+#include "access/LayoutTextWriter.h"
+
 namespace velmora::importer {
 namespace {
 
-void WriteBlock(const LayoutBlock& block, int depth, std::string& out) {
-  const std::string indent(static_cast<std::size_t>(depth) * 4, ' ');
-  out += indent + "Begin " + block.kind;
-  if (!block.name.empty()) out += " " + block.name;
-  out += "\r\n";
+void WriteBlock(const LayoutBlock& block, access::LayoutTextWriter& writer) {
+  writer.Begin(block.kind, block.name);
   for (const LayoutProperty& p : block.properties) {
-    out += indent + "    " + p.name + " = ";
     if (p.quoted) {
-      out += '"' + p.value + '"';
+      writer.Quoted(p.name, p.value);
     } else {
-      out += p.value;
+      writer.Bare(p.name, p.value);
     }
-    out += "\r\n";
   }
-  for (const LayoutBlock& child : block.children) WriteBlock(child, depth + 1, out);
-  out += indent + "End\r\n";
+  for (const LayoutBlock& child : block.children) WriteBlock(child, writer);
+  writer.End();
 }
 
 }  // namespace
 
 std::string WriteLayout(const ImportedReport& report) {
-  std::string out = "Version = 20\r\n";
-  WriteBlock(report.report, 0, out);
-  return out;
+  access::LayoutTextWriter writer;
+  WriteBlock(report.report, writer);
+  return std::move(writer).Take();
 }
 
 }  // namespace velmora::importer

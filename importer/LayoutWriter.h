@@ -7,10 +7,11 @@
 
 namespace velmora::importer {
 
-// The layout text: a header line, then "Begin Report <name>" with the
-// report's properties, its Group blocks, and each Section block followed by
-// its controls; every block's properties come before its nested blocks. Text
-// values are quoted ("..."), numbers bare; UTF-8, CR LF line ends.
+// The layout text (access/LayoutSyntax.h): a header line, then "Begin
+// Report <name>" with the report's properties, its Group blocks, and each
+// Section block followed by its controls; every block's properties come
+// before its nested blocks. Text values are quoted ("..."), numbers bare;
+// UTF-8, CR LF line ends.
 std::string WriteLayout(const ImportedReport& report);
 
 }  // namespace velmora::importer

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "access/LayoutSyntax.h"
+#include "access/Sections.h"
 #include "importer/ControlImport.h"
 #include "importer/ExportSyntax.h"
 #include "importer/ImportContext.h"
@@ -21,13 +23,8 @@ const LayoutProperty* LayoutBlock::Find(std::string_view property) const {
 
 namespace {
 
-bool IsSectionKind(std::string_view kind) {
-  for (std::string_view k : {"FormHeader", "PageHeader", "BreakHeader", "Section", "BreakFooter", "PageFooter",
-                             "FormFooter"}) {
-    if (EqualsAsciiIgnoreCase(kind, k)) return true;
-  }
-  return false;
-}
+namespace syntax = access::layout_syntax;
+using access::kMaxGroupLevels;
 
 // Version 20 and later: Access 2007+.
 bool IsModern(const ExportFile& file) {
@@ -50,7 +47,7 @@ class Importer {
     const ExportBlock& report = file_.report;
     CollectListEntries(report);
     ReadLevels();
-    ctx_.out.report.kind = "Report";
+    ctx_.out.report.kind = syntax::kReportBlock.Utf8();
     ctx_.out.report.name = ctx_.out.name;
     WriteReportProperties(report);
     WriteGroups();
@@ -65,7 +62,7 @@ class Importer {
         CollectListEntries(child);
       } else if (EqualsAsciiIgnoreCase(child.kind, "BreakLevel")) {
         levels_.push_back(&child);
-      } else if (IsSectionKind(child.kind)) {
+      } else if (access::FindSectionByExportKind(child.kind) != nullptr) {
         sections_.push_back(&child);
       } else if (ctx_.defaults.find(LowerAscii(child.kind)) == ctx_.defaults.end()) {
         ctx_.defaults[LowerAscii(child.kind)] = &child;
@@ -79,7 +76,7 @@ class Importer {
 
   void WriteReportProperties(const ExportBlock& report) {
     LayoutBlock& out = ctx_.out.report;
-    const PropertyResolver r(report, nullptr, "Report", ctx_.modern);
+    const PropertyResolver r(report, nullptr, std::string(syntax::kReportBlock.Utf8()), ctx_.modern);
     if (const ExportValue* source = r.Value("RecordSource"); source != nullptr && !source->text.empty()) {
       ctx_.AddText(out, "RecordSource", source->text);
     } else {
@@ -216,8 +213,8 @@ class Importer {
     for (const Level& level : levelsRead_) {
       if (level.group == 0) continue;
       LayoutBlock group;
-      group.kind = "Group";
-      group.name = "GroupLevel" + std::to_string(level.group);
+      group.kind = syntax::kGroupBlock.Utf8();
+      group.name = access::LayoutGroupName(level.group);
       std::string field;
       if (!GroupField(level.source, static_cast<int>(level.groupOn), static_cast<int>(level.interval), field)) {
         ctx_.Note(group.name + ": GroupOn " + std::to_string(level.groupOn) + " unknown, grouped on each value");
@@ -231,21 +228,18 @@ class Importer {
 
   // ---- sections --------------------------------------------------------------
 
+  // The layout's name of an export's section block; empty for the section of
+  // a grouping level that has no group in the layout.
   std::string SectionName(const ExportBlock& section) {
-    const std::string& kind = section.kind;
-    if (EqualsAsciiIgnoreCase(kind, "FormHeader")) return "ReportHeader";
-    if (EqualsAsciiIgnoreCase(kind, "PageHeader")) return "PageHeader";
-    if (EqualsAsciiIgnoreCase(kind, "Section")) return "ReportDetail";
-    if (EqualsAsciiIgnoreCase(kind, "PageFooter")) return "PageFooter";
-    if (EqualsAsciiIgnoreCase(kind, "FormFooter")) return "ReportFooter";
-    const bool header = EqualsAsciiIgnoreCase(kind, "BreakHeader");
+    const access::SectionFact* fact = access::FindSectionByExportKind(section.kind);
+    if (!fact->perGroup) return access::LayoutSectionName(*fact, 0);
     const long long index = ctx_.For(section).Number("BreakLevel");
     int group = 0;
     if (index >= 0 && static_cast<std::size_t>(index) < levelsRead_.size()) {
       group = levelsRead_[static_cast<std::size_t>(index)].group;
     }
     if (group == 0) return "";
-    return std::string(header ? "GroupLevelHeader" : "GroupLevelFooter") + std::to_string(group);
+    return access::LayoutSectionName(*fact, group);
   }
 
   void WriteSection(const ExportBlock& section) {
@@ -260,7 +254,7 @@ class Importer {
     }
     const PropertyResolver r = ctx_.For(section);
     LayoutBlock out;
-    out.kind = "Section";
+    out.kind = syntax::kSectionBlock.Utf8();
     out.name = name;
     ImportContext::AddInteger(out, r, "Height");
     ImportContext::AddFlag(out, "Visible", r.Flag("Visible"));

@@ -56,8 +56,4 @@ struct ImportOptions {
 // (see ExportSyntax.h and TextDecoding.h) when the bytes are no report export.
 ImportedReport ImportReport(std::string_view bytes, const std::string& reportName, const ImportOptions& options);
 
-// The groups beyond this many become sort-only levels: the converter maps the
-// sections of five grouping levels.
-constexpr int kMaxGroupLevels = 5;
-
 }  // namespace velmora::importer

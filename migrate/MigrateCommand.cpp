@@ -6,6 +6,7 @@
 #include <optional>
 #include <sstream>
 
+#include "base/CommandLine.h"
 #include "migrate/AccessDatabase.h"
 #include "migrate/Interrupt.h"
 #include "migrate/MigrateError.h"
@@ -61,6 +62,9 @@ const char kUsage[] =
     "       encrypted) or the target refused; a SQLite FILE is left as it was\n"
     "  130  interrupted (SIGINT); a SQLite FILE is left as it was\n";
 
+constexpr ProgramDescription kProgram{"velmora-migrate", kUsage};
+static_assert(kExitUsage == kExitBadUsage, "a bad command line ends every program with the same status");
+
 struct Options {
   std::string source;
   std::string queriesFrom;
@@ -110,18 +114,17 @@ std::optional<TargetKind> DialectNamed(const std::string& name) {
   return std::nullopt;
 }
 
-// Parses arguments into options; "" or the usage error.
-std::string Parse(const std::vector<std::string>& arguments, Options& options, bool& help, bool& version) {
+// Parses arguments into options; "" or the usage error. Stops at --help,
+// -h or --version (standardOption says which) and at an option it does not
+// know (unknownOption names it).
+std::string Parse(const std::vector<std::string>& arguments, Options& options, std::string& standardOption,
+                  std::string& unknownOption) {
   std::vector<std::string> positional;
   bool schemaOnly = false, dataOnly = false, tablesOnly = false, queriesOnly = false;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& a = arguments[i];
-    if (a == "--help" || a == "-h") {
-      help = true;
-      return "";
-    }
-    if (a == "--version") {
-      version = true;
+    if (IsStandardOption(a)) {
+      standardOption = a;
       return "";
     }
     if (a.rfind("--", 0) != 0 || a == "--") {
@@ -180,6 +183,7 @@ std::string Parse(const std::vector<std::string>& arguments, Options& options, b
         options.migration.batchRows = static_cast<std::size_t>(n);
       }
     } else {
+      unknownOption = name;
       return "unknown option " + name;
     }
   }
@@ -287,16 +291,10 @@ void PrintSummary(std::ostream& out, const MigrationSummary& s, const MigrationO
 int RunMigrateCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
                       bool progressOnTerminal) {
   Options options;
-  bool help = false, version = false;
-  const std::string usageError = Parse(arguments, options, help, version);
-  if (help) {
-    out << kUsage;
-    return kExitComplete;
-  }
-  if (version) {
-    out << "velmora-migrate " << VELMORA_MIGRATE_VERSION << "\n";
-    return kExitComplete;
-  }
+  std::string standardOption, unknownOption;
+  const std::string usageError = Parse(arguments, options, standardOption, unknownOption);
+  if (!standardOption.empty()) return *AnswerStandardOption(kProgram, standardOption, out);
+  if (!unknownOption.empty()) return RejectUnknownOption(kProgram, unknownOption, err);
   if (!usageError.empty()) {
     err << "velmora-migrate: " << usageError << "\n\n" << kUsage;
     return kExitUsage;

@@ -8,8 +8,7 @@ void Block::Append(const Block& other, std::int64_t dx, std::int64_t dy) {
   items.reserve(items.size() + other.items.size());
   for (const Item& item : other.items) {
     Item moved = item;
-    moved.frame = item.frame.Translated(dx, dy);
-    moved.clip = item.clip.Translated(dx, dy);
+    moved.shown.Move(dx, dy);
     items.push_back(std::move(moved));
   }
 }
@@ -18,7 +17,7 @@ void Block::FindSpans(std::vector<std::pair<std::int64_t, std::int64_t>> extra) 
   std::vector<std::pair<std::int64_t, std::int64_t>> all = std::move(extra);
   for (const Item& item : items)
     if (!item.continuable) {
-      const Rect64 seen = item.frame.Intersected(item.clip);
+      const Rect64 seen = item.shown.frame.Intersected(item.shown.clip);
       if (!seen.Empty()) all.emplace_back(seen.top, seen.bottom);
     }
   std::sort(all.begin(), all.end());
@@ -44,7 +43,7 @@ std::int64_t Block::CutAtOrBefore(std::int64_t from, std::int64_t limit) const {
 
 bool Block::PrintsIn(std::int64_t from, std::int64_t to) const {
   for (const Item& item : items) {
-    const Rect64 seen = item.frame.Intersected(item.clip);
+    const Rect64 seen = item.shown.frame.Intersected(item.shown.clip);
     // Lines have no height: count their y.
     const std::int64_t bottom = std::max(seen.bottom, seen.top + 1);
     if (seen.right > seen.left && seen.top < to && bottom > from) return true;
@@ -53,5 +52,34 @@ bool Block::PrintsIn(std::int64_t from, std::int64_t to) const {
 }
 
 bool Block::ContentBelow(std::int64_t y) const { return !spans.empty() && spans.back().second > y; }
+
+std::optional<DisplayItem> ShowOnPage(const Item& item, const Rect64& visible, Point origin,
+                                      const engine::PageContext& page) {
+  const DisplayItem& shown = item.shown;
+  const Rect64 clip = visible.Intersected(shown.clip);
+  if (clip.Empty()) return std::nullopt;
+  const std::int64_t over = item.overhang;
+  const Rect64 reach{shown.frame.left - over, shown.frame.top - over, shown.frame.right + over,
+                     shown.frame.bottom + over};
+  if (reach.right < clip.left || reach.left > clip.right || reach.bottom < clip.top || reach.top > clip.bottom)
+    return std::nullopt;
+  // Text and pictures outside the visible part are left out, not only clipped
+  // away: a PDF keeps clipped text, and a reader would find it.
+  const bool content = shown.As<TextRun>() || shown.As<PictureShape>();
+  const bool frameShows = !shown.frame.Intersected(clip).Empty();
+  if (content && !frameShows && !shown.shadow && !shown.border.Any() && !shown.back) return std::nullopt;
+
+  DisplayItem placed = shown;
+  if (content && !frameShows)
+    placed.content = Frame{};
+  else if (item.pageDependent)
+    std::get<TextRun>(placed.content).text = item.pageDependent->Show(page);
+  placed.clip = clip;
+  placed.clipped = !(reach.left >= clip.left && reach.top >= clip.top && reach.right <= clip.right &&
+                     reach.bottom <= clip.bottom);
+  placed.Move(origin.x, origin.y);
+  placed.origin = origin;
+  return placed;
+}
 
 }  // namespace velmora::pages

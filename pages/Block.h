@@ -1,6 +1,6 @@
 // A laid-out section instance: what one section instance of the main report
-// prints, with its subreports' contents in place, as drawable items in
-// twips from the instance's top left corner.
+// prints, with its subreports' contents in place, as display items in twips
+// from the instance's top left corner.
 //
 // A block is what the paginator places. It may be placed whole or, when it
 // does not fit, cut at a y where no object runs across (between rows of
@@ -11,43 +11,24 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
-#include <QColor>
-#include <QString>
-
-#include "designer/inhouse/Objects.h"
-#include "designer/inhouse/Sections.h"
 #include "engine/ReportRun.h"
+#include "pages/DisplayList.h"
 
 namespace velmora::pages {
 
-struct Rect64 {
-  std::int64_t left = 0, top = 0, right = 0, bottom = 0;
-  std::int64_t Width() const { return right - left; }
-  std::int64_t Height() const { return bottom - top; }
-  bool Empty() const { return right <= left || bottom <= top; }
-  Rect64 Intersected(const Rect64& o) const {
-    return {std::max(left, o.left), std::max(top, o.top), std::min(right, o.right), std::min(bottom, o.bottom)};
-  }
-  Rect64 Translated(std::int64_t dx, std::int64_t dy) const { return {left + dx, top + dy, right + dx, bottom + dy}; }
-};
-
 // One drawable thing: an object of a section instance, or a section's back colour.
 struct Item {
-  // The object drawn; nullptr for a section back colour (fill only).
-  const designer::inhouse::InHouseObject* object = nullptr;
-  // The object's frame (for a line: its bounding box from start to end).
-  Rect64 frame;
-  // Drawing is clipped to this (the section's band, a fixed-size subreport's box).
-  Rect64 clip;
-  // Text and field objects: what they show; field objects also the value (alignment).
-  QString text;
-  bool numeric = false;
-  // Field objects whose value depends on the page.
+  // What it draws, in the block's coordinates (frame, clip, text box, line
+  // ends); origin unused. Its clip is the section's band or a fixed-size
+  // subreport's box.
+  DisplayItem shown;
+  // How far the drawing can reach beyond the frame (pens, shadow), in twips.
+  std::int64_t overhang = kHairline;
+  // Field objects whose value depends on the page: the text of each page.
   std::shared_ptr<const engine::PageDependentValue> pageDependent;
-  // Section back colour items: the colour.
-  QColor fill;
   // Part of the frame of a subreport or a section band: may be cut by a page break.
   bool continuable = false;
 };
@@ -73,5 +54,13 @@ struct Block {
   // Whether anything that must not be cut lies at or below y.
   bool ContentBelow(std::int64_t y) const;
 };
+
+// What item shows of itself on a page, or nothing: the part of the block
+// from visible.top to visible.bottom is placed with the block's top left
+// corner at origin on the page, and page gives the page-dependent texts.
+// The result is in page coordinates, clipped to the visible part; a text or
+// picture whose frame lies outside it keeps only its decorations.
+std::optional<DisplayItem> ShowOnPage(const Item& item, const Rect64& visible, Point origin,
+                                      const engine::PageContext& page);
 
 }  // namespace velmora::pages

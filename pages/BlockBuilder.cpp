@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "pages/ObjectItems.h"
 #include "pages/Palette.h"
 
 namespace velmora::pages {
@@ -102,14 +103,7 @@ Block BlockBuilder::Lay(const engine::SectionInstance& instance, std::int64_t wi
   block.height = std::max<std::int64_t>(0, settings.height) + totalGrowth;
   const Rect64 band{0, 0, width, block.height};
 
-  if (settings.backColor) {
-    Item fill;
-    fill.frame = band;
-    fill.clip = band;
-    fill.fill = ColourFromNumber(*settings.backColor);
-    fill.continuable = true;
-    block.items.push_back(std::move(fill));
-  }
+  if (settings.backColor) block.items.push_back(SectionFillItem(band, ColourFromNumber(*settings.backColor)));
 
   std::vector<std::pair<std::int64_t, std::int64_t>> extra;
   for (std::size_t i = 0; i < instance.objects.size(); ++i) {
@@ -118,41 +112,25 @@ Block BlockBuilder::Lay(const engine::SectionInstance& instance, std::int64_t wi
     if (!object || object->Common().suppress) continue;
     const auto& c = object->Common();
     const std::int64_t top = std::int64_t(c.top) + shiftAt(c.top);
-    Item item;
-    item.object = object;
-    item.frame = {c.left, top, std::int64_t(c.left) + c.width, top + c.height};
-    item.clip = band;
-    switch (object->Kind()) {
-      case ObjectKind::Field:
-        item.numeric = shown.value.isNumeric() || shown.value.kind == engine::ValueKind::Date;
-        item.pageDependent = shown.pageDependent;
-        [[fallthrough]];
-      case ObjectKind::Text:
-        item.text = QString::fromStdU16String(shown.text);
-        break;
-      case ObjectKind::Subreport: {
-        const auto& sub = static_cast<const InHouseSubreportObject&>(*object);
-        const Block* content = contentOf(i);
-        std::int64_t height = c.height;
-        if (sub.CanGrow() && content && content->height > height) height = content->height;
-        item.frame.bottom = top + height;
-        item.continuable = true;
-        if (content) {
-          const Rect64 box = item.frame.Intersected(band);
-          const std::size_t first = block.items.size();
-          block.Append(*content, c.left, top);
-          for (std::size_t k = first; k < block.items.size(); ++k)
-            block.items[k].clip = block.items[k].clip.Intersected(box);
-          for (const auto& [from, to] : content->spans)
-            if (from < height) extra.emplace_back(top + from, top + std::min(to, height));
-        }
-        // The frame comes after the contents, so its border is drawn over their back colours.
-        break;
+    Rect64 frame{c.left, top, std::int64_t(c.left) + c.width, top + c.height};
+    if (object->Kind() == ObjectKind::Subreport) {
+      const auto& sub = static_cast<const InHouseSubreportObject&>(*object);
+      const Block* content = contentOf(i);
+      std::int64_t height = c.height;
+      if (sub.CanGrow() && content && content->height > height) height = content->height;
+      frame.bottom = top + height;
+      if (content) {
+        const Rect64 box = frame.Intersected(band);
+        const std::size_t first = block.items.size();
+        block.Append(*content, c.left, top);
+        for (std::size_t k = first; k < block.items.size(); ++k)
+          block.items[k].shown.clip = block.items[k].shown.clip.Intersected(box);
+        for (const auto& [from, to] : content->spans)
+          if (from < height) extra.emplace_back(top + from, top + std::min(to, height));
       }
-      default:
-        break;
+      // The frame comes after the contents, so its border is drawn over their back colours.
     }
-    block.items.push_back(std::move(item));
+    block.items.push_back(ObjectItem(shown, frame, band));
   }
   block.FindSpans(std::move(extra));
   return block;

@@ -16,7 +16,6 @@ class Notes {
   void Once(const std::string& line) {
     if (said_.insert(line).second && sink_) sink_(line);
   }
-  bool Said(const std::string& line) const { return said_.count(line) != 0; }
 
  private:
   Sink sink_;

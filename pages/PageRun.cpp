@@ -2,12 +2,8 @@
 
 #include <malloc.h>
 
-#include <QDateTime>
-#include <QTimeZone>
-#include <QPainter>
-
+#include "engine/DateSerial.h"
 #include "pages/BlockBuilder.h"
-#include "pages/ItemPainter.h"
 #include "pages/Paginator.h"
 
 namespace velmora::pages {
@@ -78,14 +74,13 @@ bool NeedsCountingPass(const InHouseReport& report) {
 }
 
 PageRunResult RenderPages(const InHouseReport& report, const PageGeometry& geometry, const RunFunction& run,
-                          PageTarget& target, Notes& notes, ItemPainter* drawWith) {
+                          PageTarget& target) {
   PageRunResult result;
   const std::int64_t reserved = footerHeight(report);
   std::optional<Block> footer;
   int total = 0;
   if (NeedsCountingPass(report)) {
-    CountingTarget counting;
-    Paginator paginator(geometry, counting, nullptr, reserved, std::nullopt, 0);
+    Paginator paginator(geometry, nullptr, reserved, std::nullopt, 0);
     BlockBuilder builder(geometry.bodyWidth,
                          [&](const engine::SectionInstance& i, Block b) { paginator.Place(i, std::move(b)); });
     run(builder);
@@ -96,8 +91,7 @@ PageRunResult RenderPages(const InHouseReport& report, const PageGeometry& geome
   } else {
     footer = footerFromDefinition(report, geometry.bodyWidth);
   }
-  ItemPainter own(notes);
-  Paginator paginator(geometry, target, drawWith ? drawWith : &own, reserved, std::move(footer), total);
+  Paginator paginator(geometry, &target, reserved, std::move(footer), total);
   BlockBuilder builder(geometry.bodyWidth,
                        [&](const engine::SectionInstance& i, Block b) { paginator.Place(i, std::move(b)); });
   run(builder);
@@ -118,12 +112,7 @@ void KeepFreedMemory() {
 
 RunFunction EngineRun(const InHouseReport& report, engine::RunOptions options,
                       std::function<void(const engine::RunWarning&)> warn) {
-  if (!options.now) {
-    // An Access date serial: days since 1899-12-30, the time of day as the fraction.
-    const QDateTime now = QDateTime::currentDateTime();
-    const QDateTime epoch(QDate(1899, 12, 30), QTime(0, 0), now.timeZone());
-    options.now = double(epoch.msecsTo(now)) / 86400000.0;
-  }
+  if (!options.now) options.now = engine::NowSerial();
   auto passes = std::make_shared<int>(0);
   return [&report, options, warn, passes](engine::RunSink& sink) {
     // Warnings of the first pass only: the second would repeat them.

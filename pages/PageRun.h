@@ -1,4 +1,4 @@
-// A report run laid out on pages and drawn onto a target.
+// A report run laid out on pages, each handed to a target as its display list.
 //
 // When the report shows the page count (a formula of it or of a subreport
 // names TotalPageCount) or its page footer shows fields, the run is made
@@ -12,7 +12,6 @@
 
 #include "designer/inhouse/Report.h"
 #include "engine/ReportRun.h"
-#include "pages/Notes.h"
 #include "pages/PageGeometry.h"
 #include "pages/PageTarget.h"
 
@@ -29,12 +28,10 @@ struct PageRunResult {
 // Whether laying out report needs the counting pass (see above).
 bool NeedsCountingPass(const designer::inhouse::InHouseReport& report);
 
-// Lays out the run(s) and draws every page onto target. Throws PagesError
+// Lays out the run(s) and hands every page to target. Throws PagesError
 // (no room on the page, the target cannot be written) and whatever run throws.
-// painter, when given, draws the items instead of a new ItemPainter.
-class ItemPainter;
 PageRunResult RenderPages(const designer::inhouse::InHouseReport& report, const PageGeometry& geometry,
-                          const RunFunction& run, PageTarget& target, Notes& notes, ItemPainter* painter = nullptr);
+                          const RunFunction& run, PageTarget& target);
 
 // Keeps freed memory in the process instead of handing it back to the
 // system after every page: the PDF writer allocates and frees two 10 MiB
@@ -44,8 +41,8 @@ PageRunResult RenderPages(const designer::inhouse::InHouseReport& report, const 
 void KeepFreedMemory();
 
 // The engine's run with fixed options, so that two passes see the same
-// clock: options.now is set to the present moment when unset. Warnings
-// go to warn from the first pass only.
+// clock: options.now, or when it is unset the engine's clock read once here.
+// Warnings go to warn from the first pass only.
 RunFunction EngineRun(const designer::inhouse::InHouseReport& report, engine::RunOptions options,
                       std::function<void(const engine::RunWarning&)> warn);
 

@@ -8,11 +8,11 @@ namespace velmora::pages {
 
 using engine::SectionKind;
 
-Paginator::Paginator(const PageGeometry& geometry, PageTarget& target, ItemPainter* painter,
-                     std::int64_t footerHeight, std::optional<Block> pageFooter, int totalPages)
+Paginator::Paginator(const PageGeometry& geometry, PageTarget* target, std::int64_t footerHeight,
+                     std::optional<Block> pageFooter, int totalPages)
     : geometry_(geometry),
       target_(target),
-      itemPainter_(painter),
+      resolver_(target ? target->Resolver() : nullptr),
       footerHeight_(std::max<std::int64_t>(0, footerHeight)),
       pageFooter_(std::move(pageFooter)),
       totalPages_(totalPages) {
@@ -24,7 +24,7 @@ Paginator::Paginator(const PageGeometry& geometry, PageTarget& target, ItemPaint
 
 void Paginator::openPage() {
   ++page_;
-  painter_ = target_.BeginPage(page_);
+  current_.items.clear();
   open_ = true;
   hasContent_ = false;
   cursor_ = geometry_.bodyTop;
@@ -42,8 +42,8 @@ void Paginator::openPage() {
 void Paginator::closePage() {
   if (!open_) return;
   if (pageFooter_) drawPiece(*pageFooter_, 0, std::min(pageFooter_->height, footerHeight_), contentBottom());
-  target_.EndPage();
-  painter_ = nullptr;
+  if (target_) target_->Page(page_, current_);
+  current_.items.clear();
   open_ = false;
 }
 
@@ -69,7 +69,7 @@ void Paginator::Place(const engine::SectionInstance& instance, Block block) {
       return;
     case SectionKind::PageFooter:
       deliveredFooter_ = block;
-      if (!pageFooter_ && !painter_) return;
+      if (!pageFooter_ && !target_) return;
       if (!pageFooter_) pageFooter_ = std::move(block);
       return;
     default:
@@ -122,11 +122,22 @@ void Paginator::flow(const Block& block) {
 }
 
 void Paginator::drawPiece(const Block& block, std::int64_t from, std::int64_t to, std::int64_t y) {
-  if (!painter_ || !itemPainter_ || to <= from) return;
+  if (!target_ || to <= from) return;
   const Rect64 visible{INT32_MIN, from, INT32_MAX, to};
   const engine::PageContext page{page_, totalPages_ > 0 ? totalPages_ : page_};
-  for (const Item& item : block.items)
-    itemPainter_->Draw(*painter_, item, geometry_.bodyLeft, y - from, visible, page);
+  const Point origin{geometry_.bodyLeft, y - from};
+  for (const Item& item : block.items) {
+    std::optional<DisplayItem> placed = ShowOnPage(item, visible, origin, page);
+    if (!placed) continue;
+    if (resolver_) {
+      if (auto* text = std::get_if<TextRun>(&placed->content)) {
+        text->font.family = resolver_->ResolveFamily(text->font.family);
+      } else if (auto* picture = std::get_if<PictureShape>(&placed->content)) {
+        if (!resolver_->Decodes(*picture)) placed->content = Frame{};
+      }
+    }
+    current_.items.push_back(std::move(*placed));
+  }
 }
 
 void Paginator::Finish() {

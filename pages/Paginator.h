@@ -13,13 +13,15 @@
 //   fits (between rows of objects, between a subreport's sections) and goes on
 //   at the top of the next page; one with no such position moves to the next
 //   page, and one taller than a whole page body is cut at the page's end.
+//
+// Each finished page goes to the target as its display list.
 #pragma once
 
 #include <optional>
 
 #include "engine/ReportRun.h"
 #include "pages/Block.h"
-#include "pages/ItemPainter.h"
+#include "pages/DisplayList.h"
 #include "pages/PageGeometry.h"
 #include "pages/PageTarget.h"
 
@@ -27,10 +29,11 @@ namespace velmora::pages {
 
 class Paginator {
  public:
+  // target: where finished pages go; nullptr when pages are only counted.
   // footerHeight: the space kept for the page footer on every page.
   // pageFooter: the footer drawn on every page (unset: drawn when the run delivers one, at the end).
   // totalPages: the value of TotalPageCount (0 while unknown: pages so far).
-  Paginator(const PageGeometry& geometry, PageTarget& target, ItemPainter* painter, std::int64_t footerHeight,
+  Paginator(const PageGeometry& geometry, PageTarget* target, std::int64_t footerHeight,
             std::optional<Block> pageFooter, int totalPages);
 
   // One finished instance of the main report.
@@ -51,9 +54,9 @@ class Paginator {
   std::int64_t contentBottom() const { return geometry_.BodyBottom() - footerHeight_; }
 
   PageGeometry geometry_;
-  PageTarget& target_;
-  ItemPainter* itemPainter_;
-  QPainter* painter_ = nullptr;
+  PageTarget* target_;
+  ContentResolver* resolver_;
+  DisplayPage current_;
   std::int64_t footerHeight_;
   std::optional<Block> pageFooter_;
   std::optional<Block> deliveredFooter_;

@@ -40,19 +40,26 @@ constexpr std::array<std::uint32_t, 31> kSystemColours = {
     0x316AC5,  // 29 menu highlight
     0xECE9D8,  // 30 menu bar
 };
+
+Colour fromBytes(std::uint32_t red, std::uint32_t green, std::uint32_t blue) {
+  return {std::uint8_t(red & 0xFF), std::uint8_t(green & 0xFF), std::uint8_t(blue & 0xFF)};
+}
 }  // namespace
 
-QColor ColourFromNumber(std::int32_t number) {
+Colour ColourFromNumber(std::int32_t number) {
   const auto bits = static_cast<std::uint32_t>(number);
   if (bits & 0x80000000u) {
     const std::uint32_t index = bits & 0x00FFFFFFu;
-    if (index < kSystemColours.size()) return QColor::fromRgb(kSystemColours[index]);
-    return Qt::black;
+    if (index < kSystemColours.size()) {
+      const std::uint32_t rgb = kSystemColours[index];
+      return fromBytes(rgb >> 16, rgb >> 8, rgb);
+    }
+    return kBlack;
   }
-  return QColor(int(bits & 0xFF), int((bits >> 8) & 0xFF), int((bits >> 16) & 0xFF));
+  return fromBytes(bits, bits >> 8, bits >> 16);
 }
 
-QColor ColourOr(const std::optional<std::int32_t>& number, QColor fallback) {
+Colour ColourOr(const std::optional<std::int32_t>& number, Colour fallback) {
   return number ? ColourFromNumber(*number) : fallback;
 }
 

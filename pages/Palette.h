@@ -9,14 +9,14 @@
 #include <cstdint>
 #include <optional>
 
-#include <QColor>
+#include "pages/DisplayList.h"
 
 namespace velmora::pages {
 
 // The colour of number. Unknown system colour indexes give black.
-QColor ColourFromNumber(std::int32_t number);
+Colour ColourFromNumber(std::int32_t number);
 
 // The colour of an optional number; fallback when it is unset.
-QColor ColourOr(const std::optional<std::int32_t>& number, QColor fallback);
+Colour ColourOr(const std::optional<std::int32_t>& number, Colour fallback);
 
 }  // namespace velmora::pages

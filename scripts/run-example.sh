@@ -39,7 +39,7 @@ echo
 echo "== text listings of the runs:"
 for report in "$work"/*.rpt; do
   listing="${report%.rpt}.txt"
-  if ! "$here/build/engine/velmora-render" --text "$report" > "$listing"; then
+  if ! "$here/build/render/velmora-render" --text "$report" > "$listing"; then
     echo "velmora-render failed or warned on $report" >&2
     exit 1
   fi
@@ -50,7 +50,7 @@ done
 echo
 echo "== pages of the runs:"
 for report in "$work"/*.rpt; do
-  if ! "$here/build/engine/velmora-render" -o "${report%.rpt}.pdf" "$report"; then
+  if ! "$here/build/render/velmora-render" -o "${report%.rpt}.pdf" "$report"; then
     echo "velmora-render could not write the pages of $report" >&2
     exit 1
   fi
@@ -74,7 +74,7 @@ ls -l "$access"/*.rpt
 
 # And render the imported reports to PDF, the last step of the road.
 for report in "$access"/*.rpt; do
-  if ! "$here/build/engine/velmora-render" -o "${report%.rpt}.pdf" "$report"; then
+  if ! "$here/build/render/velmora-render" -o "${report%.rpt}.pdf" "$report"; then
     echo "velmora-render could not write the pages of $report" >&2
     exit 1
   fi

@@ -87,6 +87,8 @@ struct TokenCase {
   std::vector<Scan> expected;
 };
 
+void PrintTo(const TokenCase& c, std::ostream* os) { *os << c.name; }
+
 class NextTokenTable : public ::testing::TestWithParam<TokenCase> {};
 
 TEST_P(NextTokenTable, ScansTokensAndPositions) {
@@ -159,6 +161,8 @@ struct EnclosedCase {
   std::int16_t position;
 };
 
+void PrintTo(const EnclosedCase& c, std::ostream* os) { *os << c.name; }
+
 class NextEnclosedTable : public ::testing::TestWithParam<EnclosedCase> {};
 
 TEST_P(NextEnclosedTable, FindsInnermostFirstClosingGroup) {
@@ -201,6 +205,8 @@ struct ReplaceCase {
   std::int32_t start;
   const char16_t* expected;
 };
+
+void PrintTo(const ReplaceCase& c, std::ostream* os) { *os << c.name; }
 
 class ReplaceTextTable : public ::testing::TestWithParam<ReplaceCase> {};
 

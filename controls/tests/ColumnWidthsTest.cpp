@@ -29,7 +29,8 @@ INSTANTIATE_TEST_SUITE_P(
                       WidthCase{"&H10", 16}, WidthCase{"&O17", 15}, WidthCase{"&HFFFF", -1},
                       // halves go to the even neighbour
                       WidthCase{"2.5", 2}, WidthCase{"3.5", 4}, WidthCase{"-2.5", -2},
-                      WidthCase{".5in", 720}));
+                      WidthCase{".5in", 720}),
+    [](const auto& info) { return testing::TestNameOf(info.param.entry); });
 
 TEST(ParseWidthTwips, ResultBeyond32BitsIsAnOverflow) {
   EXPECT_QV_ERROR(ParseWidthTwips(u"99999999999"), qverr::kOverflow);

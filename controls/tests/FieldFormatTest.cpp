@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <string>
+
 #include "QvMultiColumn/QvFieldFormat.h"
 
 namespace velmora {
@@ -17,6 +20,23 @@ struct FormatCase {
 };
 
 void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.name; }
+
+// The test name of a case: its name's words joined, each capitalised
+// ("date-time at midnight" gives "DateTimeAtMidnight").
+std::string TestNameOf(const char* words) {
+  std::string name;
+  bool wordStart = true;
+  for (const char* p = words; *p; ++p) {
+    const unsigned char c = static_cast<unsigned char>(*p);
+    if (!std::isalnum(c)) {
+      wordStart = true;
+      continue;
+    }
+    name += wordStart ? static_cast<char>(std::toupper(c)) : static_cast<char>(c);
+    wordStart = false;
+  }
+  return name;
+}
 
 class FormatFieldValueTest : public ::testing::TestWithParam<FormatCase> {};
 
@@ -45,7 +65,8 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{"not a date", QString("12-34"), "12-34"}, FormatCase{"decimal text", QString("1.5"), "1.5"},
         FormatCase{"invalid day", QString("2005-02-30"), "2005-02-30"},
         FormatCase{"integer", 42, "42"}, FormatCase{"double", 18.6, "18.6"},
-        FormatCase{"truth value", true, "True"}));
+        FormatCase{"truth value", true, "True"}),
+    [](const auto& info) { return TestNameOf(info.param.name); });
 
 TEST(FormatFieldValue, FollowsTheLocale) {
   EXPECT_EQ(FormatFieldValue(QDate(2005, 5, 16), kGerman), "16.05.2005");

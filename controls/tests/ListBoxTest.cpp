@@ -69,7 +69,11 @@ TEST_P(ListBoxBorderTest, FrameIsTheListViewsOwn) {
 
 INSTANTIATE_TEST_SUITE_P(Table, ListBoxBorderTest,
                          ::testing::Values(BorderCase{0, 0, 0, 0}, BorderCase{0, 1, 0, 0},
-                                           BorderCase{1, 1, 1, 0}, BorderCase{1, 0, 0, 1}));
+                                           BorderCase{1, 1, 1, 0}, BorderCase{1, 0, 0, 1}),
+                         [](const auto& info) {
+                           return "BorderStyle" + std::to_string(info.param.borderStyle) + "Appearance" +
+                                  std::to_string(info.param.appearance);
+                         });
 
 TEST(ListBox, AppearanceFiveIsThreeD) {
   QvListBox box;

@@ -8,6 +8,7 @@ namespace {
 using testing::ModelFixture;
 
 struct WidthsCase {
+  const char* name;
   const char* widths;
   int columns;
   QList<double> expected;
@@ -29,12 +30,13 @@ TEST_P(ColumnWidthsTest, AppliesEntriesToTheColumns) {
 
 INSTANTIATE_TEST_SUITE_P(
     Entries, ColumnWidthsTest,
-    ::testing::Values(WidthsCase{"0;1in", 2, {0, 1440}},        // 0 hides the column
-                      WidthsCase{";500", 2, {1440, 500}},       // an empty entry is an inch
-                      WidthsCase{"-5;2cm", 2, {1440, 1134}},    // so is a negative one
-                      WidthsCase{"100;200;300", 2, {100, 200}}, // extra entries ignored
-                      WidthsCase{"100", 3, {100, 777, 777}},    // missing entries keep widths
-                      WidthsCase{"1.5\";abc", 2, {2160, 0}}));
+    ::testing::Values(WidthsCase{"ZeroHidesTheColumn", "0;1in", 2, {0, 1440}},
+                      WidthsCase{"EmptyEntryIsAnInch", ";500", 2, {1440, 500}},
+                      WidthsCase{"NegativeEntryIsAnInch", "-5;2cm", 2, {1440, 1134}},
+                      WidthsCase{"ExtraEntriesIgnored", "100;200;300", 2, {100, 200}},
+                      WidthsCase{"MissingEntriesKeepWidths", "100", 3, {100, 777, 777}},
+                      WidthsCase{"InchesAndAWordOfNoNumber", "1.5\";abc", 2, {2160, 0}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ListModelWidths, AnEntryBeyond16BitsOverflowsAfterTheColumnsBeforeIt) {
   ModelFixture f;
@@ -224,6 +226,7 @@ TEST(ListModelRows, ItemDataFollowsTheBoundColumn) {
 }
 
 struct FindCase {
+  const char* name;
   const char* str;
   int col, start;
   bool partial;
@@ -246,14 +249,15 @@ TEST_P(FindItemTest, FindsTheFirstMatchingRow) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FindItemTest,
-    ::testing::Values(FindCase{"b", 1, 0, true, 1},      // prefix, any case
-                      FindCase{"bob", 1, 0, false, 2},   // whole cell only
-                      FindCase{"bob", 1, 3, false, 4},   // from a start row
-                      FindCase{"x", 0, 5, true, -1},     // start beyond the rows
-                      FindCase{"", 1, 0, true, 0},       // empty prefix: first row tried
-                      FindCase{"3", 0, 0, false, 2},     // column 0 through the list view
-                      FindCase{"3", 0, 3, false, -1},
-                      FindCase{"carlos", 1, 0, true, -1}));
+    ::testing::Values(FindCase{"PrefixInAnyCase", "b", 1, 0, true, 1},
+                      FindCase{"WholeCellOnly", "bob", 1, 0, false, 2},
+                      FindCase{"FromAStartRow", "bob", 1, 3, false, 4},
+                      FindCase{"StartBeyondTheRows", "x", 0, 5, true, -1},
+                      FindCase{"EmptyPrefixTakesTheFirstRow", "", 1, 0, true, 0},
+                      FindCase{"ColumnZeroThroughTheListView", "3", 0, 0, false, 2},
+                      FindCase{"ColumnZeroPastTheMatch", "3", 0, 3, false, -1},
+                      FindCase{"LongerThanEveryCell", "carlos", 1, 0, true, -1}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ListModelFind, DefaultsArePrefixOnColumnZeroFromTheTop) {
   ModelFixture f;

@@ -6,13 +6,36 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "QvMultiColumn/QvError.h"
 #include "QvMultiColumn/QvListModel.h"
 #include "QvMultiColumn/QvListView.h"
 
 namespace velmora::testing {
+
+// A test name made of a text such as a column-width entry: letters and digits
+// as they are, the characters the entries are made of spelled out ("-" minus,
+// "." point, '"' inch, "&" amp, ";" semi), every other run of characters one
+// "_"; "empty" for an empty text. "-2.5" gives "minus2point5".
+inline std::string TestNameOf(std::string_view text) {
+  std::string name;
+  for (char c : text) {
+    if (std::isalnum(static_cast<unsigned char>(c))) {
+      name += c;
+      continue;
+    }
+    const char* word = c == '-' ? "minus" : c == '.' ? "point" : c == '"' ? "inch" : c == '&' ? "amp"
+                     : c == ';' ? "semi" : nullptr;
+    if (word) name += word;
+    else if (!name.empty() && name.back() != '_') name += '_';
+  }
+  while (!name.empty() && name.back() == '_') name.pop_back();
+  return name.empty() ? "empty" : name;
+}
 
 class RecordingHost : public QvListModelHost {
  public:

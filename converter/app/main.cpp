@@ -8,6 +8,7 @@
 #include "converter/driver/Velmoramain.h"
 #include <unistd.h>
 
+#include "base/CommandLine.h"
 #include "converter/handlers/StandardHandlers.h"
 #include "converter/platform/ConsolePlatform.h"
 #include "converter/platform/Interrupts.h"
@@ -29,10 +30,6 @@
 #ifndef VELMORA_PROGRAM_NAME
 #define VELMORA_PROGRAM_NAME "velmora11"
 #endif
-#ifndef VELMORA_VERSION
-#define VELMORA_VERSION "1.0.0"
-#endif
-
 namespace {
 
 #ifdef VELMORA_HAVE_QT
@@ -41,24 +38,26 @@ constexpr bool kBuiltWithQt = true;
 constexpr bool kBuiltWithQt = false;
 #endif
 
-void printUsage() {
-  std::cout << "Usage: " VELMORA_PROGRAM_NAME " REPORT-LIST-FILE\n"
-               "Converts the Access report layouts (.lyt) named in REPORT-LIST-FILE, one path\n"
-               "a line, into report files (.rpt) in the folder of the list, and writes the\n"
-               "log ReportConversion.txt there. Every argument is joined by single spaces\n"
-               "into the list's path.\n"
-               "\n"
-               "The inputs are deleted after the run unless Calverin.ini ($XDG_CONFIG_HOME,\n"
-               "~/.config or /etc) holds LeaveLyt=yes in its [Calverin] section.\n"
-               "VELMORA_UI=console runs without windows.\n"
-               "\n"
-               "Exit status: 0 every report saved and no error logged; 1 a report not saved\n"
-               "or an error logged; 2 the log could not be created; 3 an invalid argument or\n"
-               "a list that cannot be opened; 130/143 stopped by SIGINT/SIGTERM.\n"
-               "\n"
-               "  --help     show this text\n"
-               "  --version  show the version\n";
-}
+constexpr char kUsage[] =
+    "Usage: " VELMORA_PROGRAM_NAME " REPORT-LIST-FILE\n"
+    "Converts the Access report layouts (.lyt) named in REPORT-LIST-FILE, one path\n"
+    "a line, into report files (.rpt) in the folder of the list, and writes the\n"
+    "log ReportConversion.txt there. Every argument is joined by single spaces\n"
+    "into the list's path.\n"
+    "\n"
+    "The inputs are deleted after the run unless Calverin.ini ($XDG_CONFIG_HOME,\n"
+    "~/.config or /etc) holds LeaveLyt=yes in its [Calverin] section.\n"
+    "VELMORA_UI=console runs without windows.\n"
+    "\n"
+    "Exit status: 0 every report saved and no error logged; 1 a report not saved\n"
+    "or an error logged; 2 the log could not be created, or an unknown option;\n"
+    "3 an invalid argument or a list that cannot be opened; 130/143 stopped by\n"
+    "SIGINT/SIGTERM.\n"
+    "\n"
+    "  --help     show this text\n"
+    "  --version  show the version\n";
+
+constexpr velmora::ProgramDescription kProgram{VELMORA_PROGRAM_NAME, kUsage};
 
 velmora::StartupOptions programOptions() {
   velmora::StartupOptions options;
@@ -77,13 +76,11 @@ velmora::StartupOptions programOptions() {
 
 int main(int argc, char** argv) {
   const std::vector<std::string> arguments(argv + 1, argv + argc);
-  if (arguments.size() == 1 && arguments[0] == "--help") {
-    printUsage();
-    return 0;
-  }
-  if (arguments.size() == 1 && arguments[0] == "--version") {
-    std::cout << VELMORA_PROGRAM_NAME " " VELMORA_VERSION "\n";
-    return 0;
+  // Only a first argument is read as an option; the others are parts of the
+  // list's path, as is a first one that starts with a single "-".
+  if (!arguments.empty()) {
+    if (auto status = velmora::AnswerStandardOption(kProgram, arguments[0], std::cout)) return *status;
+    if (velmora::LooksLikeOption(arguments[0])) return velmora::RejectUnknownOption(kProgram, arguments[0], std::cerr);
   }
   const velmora::Text argumentText = velmora::ArgumentText(arguments);
   // SIGINT and SIGTERM stop the run between two reports (exit 130 / 143);

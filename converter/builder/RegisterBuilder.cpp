@@ -1,5 +1,10 @@
 #include "converter/builder/RegisterBuilder.h"
 
+#include <stdexcept>
+#include <string>
+
+#include "access/ControlKinds.h"
+#include "access/LayoutSyntax.h"
 #include "converter/builder/ControlCreators.h"
 #include "converter/builder/SectionsAndGroups.h"
 #include "converter/core/HandlerTable.h"
@@ -24,22 +29,44 @@ ControlCreator Named(ControlCreator creator) {
 
 }  // namespace
 
+ControlCreator CreatorOf(access::ControlKind kind) {
+  using access::ControlKind;
+  switch (kind) {
+    case ControlKind::TextBox:
+      return CreateCrTextBox;
+    case ControlKind::Label:
+      return CreateCrLabel;
+    case ControlKind::Image:
+      return CreateCrImage;
+    case ControlKind::Line:
+      return CreateCrLine;
+    case ControlKind::Rectangle:
+      return CreateCrRect;
+    case ControlKind::SubReport:
+      return CreateCrSubReport;
+    case ControlKind::PageBreak:
+      return CreateCrPageBreak;
+    default:
+      return nullptr;
+  }
+}
+
 void RegisterReportBuilder(HandlerTable& table) {
-  table.blockHandlers.add(u"Section", [](ConversionContext& ctx, const Text& blockName,
-                                         PropertySet& properties) {
+  using namespace access::layout_syntax;
+  table.blockHandlers.add(Text(kSectionBlock.Utf16()), [](ConversionContext& ctx, const Text& blockName,
+                                                          PropertySet& properties) {
     ProcessCrSection(ctx, blockName, properties, ctx.currentReport.get());
   });
-  table.blockHandlers.add(u"Group", [](ConversionContext& ctx, const Text& blockName,
-                                       PropertySet& properties) {
+  table.blockHandlers.add(Text(kGroupBlock.Utf16()), [](ConversionContext& ctx, const Text& blockName,
+                                                        PropertySet& properties) {
     CreateCrGroup(ctx, blockName, properties, ctx.currentReport.get());
   });
-  table.controlCreators.add(u"TextBox", Named(CreateCrTextBox));
-  table.controlCreators.add(u"Label", Named(CreateCrLabel));
-  table.controlCreators.add(u"Image", Named(CreateCrImage));
-  table.controlCreators.add(u"Line", Named(CreateCrLine));
-  table.controlCreators.add(u"Rectangle", Named(CreateCrRect));
-  table.controlCreators.add(u"SubReport", Named(CreateCrSubReport));
-  table.controlCreators.add(u"PageBreak", Named(CreateCrPageBreak));
+  for (const access::ControlKindFact& kind : access::ControlKinds()) {
+    if (!kind.converted) continue;
+    ControlCreator creator = CreatorOf(kind.kind);
+    if (!creator) throw std::logic_error("no creator for the converted kind " + std::string(kind.name.Utf8()));
+    table.controlCreators.add(Text(kind.name.Utf16()), Named(std::move(creator)));
+  }
   table.mapSectionName = MapSectionName;
 }
 

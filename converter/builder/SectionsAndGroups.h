@@ -8,10 +8,11 @@
 
 namespace velmora {
 
-// Access section name (ignoring case) -> short name: ReportDetail D,
-// ReportHeader RH, ReportFooter RF, PageHeader PH, PageFooter PF,
-// GroupLevelHeader1 GH, GroupLevelFooter1 GF, GroupLevelHeader2..5 GH2..GH5,
-// GroupLevelFooter2..5 GF2..GF5. Any other name comes back unchanged.
+// A layout's section name (ignoring case) -> the designer's short name, as
+// access/Sections.h pairs them: ReportDetail D, ReportHeader RH, ReportFooter
+// RF, PageHeader PH, PageFooter PF, GroupLevelHeader1 GH, GroupLevelFooter1
+// GF, GroupLevelHeader2..5 GH2..GH5, GroupLevelFooter2..5 GF2..GF5. Any
+// other name comes back unchanged.
 Text MapSectionName(const Text& name);
 
 // Sets ctx.currentSection to MapSectionName(blockName) first and always,

@@ -2,14 +2,12 @@
 // reader of report definition files (.lyt) and the dispatch of their blocks.
 #pragma once
 
-#include <cstddef>
-#include <deque>
 #include <exception>
-#include <memory>
 #include <vector>
 
+#include "access/LayoutTextReader.h"
+#include "access/LineReader.h"
 #include "converter/core/ConversionContext.h"
-#include "converter/driver/LineReader.h"
 
 namespace velmora {
 
@@ -28,7 +26,8 @@ Text SignalName(int signal);
 // empty when there is none.
 Text OutputFolderOf(const Text& listPath);
 
-// Replaces ctx.defaultProperties with the 22 defaults of missing properties.
+// Replaces ctx.defaultProperties with the converter's defaults of missing
+// properties (access/Properties.h), in the order the table lists them.
 void LoadDefaultProperties(ConversionContext& ctx);
 
 // One conversion run: reads the LeaveLyt setting, opens the log
@@ -62,35 +61,13 @@ struct ParsedLayout {
   std::exception_ptr failure;
 };
 
-// A layout file cut into blocks as views into its text: everything of the
-// reading but the property sets, which BuildLayout makes. The two halves
-// can run on different threads, so that the sets' many small allocations
-// are made on the thread that uses and frees them.
-struct ScannedLayout {
-  struct Property {
-    TextView name;
-    TextView value;  // unquoted
-  };
-  struct Block {
-    TextView kind;
-    TextView name;
-    std::size_t first = 0;  // the block's properties in properties
-    std::size_t count = 0;
-  };
-  std::unique_ptr<LineReader> file;  // the text the views point into
-  std::deque<Text> joined;           // lines joined with their continuation
-  std::vector<Block> blocks;
-  std::vector<Property> properties;
-  std::exception_ptr failure;  // as ParsedLayout's
-};
-
-// Cuts the text of a layout file into blocks: the header line is skipped,
-// then every "Begin <kind> <name>" line starts a block whose property lines
-// follow. Never throws: a failure of the reader ends the blocks and is kept
-// in failure. ParseLayout is BuildLayout(ScanLayout(content)).
+// Builds the blocks' property sets from a layout cut into blocks of views
+// (access::ScanLayout): the two halves can run on different threads, so
+// that the sets' many small allocations are made on the thread that uses
+// and frees them. A failure of the reading is kept in failure.
+// ParseLayout(content) is BuildLayout(access::ScanLayout(content)).
 ParsedLayout ParseLayout(Text content);
-ScannedLayout ScanLayout(Text content);
-ParsedLayout BuildLayout(ScannedLayout scanned);
+ParsedLayout BuildLayout(access::ScannedLayout scanned);
 
 // ConvertLytReport for a layout already read and cut into blocks: dispatches
 // the blocks, then rethrows the reader's failure if there is one, else
@@ -100,7 +77,7 @@ void ConvertParsedLayout(ConversionContext& ctx, ParsedLayout layout);
 // Reads the property lines that follow a block start into a PropertySet.
 // On return currentLine holds the block start or block end that stopped
 // the block, or the last line read when the file ended.
-PropertySet ReadPropertyBlock(LineReader& file, Text& currentLine);
+PropertySet ReadPropertyBlock(access::LineReader& file, Text& currentLine);
 
 // Hands one block on: "Report", "Section" and "Group" to their handlers at
 // once; any other kind is stamped with "Name", "Type" and "Section" and

@@ -3,6 +3,7 @@
 // until the whole file is read and then created in its section.
 #include <exception>
 
+#include "access/LayoutSyntax.h"
 #include "converter/core/FailureSteps.h"
 #include "converter/driver/ConvertLytReports.h"
 
@@ -11,8 +12,9 @@ namespace velmora {
 namespace {
 
 bool isHandledAtOnce(const Text& kind) {
-  return equalsIgnoreCase(kind, u"Report") || equalsIgnoreCase(kind, u"Section") ||
-         equalsIgnoreCase(kind, u"Group");
+  using namespace access::layout_syntax;
+  return access::EqualsIgnoreCase(kind, kReportBlock) || access::EqualsIgnoreCase(kind, kSectionBlock) ||
+         access::EqualsIgnoreCase(kind, kGroupBlock);
 }
 
 Text mapSection(const ConversionContext& ctx, const Text& name) {

@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "access/Properties.h"
 #include "converter/core/BackgroundSaves.h"
 #include "converter/core/FailureSteps.h"
 #include "converter/driver/ConvertLytReports.h"
@@ -35,7 +36,7 @@ void logEscapedFailure(ConversionContext& ctx, const Text& path, const Text& des
 // the processors' caches, which costs more than building them.
 struct LayoutAhead {
   std::optional<FileStamp> stamp;  // nullopt: not usable, read it again
-  ScannedLayout scanned;
+  access::ScannedLayout scanned;
 };
 
 // Where the queue's thread leaves a layout read ahead. Unlike a promise,
@@ -73,7 +74,7 @@ std::shared_ptr<LayoutAheadSlot> readAhead(SaveQueue& queue, const Text& path) {
     // Only a regular file is opened ahead (opening a pipe is not harmless).
     if (StampOf(path)) {
       try {
-        ahead.scanned = ScanLayout(ReadInputFile(path, &ahead.stamp));
+        ahead.scanned = access::ScanLayout(ReadInputFile(path, &ahead.stamp));
       } catch (...) {
         ahead.stamp.reset();  // read again in turn, which logs why it fails
       }
@@ -221,18 +222,11 @@ Text OutputFolderOf(const Text& listPath) {
 }
 
 void LoadDefaultProperties(ConversionContext& ctx) {
-  static const char16_t* const kDefaults[][2] = {
-      {u"Visible", u"True"},        {u"FontName", u"Arial"},       {u"FontSize", u"8"},
-      {u"FontWeight", u"400"},      {u"FontBold", u"0"},           {u"FontItalic", u"0"},
-      {u"FontUnderline", u"0"},     {u"BackStyle", u"0"},          {u"BackColor", u"16777215"},
-      {u"ForeColor", u"0"},         {u"SpecialEffect", u"0"},      {u"BorderStyle", u"0"},
-      {u"BorderColor", u"0"},       {u"BorderWidth", u"0"},        {u"BorderLineStyle", u"0"},
-      {u"TextFontCharSet", u"0"},   {u"TextAlign", u"0"},          {u"LeftMargin", u"0"},
-      {u"TopMargin", u"0"},         {u"RightMargin", u"0"},        {u"BottomMargin", u"0"},
-      {u"LineSpacing", u"0"},
-  };
   PropertySet defaults;
-  for (const auto& entry : kDefaults) defaults.add(entry[0], entry[1]);
+  for (const access::PropertyFact& property : access::Properties()) {
+    if (!property.converterDefault.Empty())
+      defaults.add(Text(property.name.Utf16()), Text(property.converterDefault.Utf16()));
+  }
   ctx.defaultProperties = std::move(defaults);
 }
 
@@ -278,7 +272,7 @@ RunResult ConvertLytReportList(ConversionContext& ctx, const Text& listPath) {
   };
 
   std::vector<Text> paths;
-  for (LineReader list(std::move(listContent)); !list.AtEnd();) paths.push_back(list.ReadLine());
+  for (access::LineReader list(std::move(listContent)); !list.AtEnd();) paths.push_back(list.ReadLine());
   const int total = static_cast<int>(paths.size());
   // The next two layouts are read on the queue's thread while this one
   // converts, so a layout's blocks are ready when their turn comes and the

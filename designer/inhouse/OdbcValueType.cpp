@@ -1,10 +1,7 @@
 #include "designer/inhouse/OdbcValueType.h"
 
-#include <sql.h>
-#include <sqlext.h>
-#include <sqlucode.h>
-
 #include "designer/ReportDesigner.h"
+#include "odbc/SqlTypeFamily.h"
 
 namespace velmora::designer::inhouse {
 
@@ -12,47 +9,25 @@ int ValueTypeOfOdbcType(int sqlType, TextView typeName) {
   if (equalsIgnoreCase(typeName, u"money") || equalsIgnoreCase(typeName, u"smallmoney") ||
       equalsIgnoreCase(typeName, u"currency"))
     return value_type::kCurrency;
-  switch (sqlType) {
-    case SQL_BIT:
-      return value_type::kBoolean;
-    case SQL_TINYINT:
-      return value_type::kInt8u;
-    case SQL_SMALLINT:
-      return value_type::kInt16s;
-    case SQL_INTEGER:
-      return value_type::kInt32s;
-    case SQL_BIGINT:  // does not fit 32 bits: read as a number
-    case SQL_DECIMAL:
-    case SQL_NUMERIC:
-    case SQL_REAL:
-    case SQL_FLOAT:
-    case SQL_DOUBLE:
-      return value_type::kNumber;
-    case SQL_TYPE_DATE:
-    case SQL_DATE:  // ODBC 2 code, equal to SQL_DATETIME
-      return value_type::kDate;
-    case SQL_TYPE_TIME:
-    case SQL_TIME:
-      return value_type::kTime;
-    case SQL_TYPE_TIMESTAMP:
-    case SQL_TIMESTAMP:
-      return value_type::kDateTime;
-    case SQL_CHAR:
-    case SQL_VARCHAR:
-    case SQL_WCHAR:
-    case SQL_WVARCHAR:
-    case SQL_GUID:
-      return value_type::kString;
-    case SQL_LONGVARCHAR:
-    case SQL_WLONGVARCHAR:
-      return value_type::kMemo;
-    case SQL_BINARY:
-    case SQL_VARBINARY:
-    case SQL_LONGVARBINARY:
-      return value_type::kBlob;
-    default:
-      return value_type::kUnknown;
+  using odbc::SqlTypeFamily;
+  switch (odbc::FamilyOfSqlType(sqlType)) {
+    case SqlTypeFamily::Bit: return value_type::kBoolean;
+    case SqlTypeFamily::TinyInteger: return value_type::kInt8u;
+    case SqlTypeFamily::SmallInteger: return value_type::kInt16s;
+    case SqlTypeFamily::Integer: return value_type::kInt32s;
+    case SqlTypeFamily::BigInteger:  // does not fit 32 bits: read as a number
+    case SqlTypeFamily::Decimal:
+    case SqlTypeFamily::Floating: return value_type::kNumber;
+    case SqlTypeFamily::Date: return value_type::kDate;
+    case SqlTypeFamily::Time: return value_type::kTime;
+    case SqlTypeFamily::Timestamp: return value_type::kDateTime;
+    case SqlTypeFamily::Character:
+    case SqlTypeFamily::Guid: return value_type::kString;
+    case SqlTypeFamily::LongCharacter: return value_type::kMemo;
+    case SqlTypeFamily::Binary: return value_type::kBlob;
+    case SqlTypeFamily::Other: break;
   }
+  return value_type::kUnknown;
 }
 
 }  // namespace velmora::designer::inhouse

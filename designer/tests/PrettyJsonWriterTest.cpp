@@ -97,6 +97,8 @@ const Shape kShapes[] = {
      }},
 };
 
+void PrintTo(const Shape& c, std::ostream* os) { *os << c.name; }
+
 class PrettyJsonWriterShapes : public ::testing::TestWithParam<Shape> {};
 
 TEST_P(PrettyJsonWriterShapes, WritesTheBytesOfRapidJsonsPrettyWriter) {

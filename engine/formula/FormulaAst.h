@@ -8,6 +8,8 @@
 
 namespace velmora::engine::formula {
 
+struct FormulaFunction;
+
 enum class NodeKind {
   Literal,     // a number, string, date, True, False or Null
   Field,       // {Table.Field}: table, field; slot = the column of the record
@@ -15,7 +17,7 @@ enum class NodeKind {
   SqlExprRef,  // {%Name}: name; slot = the column of the record
   Unary,       // op ("-", "+", "not"), one argument
   Binary,      // op ("+", "mod", "and", "<=", ...), two arguments
-  Call,        // name (folded), arguments; slot = the aggregate's id for Sum/Count/Avg/Min/Max
+  Call,        // name (folded), function, arguments; slot = the aggregate's id for Sum/Count/Avg/Min/Max
 };
 
 struct Node {
@@ -25,6 +27,9 @@ struct Node {
   Text field;  // Field: the field name
   Text op;     // Unary/Binary: the operator, folded
   std::vector<std::unique_ptr<Node>> args;
+  // Call: the function of that name, looked up by the parser; null when the
+  // language has no such function (evaluating the call then gives an Error).
+  const FormulaFunction* function = nullptr;
   int slot = -1;
   bool countAll = false;  // Count(*)
   std::size_t position = 0;  // where the node starts in the text, 0-based

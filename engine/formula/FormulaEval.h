@@ -6,6 +6,7 @@
 #include "engine/LocaleInfo.h"
 #include "engine/ReportRun.h"
 #include "engine/formula/FormulaAst.h"
+#include "engine/formula/FormulaFunctions.h"
 
 namespace velmora::engine::formula {
 
@@ -29,13 +30,6 @@ class EvalContext {
 // The value of node. Never throws for a fault of the formula or its data:
 // those give Error values.
 Value Evaluate(const Node& node, EvalContext& context);
-
-// Whether the function name (folded) with that many arguments is known;
-// when not, fault says why.
-bool CheckFunction(const Text& foldedName, std::size_t argumentCount, Text& fault);
-
-// True for the functions whose value depends on the page (PageNumber, TotalPageCount).
-bool IsPageFunction(TextView foldedName);
 
 // Truth of a value as a condition: True, a non-zero number; nullopt for Null
 // (and for values that are no truth value, such as text).

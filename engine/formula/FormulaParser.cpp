@@ -162,6 +162,7 @@ class Parser {
           auto n = std::make_unique<Node>();
           n->kind = NodeKind::Call;
           n->name = u"between";
+          n->function = FindFunction(n->name);
           n->position = at;
           n->args.push_back(std::move(left));
           n->args.push_back(concatenation());
@@ -373,6 +374,7 @@ class Parser {
     auto n = std::make_unique<Node>();
     n->kind = NodeKind::Call;
     n->name = name;
+    n->function = FindFunction(name);
     n->position = at;
     skipSpace();
     if (i_ < s_.size() && s_[i_] == u'(') {
@@ -404,10 +406,6 @@ class Parser {
 };
 
 }  // namespace
-
-bool IsAggregateName(TextView n) {
-  return n == u"sum" || n == u"count" || n == u"avg" || n == u"min" || n == u"max";
-}
 
 ParseResult ParseFormula(TextView text) {
   if (startsWithIgnoreCase(text, u"formula=")) text.remove_prefix(8);

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/formula/FormulaAst.h"
+#include "engine/formula/FormulaFunctions.h"
 
 namespace velmora::engine::formula {
 
@@ -25,8 +26,5 @@ constexpr int kMaxFormulaNesting = 200;
 // name(args), parenthesised expressions, bare names: functions without
 // arguments, True, False, Null).
 ParseResult ParseFormula(TextView text);
-
-// True for the names of the aggregate functions Sum, Count, Avg, Min, Max (folded).
-bool IsAggregateName(TextView foldedName);
 
 }  // namespace velmora::engine::formula

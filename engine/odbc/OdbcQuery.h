@@ -1,12 +1,14 @@
-// The engine's own ODBC connection and prepared statements: one SELECT
-// prepared once, parameters bound, executed as often as needed, rows read
-// as Values.
+// The engine's connection and prepared statements over the ODBC layer: one
+// SELECT prepared once, parameters bound, executed as often as needed, rows
+// read as Values. Failures of the layer become EngineErrors here.
 #pragma once
 
 #include <memory>
 #include <vector>
 
 #include "engine/Value.h"
+#include "odbc/Connection.h"
+#include "odbc/Statement.h"
 #include "sqlgate/SqlDialect.h"
 
 namespace velmora::engine::odbc {
@@ -27,12 +29,12 @@ enum class ColumnRead {
 
 class Connection {
  public:
-  // Connects to dsn with userId and password (the password buffer is wiped
-  // after use), and makes the session read-only where the server allows it
-  // (SQLite: PRAGMA query_only; PostgreSQL and MariaDB: read-only
-  // transactions for the session). Throws EngineError: data source not
-  // found, login refused, a session that could not be made read-only, or
-  // any other connect failure.
+  // The pooled connection to dsn for userId and password (the one the
+  // designer's catalogue read the tables through, when it did), its session
+  // made read-only where the server allows it (SQLite: PRAGMA query_only;
+  // PostgreSQL and MariaDB: read-only transactions for the session). Throws
+  // EngineError: data source not found, login refused, a session that could
+  // not be made read-only, or any other connect failure.
   Connection(const Text& dsn, const Text& userId, const Text& password);
   ~Connection();
   Connection(const Connection&) = delete;
@@ -40,18 +42,16 @@ class Connection {
 
   // name as a quoted identifier with the driver's quote character
   // (SQLGetInfo SQL_IDENTIFIER_QUOTE_CHAR), the quote doubled inside.
-  Text Quote(TextView name) const;
+  Text Quote(TextView name) const { return shared_->QuoteIdentifier(name); }
+  // The data source name as the report spells it (for messages).
   const Text& DataSource() const { return dsn_; }
   // The server's SQL dialect, from the DBMS name the driver reports.
-  sqlgate::SqlDialect Dialect() const { return dialect_; }
-  void* Handle() const { return dbc_; }
+  sqlgate::SqlDialect Dialect() const { return shared_->Dialect(); }
+  const std::shared_ptr<velmora::odbc::Connection>& Shared() const { return shared_; }
 
  private:
-  void makeReadOnly();
   Text dsn_;
-  void* dbc_ = nullptr;
-  Text quote_ = u"\"";
-  sqlgate::SqlDialect dialect_ = sqlgate::SqlDialect::Generic;
+  std::shared_ptr<velmora::odbc::Connection> shared_;
 };
 
 class Statement {
@@ -79,14 +79,12 @@ class Statement {
   bool FetchRaw(const std::vector<ColumnRead>& reads);
 
  private:
-  struct Parameter;
   ColumnRead decide(std::size_t column);
+  ColumnRead readOf(std::size_t column, ColumnRead asked);
   Connection& connection_;
   Text sql_;
-  void* stmt_ = nullptr;
-  std::vector<std::unique_ptr<Parameter>> parameters_;
+  std::unique_ptr<velmora::odbc::Statement> statement_;
   std::vector<ColumnRead> decided_;
-  std::vector<char16_t> textBuffer_;
 };
 
 }  // namespace velmora::engine::odbc

@@ -125,9 +125,12 @@ TEST(EngineTotals, GroupOnAFormulaSortsWithinTheOuterGroup) {
 }
 
 struct SelectionCase {
+  const char* name;  // the case's name in the test's name
   const char* formula;
   const char* sqlWhere;  // the same selection in SQLite's SQL
 };
+// The case as test listings show its parameter.
+void PrintTo(const SelectionCase& c, std::ostream* out) { *out << c.formula; }
 
 class EngineSelection : public ::testing::TestWithParam<SelectionCase> {};
 
@@ -154,15 +157,18 @@ TEST_P(EngineSelection, PushedDownAndPerRecordSelectTheSameRecords) {
 }
 
 const SelectionCase kSelections[] = {
-    {"{Sales.amount} > 100", "amount > 100"},
-    {"{Sales.amount} > 100 And {Sales.region} = 'north'", "amount > 100 AND region = 'North'"},
-    {"Not ({Sales.qty} <= 3) Or IsNull({Sales.amount})", "NOT (qty <= 3) OR amount IS NULL"},
-    {"{Sales.region} Is Null Or {Sales.amount} >= 250.5", "region IS NULL OR amount >= 250.5"},
-    {"Year({Sales.sold}) = 2024 And {Sales.qty} <> 5", "strftime('%Y', sold) = '2024' AND qty <> 5"},
-    {"-{Sales.amount} < -300 Or 2 > {Sales.qty}", "amount > 300 OR qty < 2"},
-    {"Not IsNull({Sales.amount}) And Not ({Sales.amount} > 50)", "amount IS NOT NULL AND NOT amount > 50"},
+    {"Comparison", "{Sales.amount} > 100", "amount > 100"},
+    {"AndWithText", "{Sales.amount} > 100 And {Sales.region} = 'north'", "amount > 100 AND region = 'North'"},
+    {"NotOrIsNull", "Not ({Sales.qty} <= 3) Or IsNull({Sales.amount})", "NOT (qty <= 3) OR amount IS NULL"},
+    {"IsNullOrDecimal", "{Sales.region} Is Null Or {Sales.amount} >= 250.5", "region IS NULL OR amount >= 250.5"},
+    {"YearFunction", "Year({Sales.sold}) = 2024 And {Sales.qty} <> 5",
+     "strftime('%Y', sold) = '2024' AND qty <> 5"},
+    {"Negation", "-{Sales.amount} < -300 Or 2 > {Sales.qty}", "amount > 300 OR qty < 2"},
+    {"NotIsNullAndNot", "Not IsNull({Sales.amount}) And Not ({Sales.amount} > 50)",
+     "amount IS NOT NULL AND NOT amount > 50"},
 };
-INSTANTIATE_TEST_SUITE_P(Formulas, EngineSelection, ::testing::ValuesIn(kSelections));
+INSTANTIATE_TEST_SUITE_P(Formulas, EngineSelection, ::testing::ValuesIn(kSelections),
+                         [](const ::testing::TestParamInfo<SelectionCase>& info) { return info.param.name; });
 
 // Saves a report with a Lines subreport linked on the sale, returns the main report file.
 std::filesystem::path saveInvoiceLike(const std::filesystem::path& folder, const char* mainName) {

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <map>
 #include <ostream>
+#include <string>
+#include <vector>
 
 #include "engine/DateSerial.h"
 #include "engine/ValueFormat.h"
@@ -49,6 +51,43 @@ std::string show(const char* text) {
 }
 
 class FormulaCases : public ::testing::TestWithParam<Case> {};
+
+// Test names: the formula's names and numbers, its operators spelled out
+// ("1_plus_2_times_3"); a name met earlier in the same list gets the case's
+// position added, as test names must differ.
+std::string nameOf(const char* formula) {
+  static const std::map<char, const char*> kWords = {
+      {'+', "plus"}, {'-', "minus"}, {'*', "times"}, {'/', "over"}, {'\\', "idiv"}, {'^', "pow"},
+      {'&', "amp"},  {'=', "eq"},    {'<', "lt"},    {'>', "gt"},   {'#', "hash"},  {'@', "at"},
+      {'%', "pct"},  {'"', "dq"}};
+  std::string name;
+  auto separate = [&] {
+    if (!name.empty() && name.back() != '_') name += '_';
+  };
+  for (const char* p = formula; *p; ++p) {
+    if (std::isalnum(static_cast<unsigned char>(*p))) {
+      name += *p;
+    } else if (auto word = kWords.find(*p); word != kWords.end()) {
+      separate();
+      name += word->second;
+      name += '_';
+    } else {
+      separate();
+    }
+  }
+  while (!name.empty() && name.back() == '_') name.pop_back();
+  return name.empty() ? "empty" : name;
+}
+
+template <std::size_t N>
+auto NamesOf(const Case (&cases)[N]) {
+  return [&cases](const ::testing::TestParamInfo<Case>& info) {
+    const std::string name = nameOf(info.param.formula);
+    for (std::size_t i = 0; i < info.index; ++i)
+      if (nameOf(cases[i].formula) == name) return name + "_" + std::to_string(info.index);
+    return name;
+  };
+}
 
 TEST_P(FormulaCases, ShowsTheExpectedValue) {
   EXPECT_EQ(show(GetParam().formula), GetParam().shown) << GetParam().formula;
@@ -98,7 +137,7 @@ const Case kOperators[] = {
     {"#7/4/1996# = {t.d}", "True"},
     {"{t.d} - #1996-07-01#", "3"},
 };
-INSTANTIATE_TEST_SUITE_P(Operators, FormulaCases, ::testing::ValuesIn(kOperators));
+INSTANTIATE_TEST_SUITE_P(Operators, FormulaCases, ::testing::ValuesIn(kOperators), NamesOf(kOperators));
 
 const Case kNull[] = {
     {"Null + 1", "<Null>"},
@@ -129,7 +168,7 @@ const Case kNull[] = {
     {"Format({t.z}, '0.00')", "<Null>"},
     {"ToText({t.z})", "\"\""},
 };
-INSTANTIATE_TEST_SUITE_P(Null, FormulaCases, ::testing::ValuesIn(kNull));
+INSTANTIATE_TEST_SUITE_P(Null, FormulaCases, ::testing::ValuesIn(kNull), NamesOf(kNull));
 
 const Case kFunctions[] = {
     {"ToText(PageNumber,0)", "\"3\""},
@@ -233,7 +272,7 @@ const Case kFunctions[] = {
     {"Sgn(0)", "0"},
     {"IsNull(Null)", "True"},
 };
-INSTANTIATE_TEST_SUITE_P(Functions, FormulaCases, ::testing::ValuesIn(kFunctions));
+INSTANTIATE_TEST_SUITE_P(Functions, FormulaCases, ::testing::ValuesIn(kFunctions), NamesOf(kFunctions));
 
 const Case kErrors[] = {
     {"1 +", "#Error"},
@@ -248,7 +287,7 @@ const Case kErrors[] = {
     {"And", "#Error"},
     {"Year('soon')", "#Error"},
 };
-INSTANTIATE_TEST_SUITE_P(Errors, FormulaCases, ::testing::ValuesIn(kErrors));
+INSTANTIATE_TEST_SUITE_P(Errors, FormulaCases, ::testing::ValuesIn(kErrors), NamesOf(kErrors));
 
 // Dates hold the years 100 to 9999; beyond them a date is Access's Overflow.
 // The first case is the fuzzer's: the huge number reached the day arithmetic.
@@ -271,7 +310,7 @@ const Case kDateRange[] = {
     {"DateSerial(10000, 1, 1)", "#Error"},
     {"Year(DateSerial(9999, 12, 31))", "9999"},
 };
-INSTANTIATE_TEST_SUITE_P(DateRange, FormulaCases, ::testing::ValuesIn(kDateRange));
+INSTANTIATE_TEST_SUITE_P(DateRange, FormulaCases, ::testing::ValuesIn(kDateRange), NamesOf(kDateRange));
 
 // Numbers too large for a double: a literal is refused when parsed, and an
 // infinite value (Val of a huge text) is an #Error when formatted.
@@ -286,7 +325,7 @@ const Case kNumberRange[] = {
     {"Format(-1e307, '#,##0%;(0%)')", "#Error"},
     {"Format(0.5, '0%')", "\"50%\""},
 };
-INSTANTIATE_TEST_SUITE_P(NumberRange, FormulaCases, ::testing::ValuesIn(kNumberRange));
+INSTANTIATE_TEST_SUITE_P(NumberRange, FormulaCases, ::testing::ValuesIn(kNumberRange), NamesOf(kNumberRange));
 
 // A NaN or an infinity from the data reaches no integer conversion: every
 // count, position, part or format of one is an #Error.
@@ -298,7 +337,7 @@ const Case kNotFinite[] = {
     {"Format({t.inf}, '0.00')", "#Error"},   {"Format({t.nan}, '0.00E+00')", "#Error"},
     {"DateAdd('d', {t.nan}, {t.d})", "#Error"}, {"Space({t.nan})", "#Error"},
 };
-INSTANTIATE_TEST_SUITE_P(NotFinite, FormulaCases, ::testing::ValuesIn(kNotFinite));
+INSTANTIATE_TEST_SUITE_P(NotFinite, FormulaCases, ::testing::ValuesIn(kNotFinite), NamesOf(kNotFinite));
 
 std::string repeated(const std::string& part, int times) {
   std::string out;
@@ -335,6 +374,64 @@ TEST(FormulaDepth, DeepFormulasAreRefusedAndReasonableOnesEvaluate) {
       EXPECT_TRUE(parsed.root) << toUtf8(parsed.error);
     }
   }
+}
+
+// The table of functions: every entry is found by its name, and calls with
+// fewer or more arguments than it takes are refused by the compiler's check
+// and give an Error when evaluated.
+TEST(FormulaFunctionTable, EveryFunctionIsFoundAndHoldsToItsArgumentCounts) {
+  for (const formula::FormulaFunction& f : formula::FormulaFunctions()) {
+    const Text name(f.name);
+    SCOPED_TRACE(toUtf8(name));
+    EXPECT_EQ(formula::FindFunction(name), &f);  // also: no name twice
+    Text fault;
+    EXPECT_TRUE(formula::CheckFunction(name, static_cast<std::size_t>(f.minArguments), fault));
+    EXPECT_TRUE(formula::CheckFunction(name, static_cast<std::size_t>(f.maxArguments), fault));
+    EXPECT_FALSE(formula::CheckFunction(name, static_cast<std::size_t>(f.maxArguments) + 1, fault));
+    EXPECT_EQ(fault, u"wrong number of arguments to " + name);
+    std::string tooMany = toUtf8(name) + "(";
+    for (int i = 0; i <= f.maxArguments; ++i) tooMany += i == 0 ? "1" : ", 1";
+    EXPECT_EQ(show((tooMany + ")").c_str()), "#Error");
+    if (f.minArguments > 0) {
+      fault.clear();
+      EXPECT_FALSE(formula::CheckFunction(name, static_cast<std::size_t>(f.minArguments) - 1, fault));
+      EXPECT_EQ(fault, u"wrong number of arguments to " + name);
+    }
+  }
+  Text fault;
+  EXPECT_FALSE(formula::CheckFunction(u"nosuchfunction", 1, fault));
+  EXPECT_EQ(fault, u"unknown function nosuchfunction");
+}
+
+TEST(FormulaFunctionTable, TotalsAndPageFunctionsAreTheOnesTheCompilerTreatsApart) {
+  std::vector<std::string> aggregates, page;
+  for (const formula::FormulaFunction& f : formula::FormulaFunctions()) {
+    if (formula::IsAggregateName(f.name)) aggregates.push_back(toUtf8(f.name));
+    if (formula::IsPageFunction(f.name)) page.push_back(toUtf8(f.name));
+  }
+  EXPECT_EQ(aggregates, (std::vector<std::string>{"sum", "count", "avg", "min", "max"}));
+  EXPECT_EQ(page, (std::vector<std::string>{"pagenumber", "totalpagecount"}));
+  EXPECT_FALSE(formula::IsAggregateName(u"Sum"));  // names are compared folded
+  EXPECT_FALSE(formula::IsPageFunction(u"nosuchfunction"));
+}
+
+// The parser looks the function up once and keeps it in the call's node, for
+// every way a call is written: name(args), a bare name, Name$ and Between.
+TEST(FormulaParser, KeepsTheFunctionOfEveryCall) {
+  struct Call {
+    const char* formula;
+    const char16_t* function;  // nullptr: no function of that name
+  };
+  for (const Call& c : {Call{"Left$('abc', 2)", u"left"}, Call{"PageNumber", u"pagenumber"},
+                        Call{"Now()", u"now"}, Call{"1 Between 0 And 2", u"between"},
+                        Call{"Count(*)", u"count"}, Call{"Frobnicate(1)", nullptr}}) {
+    SCOPED_TRACE(c.formula);
+    const auto parsed = formula::ParseFormula(fromUtf8(c.formula));
+    ASSERT_TRUE(parsed.root) << toUtf8(parsed.error);
+    EXPECT_EQ(parsed.root->kind, NodeKind::Call);
+    EXPECT_EQ(parsed.root->function, c.function ? formula::FindFunction(c.function) : nullptr);
+  }
+  EXPECT_EQ(show("Frobnicate(1)"), "#Error");
 }
 
 TEST(FormulaParser, NamesTheFaultAndItsPosition) {

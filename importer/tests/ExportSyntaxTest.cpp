@@ -2,6 +2,7 @@
 // header and trailer, and the refusals with their line numbers.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "importer/ExportSyntax.h"
@@ -18,6 +19,8 @@ struct StringCase {
   const char* name;
   const char* lines;  // property lines of the report block
   const char* expected;
+  // Test titles show the case by its name.
+  friend void PrintTo(const StringCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class StringValues : public ::testing::TestWithParam<StringCase> {};
@@ -129,6 +132,8 @@ struct RefusalCase {
   std::int32_t number;
   const char* where;  // "line N" expected in the message
   const char* says;   // a part of the message
+  // Test titles show the case by its name.
+  friend void PrintTo(const RefusalCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class Refusals : public ::testing::TestWithParam<RefusalCase> {};

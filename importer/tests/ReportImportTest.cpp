@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 
 #include "importer/GroupExpressions.h"
@@ -89,8 +90,11 @@ TEST(ReportImport, PropertyComesFromOwnLineThenDefaultBlockThenAccess) {
 }
 
 struct BorderCase {
+  const char* name;
   const char* lines;
   const char* borderStyle;
+  // Test titles show the case by its name.
+  friend void PrintTo(const BorderCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class Borders : public ::testing::TestWithParam<BorderCase> {};
@@ -104,15 +108,16 @@ TEST_P(Borders, BecomeTheConvertersBorderStyle) {
 
 INSTANTIATE_TEST_SUITE_P(
     Styles, Borders,
-    ::testing::Values(BorderCase{"", "1"},                                       // solid by default
-                      BorderCase{"OldBorderStyle =0\n", "0"},                    // transparent
-                      BorderCase{"BorderLineStyle =0\n", "1"},                   // solid
-                      BorderCase{"BorderLineStyle =1\n", "2"},                   // dashes
-                      BorderCase{"BorderLineStyle =3\n", "4"},                   // dots
-                      BorderCase{"BorderLineStyle =7\n", "8"},                   // double solid
-                      BorderCase{"OldBorderStyle =0\nBorderLineStyle =3\n", "0"},
-                      BorderCase{"OldBorderStyle =4\n", "4"},                    // an old export's line style
-                      BorderCase{"BorderStyle =6\n", "6"}));
+    ::testing::Values(BorderCase{"SolidByDefault", "", "1"},
+                      BorderCase{"Transparent", "OldBorderStyle =0\n", "0"},
+                      BorderCase{"Solid", "BorderLineStyle =0\n", "1"},
+                      BorderCase{"Dashes", "BorderLineStyle =1\n", "2"},
+                      BorderCase{"Dots", "BorderLineStyle =3\n", "4"},
+                      BorderCase{"DoubleSolid", "BorderLineStyle =7\n", "8"},
+                      BorderCase{"TransparentWinsOverTheLineStyle", "OldBorderStyle =0\nBorderLineStyle =3\n", "0"},
+                      BorderCase{"AnOldExportsLineStyle", "OldBorderStyle =4\n", "4"},
+                      BorderCase{"PlainBorderStyleAsItIs", "BorderStyle =6\n", "6"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ReportImport, ReportPropertiesFromRecordSourceFilterSortAndPrinterBlobs) {
   std::string devModeW(220, '\0');
@@ -237,10 +242,13 @@ TEST(ReportImport, GroupsBeyondTheFifthOnlySortAndTheirSectionsAreLeftOut) {
 }
 
 struct GroupOnCase {
+  const char* name;
   const char* source;
   int groupOn;
   int interval;
   const char* field;
+  // Test titles show the case by its name.
+  friend void PrintTo(const GroupOnCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class GroupOn : public ::testing::TestWithParam<GroupOnCase> {};
@@ -253,23 +261,25 @@ TEST_P(GroupOn, BecomesAnExpressionTheConverterTranslates) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, GroupOn,
-    ::testing::Values(GroupOnCase{"Date envoi", 0, 1, "Date envoi"},
-                      GroupOnCase{"=Year([D])", 0, 1, "=Year([D])"},
-                      GroupOnCase{"Name", 1, 2, "=Left([Name],2)"},
-                      GroupOnCase{"D", 2, 1, "=Year([D])"},
-                      GroupOnCase{"D", 2, 5, "=Int(Year([D])/5)*5"},
-                      GroupOnCase{"D", 3, 1, "=Year([D])*100+DatePart(\"q\",[D])"},
-                      GroupOnCase{"D", 4, 1, "=Year([D])*100+Month([D])"},
-                      GroupOnCase{"D", 4, 3, "=Year([D])*100+Int((Month([D])-1)/3)*3+1"},
-                      GroupOnCase{"D", 5, 1, "=Year([D])*100+DatePart(\"ww\",[D])"},
-                      GroupOnCase{"D", 6, 1, "=DateValue([D])"},
-                      GroupOnCase{"D", 6, 7, "=Int(CLng(DateValue([D]))/7)*7"},
-                      GroupOnCase{"D", 7, 1, "=DateValue([D])+TimeSerial(Hour([D]),0,0)"},
-                      GroupOnCase{"D", 8, 15, "=DateValue([D])+TimeSerial(Hour([D]),Int(Minute([D])/15)*15,0)"},
-                      GroupOnCase{"Amount", 9, 1000, "=Int([Amount]/1000)*1000"},
-                      GroupOnCase{"=[A]+[B]", 9, 10, "=Int(([A]+[B])/10)*10"},
-                      GroupOnCase{"[Montant]", 9, 0, "=Int([Montant]/1)*1"},
-                      GroupOnCase{"X", 12, 1, "X"}));
+    ::testing::Values(GroupOnCase{"EachValueOfAField", "Date envoi", 0, 1, "Date envoi"},
+                      GroupOnCase{"EachValueOfAnExpression", "=Year([D])", 0, 1, "=Year([D])"},
+                      GroupOnCase{"PrefixCharacters", "Name", 1, 2, "=Left([Name],2)"},
+                      GroupOnCase{"Year", "D", 2, 1, "=Year([D])"},
+                      GroupOnCase{"FiveYears", "D", 2, 5, "=Int(Year([D])/5)*5"},
+                      GroupOnCase{"Quarter", "D", 3, 1, "=Year([D])*100+DatePart(\"q\",[D])"},
+                      GroupOnCase{"Month", "D", 4, 1, "=Year([D])*100+Month([D])"},
+                      GroupOnCase{"ThreeMonths", "D", 4, 3, "=Year([D])*100+Int((Month([D])-1)/3)*3+1"},
+                      GroupOnCase{"Week", "D", 5, 1, "=Year([D])*100+DatePart(\"ww\",[D])"},
+                      GroupOnCase{"Day", "D", 6, 1, "=DateValue([D])"},
+                      GroupOnCase{"SevenDays", "D", 6, 7, "=Int(CLng(DateValue([D]))/7)*7"},
+                      GroupOnCase{"Hour", "D", 7, 1, "=DateValue([D])+TimeSerial(Hour([D]),0,0)"},
+                      GroupOnCase{"FifteenMinutes", "D", 8, 15,
+                                  "=DateValue([D])+TimeSerial(Hour([D]),Int(Minute([D])/15)*15,0)"},
+                      GroupOnCase{"Interval", "Amount", 9, 1000, "=Int([Amount]/1000)*1000"},
+                      GroupOnCase{"IntervalOfAnExpression", "=[A]+[B]", 9, 10, "=Int(([A]+[B])/10)*10"},
+                      GroupOnCase{"IntervalZeroIsOne", "[Montant]", 9, 0, "=Int([Montant]/1)*1"},
+                      GroupOnCase{"UnknownGroupOnKeepsTheField", "X", 12, 1, "X"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ReportImport, ControlsAreFlattenedInFileOrderWithTheirOwnKinds) {
   const std::string controls =

@@ -1,6 +1,7 @@
 // The order of the report list: subreports first, cycles reported and broken.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,8 @@ struct OrderCase {
   std::vector<ReportNode> nodes;
   std::vector<std::string> order;
   std::size_t messages;
+  // Test titles show the case by its name.
+  friend void PrintTo(const OrderCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class Order : public ::testing::TestWithParam<OrderCase> {};

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "migrate/MigrateCommand.h"
 
@@ -24,7 +26,7 @@ TEST(MigrateCommand, RefusesBadCommandLinesWithStatus2) {
       {{"a.mdb", "sqlite:x.db", "--batch", "0"}, "--batch"},
       {{"a.mdb", "sqlite:x.db", "--batch", "12x"}, "--batch"},
       {{"a.mdb", "--dsn"}, "--dsn needs a value"},
-      {{"a.mdb", "sqlite:x.db", "--frobnicate"}, "unknown option --frobnicate"},
+      {{"a.mdb", "sqlite:x.db", "--frobnicate"}, "unknown option '--frobnicate'"},
       {{"a.mdb", "--print-sql", "--dialect", "oracle"}, "--dialect"},
       {{"a.mdb", "sqlite:x.db", "--dialect", "postgresql"}, "no other --dialect"},
       {{"--queries-from"}, "--queries-from needs a value"},
@@ -38,6 +40,59 @@ TEST(MigrateCommand, RefusesBadCommandLinesWithStatus2) {
     EXPECT_EQ(out.str(), "");
   }
 }
+
+// --help, --version and unknown options are answered as every program
+// answers them.
+struct StandardCase {
+  const char* name;
+  std::vector<std::string> arguments;
+  int status;
+  const char* out;  // the start of standard output
+  const char* err;  // all of standard error
+};
+
+// The arguments, as a shell would take them.
+void PrintTo(const StandardCase& c, std::ostream* os) {
+  for (const std::string& a : c.arguments) *os << (&a == &c.arguments.front() ? "" : " ") << a;
+}
+
+class MigrateStandardOptions : public ::testing::TestWithParam<StandardCase> {};
+
+TEST_P(MigrateStandardOptions, AreAnsweredAsInEveryProgram) {
+  const StandardCase& c = GetParam();
+  std::ostringstream out, err;
+  EXPECT_EQ(RunMigrateCommand(c.arguments, out, err, false), c.status);
+  EXPECT_EQ(out.str().substr(0, std::string(c.out).size()), c.out);
+  if (std::string(c.out).empty()) {
+    EXPECT_EQ(out.str(), "");
+  }
+  EXPECT_EQ(err.str(), c.err);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, MigrateStandardOptions,
+    ::testing::Values(
+        StandardCase{"Help", {"--help"}, kExitComplete, "Usage: velmora-migrate SOURCE sqlite:FILE [options]\n", ""},
+        StandardCase{"ShortHelp", {"a.mdb", "-h"}, kExitComplete, "Usage: velmora-migrate", ""},
+        StandardCase{"Version", {"--version"}, kExitComplete, "velmora-migrate " VELMORA_EXPECTED_VERSION "\n", ""},
+        StandardCase{"VersionAfterOptions", {"a.mdb", "sqlite:x.db", "--quiet", "--version"}, kExitComplete,
+                     "velmora-migrate " VELMORA_EXPECTED_VERSION "\n", ""},
+        StandardCase{"UnknownOption",
+                     {"a.mdb", "sqlite:x.db", "--frobnicate"},
+                     kExitUsage,
+                     "",
+                     "velmora-migrate: unknown option '--frobnicate'\nTry 'velmora-migrate --help'.\n"},
+        StandardCase{"UnknownOptionWithValue",
+                     {"--colour=blue", "a.mdb"},
+                     kExitUsage,
+                     "",
+                     "velmora-migrate: unknown option '--colour'\nTry 'velmora-migrate --help'.\n"},
+        StandardCase{"UnknownBeforeHelp",
+                     {"--frobnicate", "--help"},
+                     kExitUsage,
+                     "",
+                     "velmora-migrate: unknown option '--frobnicate'\nTry 'velmora-migrate --help'.\n"}),
+    [](const ::testing::TestParamInfo<StandardCase>& info) { return std::string(info.param.name); });
 
 TEST(MigrateCommand, HelpDocumentsEveryExitStatus) {
   std::ostringstream out, err;

@@ -10,8 +10,8 @@
 
 #include "designer/inhouse/Objects.h"
 #include "pages/PagesError.h"
-#include "pages/PdfTarget.h"
-#include "pages/PngTarget.h"
+#include "pages/qt/PdfTarget.h"
+#include "pages/qt/PngTarget.h"
 #include "pages/tests/PagesTestSupport.h"
 
 namespace velmora::pages::test {
@@ -132,20 +132,22 @@ TEST_F(BadInputTest, OutputInAMissingOrReadOnlyFolderIsAClearError) {
   chmod(readOnly.c_str(), 0555);
   if (geteuid() == 0) readOnly = "/proc";
 
+  Notes notes;
   for (const std::string& folder : {missing, readOnly}) {
     SCOPED_TRACE(folder);
     const std::string pdf = folder + "/out.pdf";
     std::string message = ExpectPagesError(pages_errnum::kCannotWrite, [&] {
-      PdfTarget target(QString::fromStdString(pdf), geometry, QStringLiteral("t"));
+      PdfTarget target(QString::fromStdString(pdf), geometry, QStringLiteral("t"), notes);
     });
     EXPECT_NE(message.find("cannot write " + pdf), std::string::npos) << message;
     message = ExpectPagesError(pages_errnum::kCannotWrite, [&] {
-      PngTarget target(QString::fromStdString(folder), geometry, 96);
-      RenderPages(*report, geometry, FakeRun(*report, {{u"D"}}), target, *std::make_unique<Notes>());
+      PngTarget target(QString::fromStdString(folder), geometry, 96, notes);
+      RenderPages(*report, geometry, FakeRun(*report, {{u"D"}}), target);
     });
     EXPECT_NE(message.find(folder), std::string::npos) << message;
   }
-  ExpectPagesError(pages_errnum::kBadDpi, [&] { PngTarget(QString::fromStdString(dir.path().string()), geometry, 5); });
+  ExpectPagesError(pages_errnum::kBadDpi,
+                   [&] { PngTarget(QString::fromStdString(dir.path().string()), geometry, 5, notes); });
   ExpectPagesError(pages_errnum::kBadPaper, [&] { ParsePaper("A3"); });
   EXPECT_EQ(ParsePaper("a4"), Paper::A4);
   EXPECT_EQ(ParsePaper("LEGAL"), Paper::Legal);
@@ -157,10 +159,10 @@ TEST_F(BadInputTest, AFailedRunLeavesNoPartialPdfAndKeepsAnOldOne) {
   const PageGeometry geometry = ComputeGeometry(report->Settings(), Paper::Letter);
   const auto path = dir.write("old.pdf", "old contents");
   {
-    PdfTarget target(QString::fromStdString(path.string()), geometry, QStringLiteral("t"));
     Notes notes;
+    PdfTarget target(QString::fromStdString(path.string()), geometry, QStringLiteral("t"), notes);
     EXPECT_THROW(RenderPages(*report, geometry, [](engine::RunSink&) { throw std::runtime_error("query failed"); },
-                             target, notes),
+                             target),
                  std::runtime_error);
   }
   std::ifstream in(path);

@@ -6,7 +6,6 @@
 #include <QImage>
 
 #include "designer/inhouse/Objects.h"
-#include "pages/Palette.h"
 #include "pages/tests/PagesTestSupport.h"
 
 namespace velmora::pages::test {
@@ -27,26 +26,6 @@ void expectColour(const QImage& image, int x, int y, QColor expected, const char
 }
 
 constexpr std::int32_t rgb(int r, int g, int b) { return r + 256 * g + 65536 * b; }
-
-TEST(PaletteTest, AccessAndSystemColourNumbers) {
-  struct Case {
-    std::int32_t number;
-    QColor colour;
-  };
-  const Case cases[] = {
-      {0, QColor(0, 0, 0)},
-      {255, QColor(255, 0, 0)},
-      {rgb(0, 128, 0), QColor(0, 128, 0)},
-      {8388608, QColor(0, 0, 128)},
-      {16777215, QColor(255, 255, 255)},
-      {static_cast<std::int32_t>(0x80000005u), QColor(255, 255, 255)},  // window background
-      {static_cast<std::int32_t>(0x80000008u), QColor(0, 0, 0)},        // window text
-      {static_cast<std::int32_t>(0x8000000Fu), QColor(0xD4, 0xD0, 0xC8)},  // button face
-      {static_cast<std::int32_t>(0x80000012u), QColor(0, 0, 0)},           // button text
-      {static_cast<std::int32_t>(0x800000FFu), QColor(0, 0, 0)},           // unknown index
-  };
-  for (const Case& c : cases) EXPECT_EQ(ColourFromNumber(c.number), c.colour) << c.number;
-}
 
 class DrawingTest : public ::testing::Test {
  protected:

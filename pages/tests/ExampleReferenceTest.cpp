@@ -16,7 +16,7 @@
 
 #include "engine/ReportRun.h"
 #include "pages/PageRun.h"
-#include "pages/PngTarget.h"
+#include "pages/qt/PngTarget.h"
 #include "testing/TestDataSource.h"
 
 namespace velmora::pages::test {
@@ -94,11 +94,11 @@ TEST(ExampleReferenceTest, EveryExampleReportDrawsAsItsReference) {
     options.password = u"";
     std::vector<std::string> warnings;
     Notes notes;
-    PngTarget target(QString::fromStdString(pages.string()), geometry, kDpi);
+    PngTarget target(QString::fromStdString(pages.string()), geometry, kDpi, notes);
     const PageRunResult result = RenderPages(
         *report, geometry,
         EngineRun(*report, options, [&](const engine::RunWarning& w) { warnings.push_back(toUtf8(w.message)); }),
-        target, notes);
+        target);
     EXPECT_TRUE(warnings.empty()) << warnings.front();
     ++reports;
     for (int page = 1; page <= result.pages; ++page) {

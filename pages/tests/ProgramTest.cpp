@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "pages/FontResolver.h"
+#include "pages/qt/FontResolver.h"
 #include "pages/tests/PagesTestSupport.h"
 
 namespace velmora::pages::test {
@@ -96,23 +96,27 @@ TEST(FontResolverTest, InstalledFamiliesStayAndMissingOnesAreNotedOnce) {
   std::vector<std::string> lines;
   Notes notes([&](const std::string& line) { lines.push_back(line); });
   FontResolver fonts(notes);
-  designer::DesignerFont font;
-  font.SetName(u"DejaVu Sans");
-  EXPECT_EQ(fonts.Resolve(font).family(), QStringLiteral("DejaVu Sans"));
-  font.SetName(u"dejavu sans");
-  fonts.Resolve(font);
+  EXPECT_EQ(fonts.Family(u"DejaVu Sans"), u"DejaVu Sans");
+  EXPECT_EQ(fonts.Family(u"dejavu sans"), u"dejavu sans");
   EXPECT_TRUE(lines.empty());
-  font.SetName(u"No Such Font Family");
-  const QString standIn = fonts.Resolve(font).family();
-  EXPECT_FALSE(standIn.isEmpty());
-  font.SetSize(20);
-  font.SetBold(true);
-  EXPECT_EQ(fonts.Resolve(font).family(), standIn);
-  EXPECT_EQ(fonts.Resolve(font).pixelSize(), 400);  // 20 points in twips
-  EXPECT_EQ(fonts.Resolve(font).weight(), QFont::Bold);
+  const Text standIn = fonts.Family(u"No Such Font Family");
+  EXPECT_FALSE(standIn.empty());
+  EXPECT_EQ(fonts.Family(u"No Such Font Family"), standIn);
   ASSERT_EQ(lines.size(), 1u);
-  EXPECT_EQ(lines[0], "font \"No Such Font Family\" is not installed; \"" + standIn.toStdString() +
+  EXPECT_EQ(lines[0], "font \"No Such Font Family\" is not installed; \"" + toUtf8(standIn) +
                           "\" stands in for it");
+
+  FontSpec bold{standIn, 20, 700};
+  const QFont& font = fonts.Resolve(bold);
+  EXPECT_EQ(font.family().toStdU16String(), standIn);
+  EXPECT_EQ(font.pixelSize(), 400);  // 20 points in twips
+  EXPECT_EQ(font.weight(), QFont::Bold);
+  EXPECT_FALSE(font.italic());
+  bold.italic = true;
+  bold.underline = true;
+  EXPECT_TRUE(fonts.Resolve(bold).italic());
+  EXPECT_TRUE(fonts.Resolve(bold).underline());
+  EXPECT_EQ(lines.size(), 1u);
 }
 
 }  // namespace

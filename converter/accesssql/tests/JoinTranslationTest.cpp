@@ -23,6 +23,8 @@ struct JoinCase {
   bool logsFailure;
 };
 
+void PrintTo(const JoinCase& c, std::ostream* os) { *os << c.name; }
+
 class TranslateJoinsTable : public ::testing::TestWithParam<JoinCase> {};
 
 TEST_P(TranslateJoinsTable, FillsTablesAndLinks) {

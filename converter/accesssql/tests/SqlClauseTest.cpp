@@ -18,6 +18,8 @@ struct ClauseCase {
   const char16_t* reportedKeyword;
 };
 
+void PrintTo(const ClauseCase& c, std::ostream* os) { *os << c.name; }
+
 class GetSqlClauseTable : public ::testing::TestWithParam<ClauseCase> {};
 
 TEST_P(GetSqlClauseTable, CutsClause) {
@@ -73,6 +75,8 @@ struct JoinPartCase {
   const char16_t* reportedKeyword;
   std::int16_t position;
 };
+
+void PrintTo(const JoinPartCase& c, std::ostream* os) { *os << c.name; }
 
 class GetJoinPartTable : public ::testing::TestWithParam<JoinPartCase> {};
 

@@ -190,6 +190,73 @@ TEST_F(ConverterRun, EveryVariantAnswersHelpAndVersion) {
   }
 }
 
+// The standard options, in every variant. "@" stands for the program's name.
+struct OptionCase {
+  const char* name;
+  std::vector<std::string> arguments;
+  int status;
+  const char* out;  // the start of standard output
+  const char* err;  // all of standard error
+};
+
+// The arguments, as a shell would take them.
+void PrintTo(const OptionCase& c, std::ostream* os) {
+  for (const std::string& a : c.arguments) *os << (&a == &c.arguments.front() ? "" : " ") << a;
+}
+
+std::string withProgramName(std::string text, const std::string& program) {
+  for (std::size_t at = text.find('@'); at != std::string::npos; at = text.find('@', at + program.size()))
+    text.replace(at, 1, program);
+  return text;
+}
+
+struct ConverterOptions : ConverterRun, ::testing::WithParamInterface<OptionCase> {};
+
+TEST_P(ConverterOptions, AreAnsweredAsInEveryProgramAndConvertNothing) {
+  const OptionCase& c = GetParam();
+  for (const char* program : {VELMORA85_PROGRAM, VELMORA9_PROGRAM, VELMORA11_PROGRAM}) {
+    const std::string name = fs::path(program).filename().string();
+    SCOPED_TRACE(name);
+    work.write("list.txt", "");
+    const ProgramResult r = Run(c.arguments, program);
+    EXPECT_EQ(r.status, c.status);
+    const std::string out = withProgramName(c.out, name);
+    EXPECT_EQ(r.out.substr(0, out.size()), out);
+    if (out.empty()) {
+      EXPECT_EQ(r.out, "");
+    }
+    EXPECT_EQ(r.err, withProgramName(c.err, name));
+    EXPECT_FALSE(fs::exists(work.path() / "ReportConversion.txt"));
+    EXPECT_TRUE(fs::exists(Path("list.txt")));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Standard, ConverterOptions,
+    ::testing::Values(OptionCase{"Help", {"--help"}, 0, "Usage: @ REPORT-LIST-FILE\n", ""},
+                      OptionCase{"ShortHelp", {"-h"}, 0, "Usage: @ REPORT-LIST-FILE\n", ""},
+                      OptionCase{"HelpBeforeMoreWords", {"--help", "list.txt"}, 0, "Usage: @ REPORT-LIST-FILE\n", ""},
+                      OptionCase{"Version", {"--version"}, 0, "@ " VELMORA_VERSION "\n", ""},
+                      OptionCase{"UnknownOption", {"--frobnicate"}, 2, "",
+                                 "@: unknown option '--frobnicate'\nTry '@ --help'.\n"},
+                      OptionCase{"UnknownOptionBeforeAList", {"--leave-lyt=yes", "list.txt"}, 2, "",
+                                 "@: unknown option '--leave-lyt=yes'\nTry '@ --help'.\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Only a first argument starting with "--" (or -h) is an option: a list
+// whose name starts with a single "-", and a path that merely holds
+// "--help" after its first word, are converted or refused as before.
+TEST_F(ConverterRun, ListPathsThatLookLikeOptionsAreStillPaths) {
+  work.write("-list.txt", "");
+  EXPECT_EQ(Run({"-list.txt"}).status, 0);
+  EXPECT_EQ(Log(), std::string(kHeader) + "-list.txt\r\n" + kDone);
+  fs::remove(Path("ReportConversion.txt"));
+  const ProgramResult r = Run({"list.txt", "--help"});
+  EXPECT_EQ(r.status, 3);
+  EXPECT_EQ(r.out, "");
+  EXPECT_NE(r.err.find("Command-line argument 'list.txt --help' is invalid."), std::string::npos) << r.err;
+}
+
 TEST_F(ConverterRun, EveryVariantConverts) {
   for (const char* program : {VELMORA85_PROGRAM, VELMORA9_PROGRAM}) {
     const std::string list = work.write("list.txt", "").string();
@@ -341,6 +408,8 @@ struct InterruptCase {
   int status;
   const char* name;
 };
+
+void PrintTo(const InterruptCase& c, std::ostream* os) { *os << c.name; }
 
 struct ConverterInterrupt : ConverterRun, ::testing::WithParamInterface<InterruptCase> {};
 

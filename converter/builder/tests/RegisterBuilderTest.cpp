@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "access/ControlKinds.h"
 #include "converter/builder/RegisterBuilder.h"
 #include "testing/BuilderFixture.h"
 
@@ -51,6 +52,16 @@ TEST_F(RegisterBuilderTest, EveryControlKindReachesItsCreator) {
   EXPECT_NE(dynamic_cast<designer::BoxObject*>(&detail.ObjectAt(4)), nullptr);
   EXPECT_NE(dynamic_cast<designer::SubreportObject*>(&detail.ObjectAt(5)), nullptr);
   EXPECT_EQ(Log(), "");
+}
+
+// The importer counts a kind as passed over by the same table the builder
+// registers its creators from.
+TEST_F(RegisterBuilderTest, CreatorsAreRegisteredForTheConvertedKindsOnly) {
+  for (const access::ControlKindFact& kind : access::ControlKinds()) {
+    SCOPED_TRACE(std::string(kind.name.Utf8()));
+    EXPECT_EQ(table.controlCreators.find(Text(kind.name.Utf16())) != nullptr, kind.converted);
+    EXPECT_EQ(static_cast<bool>(CreatorOf(kind.kind)), kind.converted);
+  }
 }
 
 // Found by fuzzing: replacements that grow an expression past what the

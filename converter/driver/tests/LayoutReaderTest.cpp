@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "converter/driver/ConvertLytReports.h"
 #include "converter/driver/tests/DriverTestSupport.h"
 #include "testing/TestDataSource.h"
@@ -64,6 +66,8 @@ struct ValueCase {
   const char* name;
   std::vector<std::string> propertyLines;
   std::string expected;  // the block's properties as " k=v" pairs
+  // Test titles show the case by its name.
+  friend void PrintTo(const ValueCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class PropertyValues : public ::testing::TestWithParam<ValueCase> {};
@@ -189,7 +193,7 @@ TEST(ConvertLytReport, EmptyFileFailsReadingItsHeader) {
 }
 
 TEST(ReadPropertyBlock, StopsAtTheBlockStartAndReturnsIt) {
-  LineReader file(u"  A = 1\r\n  Begin Label L\r\n  B = 2\r\n");
+  access::LineReader file(u"  A = 1\r\n  Begin Label L\r\n  B = 2\r\n");
   Text current;
   const PropertySet properties = ReadPropertyBlock(file, current);
   ASSERT_EQ(properties.size(), 1u);
@@ -199,7 +203,7 @@ TEST(ReadPropertyBlock, StopsAtTheBlockStartAndReturnsIt) {
 }
 
 TEST(ReadPropertyBlock, AtTheEndOfTheFileHoldsTheLastLineRead) {
-  LineReader file(u"  A = 1\r\n  B = 2");
+  access::LineReader file(u"  A = 1\r\n  B = 2");
   Text current;
   const PropertySet properties = ReadPropertyBlock(file, current);
   EXPECT_EQ(properties.size(), 2u);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <stdexcept>
 
 #include "converter/core/FailureSteps.h"
@@ -125,6 +126,8 @@ struct SectionCase {
   std::vector<Text> itemRequests;
   std::vector<Text> findRequests;
   const char* createdIn;
+  // Test titles show the case by its name.
+  friend void PrintTo(const SectionCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class SectionRequests : public Dispatch, public ::testing::WithParamInterface<SectionCase> {};
@@ -209,6 +212,8 @@ struct SkipCase {
   bool operationError;  // the step throws an OperationError, else std::logic_error
   bool thrownOn;
   const char* log;
+  // Test titles show the case by its name.
+  friend void PrintTo(const SkipCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class SkippingFailure : public Dispatch, public ::testing::WithParamInterface<SkipCase> {};

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+
+#include <ostream>
 #include <stdlib.h>
 
 #include <algorithm>
@@ -74,6 +76,8 @@ struct LeaveCase {
   const char* name;
   const char* iniContent;  // nullptr: no settings file
   bool kept;
+  // Test titles show the case by its name.
+  friend void PrintTo(const LeaveCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class LeaveLytSetting : public ListRun, public ::testing::WithParamInterface<LeaveCase> {};
@@ -186,8 +190,11 @@ TEST(LoadDefaultProperties, HoldsTheTwentyTwoDefaultsInOrder) {
 }
 
 struct FolderCase {
+  const char* name;
   const char16_t* listPath;
   const char16_t* folder;
+  // Test titles show the case by its name.
+  friend void PrintTo(const FolderCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class OutputFolder : public ::testing::TestWithParam<FolderCase> {};
@@ -196,13 +203,15 @@ TEST_P(OutputFolder, IsThePathUpToItsLastSeparator) {
   EXPECT_EQ(OutputFolderOf(GetParam().listPath), GetParam().folder);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, OutputFolder,
-                         ::testing::Values(FolderCase{u"C:\\Reports\\list.txt", u"C:\\Reports\\"},
-                                           FolderCase{u"/srv/reports.v2/list.txt", u"/srv/reports.v2/"},
-                                           FolderCase{u"list.txt", u""},
-                                           FolderCase{u"a\\b/c.txt", u"a\\b/"},
-                                           FolderCase{u"a/b\\c.txt", u"a/b\\"},
-                                           FolderCase{u"/list", u"/"}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OutputFolder,
+    ::testing::Values(FolderCase{"WindowsPath", u"C:\\Reports\\list.txt", u"C:\\Reports\\"},
+                      FolderCase{"PointInAFolderName", u"/srv/reports.v2/list.txt", u"/srv/reports.v2/"},
+                      FolderCase{"NoFolder", u"list.txt", u""},
+                      FolderCase{"SlashAfterBackslash", u"a\\b/c.txt", u"a\\b/"},
+                      FolderCase{"BackslashAfterSlash", u"a/b\\c.txt", u"a/b\\"},
+                      FolderCase{"Root", u"/list", u"/"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LogStatus, FailedWriteShowsTheErrorBoxAndKeepsThePreviousStatus) {
   RecordingPlatform platform;

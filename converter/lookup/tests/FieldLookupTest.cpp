@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "testing/ReportFixtures.h"
+#include "testing/TestNames.h"
 
 namespace velmora {
 namespace {
@@ -12,10 +13,13 @@ namespace {
 using testing::LookupContext;
 
 struct SplitCase {
+  const char* name;
   const char* text;
   const char* table;
   const char* field;
 };
+
+void PrintTo(const SplitCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
 
 class SplitTableFieldTest : public ::testing::TestWithParam<SplitCase> {};
 
@@ -30,20 +34,24 @@ TEST_P(SplitTableFieldTest, SplitsAtTheFirstDotOutsideQuotes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, SplitTableFieldTest,
-    ::testing::Values(SplitCase{"Orders.Amount", "Orders", "Amount"},
-                      SplitCase{"Amount", "", "Amount"},
-                      SplitCase{" Orders . Amount ", "Orders", "Amount"},
-                      SplitCase{"[Order Details].[Unit Price]", "Order Details", "Unit Price"},
-                      SplitCase{"[Unit Price]", "", "Unit Price"},
-                      SplitCase{".Amount", "", "Amount"},
-                      SplitCase{"db.Orders.Amount", "db", "Orders"},
-                      SplitCase{"\"a.b\".c", "\"a.b\"", "c"},
-                      SplitCase{"", "", ""}));
+    ::testing::Values(SplitCase{"TableAndField", "Orders.Amount", "Orders", "Amount"},
+                      SplitCase{"FieldOnly", "Amount", "", "Amount"},
+                      SplitCase{"SpacesAroundTheDot", " Orders . Amount ", "Orders", "Amount"},
+                      SplitCase{"Brackets", "[Order Details].[Unit Price]", "Order Details", "Unit Price"},
+                      SplitCase{"BracketedFieldOnly", "[Unit Price]", "", "Unit Price"},
+                      SplitCase{"EmptyTable", ".Amount", "", "Amount"},
+                      SplitCase{"ThreeParts", "db.Orders.Amount", "db", "Orders"},
+                      SplitCase{"DotInQuotes", "\"a.b\".c", "\"a.b\"", "c"},
+                      SplitCase{"EmptyText", "", "", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct JoinCase {
+  const char* name;
   const char* op;
   int type;
 };
+
+void PrintTo(const JoinCase& c, std::ostream* os) { *os << '"' << c.op << '"'; }
 
 class MapJoinOperatorTest : public ::testing::TestWithParam<JoinCase> {};
 
@@ -52,12 +60,14 @@ TEST_P(MapJoinOperatorTest, GivesTheLinkJoinType) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Operators, MapJoinOperatorTest,
-                         ::testing::Values(JoinCase{"=", 4}, JoinCase{"=+", 5}, JoinCase{"+=", 6},
-                                           JoinCase{"= (+)", 5}, JoinCase{"(+) =", 6},
-                                           JoinCase{">", 8}, JoinCase{">=", 10}, JoinCase{"<", 9},
-                                           JoinCase{"<=", 11}, JoinCase{"<>", 12},
-                                           JoinCase{"", 4}, JoinCase{"like", 4},
-                                           JoinCase{"= (+ )", 4}));
+                         ::testing::Values(JoinCase{"Equal", "=", 4}, JoinCase{"LeftOuter", "=+", 5},
+                                           JoinCase{"RightOuter", "+=", 6}, JoinCase{"LeftOuterOracle", "= (+)", 5},
+                                           JoinCase{"RightOuterOracle", "(+) =", 6}, JoinCase{"Greater", ">", 8},
+                                           JoinCase{"GreaterOrEqual", ">=", 10}, JoinCase{"Less", "<", 9},
+                                           JoinCase{"LessOrEqual", "<=", 11}, JoinCase{"NotEqual", "<>", 12},
+                                           JoinCase{"Empty", "", 4}, JoinCase{"Like", "like", 4},
+                                           JoinCase{"SpaceInsideOracleMark", "= (+ )", 4}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FindTableTest, FindsByNameOrAliasIgnoringCase) {
   LookupContext lookup({u"Customers AS C", u"Orders"});
@@ -75,6 +85,8 @@ struct DatabaseFieldCase {
   const char* tableOut;     // table name after the call
   const char* reference;   // "" when not found
 };
+
+void PrintTo(const DatabaseFieldCase& c, std::ostream* os) { *os << c.field << " in '" << c.tableIn << "'"; }
 
 class FindDatabaseFieldTest : public ::testing::TestWithParam<DatabaseFieldCase> {};
 
@@ -96,7 +108,11 @@ INSTANTIATE_TEST_SUITE_P(
                       DatabaseFieldCase{"City", "", "Customers", "{Customers.City}"},
                       DatabaseFieldCase{"City", "Orders", "Orders", ""},
                       DatabaseFieldCase{"Nothing", "", "", ""},
-                      DatabaseFieldCase{"Name", "Products", "Products", ""}));
+                      DatabaseFieldCase{"Name", "Products", "Products", ""}),
+    [](const auto& info) {
+      const DatabaseFieldCase& c = info.param;
+      return testing::NameFromText(std::string(c.field) + (*c.tableIn ? std::string(" in ") + c.tableIn : " anywhere"));
+    });
 
 TEST(FindDatabaseFieldTest, PassesOverATableWhoseFieldsCannotBeRead) {
   LookupContext lookup({u"Orders", u"Customers"});
@@ -116,9 +132,12 @@ TEST(FindSqlExpressionTest, FindsByAliasIgnoringCase) {
 }
 
 struct FindFieldCase {
+  const char* name;
   const char* text;
   const char* reference;  // "" when nothing is found
 };
+
+void PrintTo(const FindFieldCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
 
 class FindFieldTest : public ::testing::TestWithParam<FindFieldCase> {};
 
@@ -134,14 +153,15 @@ TEST_P(FindFieldTest, ResolvesThroughTheColumnMap) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, FindFieldTest,
-                         ::testing::Values(FindFieldCase{"Amount", "{Orders.Amount}"},
-                                           FindFieldCase{"Customers.Name", "{Customers.Name}"},
-                                           FindFieldCase{"[Customers].[Name]", "{Customers.Name}"},
-                                           FindFieldCase{"total", "{%Total}"},
-                                           FindFieldCase{"Town", "{Customers.City}"},
-                                           FindFieldCase{"Who", "{Customers.CompanyName}"},
-                                           FindFieldCase{"Missing", ""},
-                                           FindFieldCase{"Orders.City", ""}));
+                         ::testing::Values(FindFieldCase{"Field", "Amount", "{Orders.Amount}"},
+                                           FindFieldCase{"TableAndField", "Customers.Name", "{Customers.Name}"},
+                                           FindFieldCase{"Brackets", "[Customers].[Name]", "{Customers.Name}"},
+                                           FindFieldCase{"SqlExpression", "total", "{%Total}"},
+                                           FindFieldCase{"MappedColumn", "Town", "{Customers.City}"},
+                                           FindFieldCase{"MappedColumnWithoutTable", "Who", "{Customers.CompanyName}"},
+                                           FindFieldCase{"Missing", "Missing", ""},
+                                           FindFieldCase{"FieldOfAnotherTable", "Orders.City", ""}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FindFieldTest, AnExpressionBecomesAFormulaAndTheTextIsRewritten) {
   LookupContext lookup;
@@ -157,6 +177,8 @@ struct ReferenceCase {
   const char* table;
   const char* reference;
 };
+
+void PrintTo(const ReferenceCase& c, std::ostream* os) { *os << c.name << " in '" << c.table << "'"; }
 
 class FieldReferenceTest : public ::testing::TestWithParam<ReferenceCase> {};
 
@@ -179,7 +201,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ReferenceCase{"Gone", "", "{Archive.Old}"},
                       ReferenceCase{"Loose", "", "{.Nowhere}"},
                       ReferenceCase{"Foo", "", "{Foo}"},
-                      ReferenceCase{"Price", "Order Details", "{Order_Details.Price}"}));
+                      ReferenceCase{"Price", "Order Details", "{Order_Details.Price}"}),
+    [](const auto& info) { return testing::NameFromText(std::string(info.param.name) + " " + info.param.table); });
 
 TEST(FieldReferenceTest, WithoutAReportGivesTheBraceForm) {
   ConversionContext ctx;

@@ -12,9 +12,12 @@ namespace {
 using testing::LookupContext;
 
 struct TranslationCase {
+  const char* name;
   const char* controlSource;
   const char* formulaText;
 };
+
+void PrintTo(const TranslationCase& c, std::ostream* os) { *os << c.controlSource; }
 
 // Orders and Customers are attached; ColumnMap knows the SQL expression
 // Total and the plain column Town; no controls are queued.
@@ -34,24 +37,25 @@ TEST_P(TranslateExpressionTest, GivesTheFormulaText) {
 INSTANTIATE_TEST_SUITE_P(
     Expressions, TranslateExpressionTest,
     ::testing::Values(
-        TranslationCase{R"(="Page " & [Page] & " of " & [Pages])",
+        TranslationCase{"PageOfPages", R"(="Page " & [Page] & " of " & [Pages])",
                         R"(formula="Page " & ToText(PageNumber,0) & " of " & ToText(TotalPageCount,0))"},
-        TranslationCase{R"(=Format(Date(),"dd/mm/yyyy"))", "formula=CurrentDate"},
-        TranslationCase{R"(=format(date(),"Long Date"))", "formula=CurrentDate"},
-        TranslationCase{"=Time()", "formula=CurrentTime"},
-        TranslationCase{"=[Quantity]*[Price]", "formula={Orders.Quantity}*{Orders.Price}"},
-        TranslationCase{"=[quantity]+[QUANTITY]", "formula={Orders.Quantity}+{Orders.Quantity}"},
-        TranslationCase{"=[Foo]", "formula={Foo}"},
-        TranslationCase{"=[Total]/2", "formula={%Total}/2"},
-        TranslationCase{"=[Town] & \"!\"", "formula={Customers.City} & \"!\""},
-        TranslationCase{"=[Customers].[Name]", "formula={Customers.Name}"},
-        TranslationCase{"=[Customers].Name & 'x'", "formula={Customers.Name} & 'x'"},
-        TranslationCase{"=Format([Amount])", "formula={Orders.Amount}"},
-        TranslationCase{"=Format([Amount],\"0.00\") & Format([Price],\"0\")",
+        TranslationCase{"FormatOfDate", R"(=Format(Date(),"dd/mm/yyyy"))", "formula=CurrentDate"},
+        TranslationCase{"FormatOfDateInLowerCase", R"(=format(date(),"Long Date"))", "formula=CurrentDate"},
+        TranslationCase{"Time", "=Time()", "formula=CurrentTime"},
+        TranslationCase{"Product", "=[Quantity]*[Price]", "formula={Orders.Quantity}*{Orders.Price}"},
+        TranslationCase{"SameFieldInTwoCases", "=[quantity]+[QUANTITY]", "formula={Orders.Quantity}+{Orders.Quantity}"},
+        TranslationCase{"UnknownField", "=[Foo]", "formula={Foo}"},
+        TranslationCase{"SqlExpression", "=[Total]/2", "formula={%Total}/2"},
+        TranslationCase{"MappedColumn", "=[Town] & \"!\"", "formula={Customers.City} & \"!\""},
+        TranslationCase{"BracketedTableAndField", "=[Customers].[Name]", "formula={Customers.Name}"},
+        TranslationCase{"TableAndPlainField", "=[Customers].Name & 'x'", "formula={Customers.Name} & 'x'"},
+        TranslationCase{"FormatWithoutPattern", "=Format([Amount])", "formula={Orders.Amount}"},
+        TranslationCase{"FormatsWithPatterns", "=Format([Amount],\"0.00\") & Format([Price],\"0\")",
                         "formula={Orders.Amount} & {Orders.Price}"},
-        TranslationCase{"=[] & [Amount]", "formula=[] & {Orders.Amount}"},
-        TranslationCase{"=[Amount] & [open", "formula={Orders.Amount} & [open"},
-        TranslationCase{"  =  [Amount]  ", "formula=  {Orders.Amount}"}));
+        TranslationCase{"EmptyBrackets", "=[] & [Amount]", "formula=[] & {Orders.Amount}"},
+        TranslationCase{"UnclosedBracket", "=[Amount] & [open", "formula={Orders.Amount} & [open"},
+        TranslationCase{"SpacesAround", "  =  [Amount]  ", "formula=  {Orders.Amount}"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TranslateExpressionTest, RefersToTheFormulaOfAControlMadeEarlier) {
   LookupContext lookup;

@@ -23,6 +23,8 @@ struct OutcomeCase {
   const char16_t* text;
 };
 
+void PrintTo(const OutcomeCase& c, std::ostream* os) { *os << c.name; }
+
 class OpenFailures : public ::testing::TestWithParam<OutcomeCase> {};
 
 TEST_P(OpenFailures, ShowTheirTextUnderTheHelpFileTitle) {
@@ -84,6 +86,8 @@ struct ExitCase {
   std::string script;
   OpenOutcome outcome;
 };
+
+void PrintTo(const ExitCase& c, std::ostream* os) { *os << c.name; }
 
 class OpenerExitStatus : public ::testing::TestWithParam<ExitCase> {};
 

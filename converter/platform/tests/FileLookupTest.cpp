@@ -18,6 +18,8 @@ struct LookupCase {
   bool found;
 };
 
+void PrintTo(const LookupCase& c, std::ostream* os) { *os << c.name; }
+
 class FileLookup : public ::testing::TestWithParam<LookupCase> {};
 
 TEST_P(FileLookup, FindsRegularVisibleFilesOnly) {

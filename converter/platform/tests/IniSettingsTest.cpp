@@ -15,6 +15,8 @@ struct IniCase {
   const char16_t* expected;  // with default "(default)"
 };
 
+void PrintTo(const IniCase& c, std::ostream* os) { *os << c.name; }
+
 class IniValues : public ::testing::TestWithParam<IniCase> {};
 
 TEST_P(IniValues, ReadLikeTheProfileFunctions) {

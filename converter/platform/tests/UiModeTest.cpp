@@ -23,6 +23,8 @@ void setOrUnset(const char* name, const char* value) {
     ::setenv(name, value, 1);
 }
 
+void PrintTo(const ModeCase& c, std::ostream* os) { *os << c.name; }
+
 class ModeChoice : public ::testing::TestWithParam<ModeCase> {};
 
 TEST_P(ModeChoice, FollowsTheEnvironment) {

@@ -12,6 +12,7 @@ namespace velmora {
 namespace {
 
 struct RecordSourceCase {
+  const char* name;
   const char* recordSource;
   const char* singleTable;
   std::vector<std::string> tables;
@@ -24,6 +25,8 @@ std::vector<std::string> Values(const KeyedList<Text>& list) {
   for (const auto& entry : list) values.push_back(toUtf8(entry.value));
   return values;
 }
+
+void PrintTo(const RecordSourceCase& c, std::ostream* os) { *os << '"' << c.recordSource << '"'; }
 
 class AnalyseRecordSourceTest : public ::testing::TestWithParam<RecordSourceCase> {};
 
@@ -40,28 +43,29 @@ TEST_P(AnalyseRecordSourceTest, ClassifiesAndListsTables) {
 INSTANTIATE_TEST_SUITE_P(
     Kinds, AnalyseRecordSourceTest,
     ::testing::Values(
-        RecordSourceCase{"Orders;", "Orders", {}, {}, "Orders"},
-        RecordSourceCase{" [Order Details] ", "Order Details", {}, {}, "Order_Details"},
-        RecordSourceCase{"Customers, Orders;", "", {"Customers", "Orders"}, {}, "Customers, Orders"},
-        RecordSourceCase{"Customers,,Orders, customers", "", {"Customers", "Orders"}, {},
+        RecordSourceCase{"OneTable", "Orders;", "Orders", {}, {}, "Orders"},
+        RecordSourceCase{"BracketedTable", " [Order Details] ", "Order Details", {}, {}, "Order_Details"},
+        RecordSourceCase{"TableList", "Customers, Orders;", "", {"Customers", "Orders"}, {}, "Customers, Orders"},
+        RecordSourceCase{"TableListWithRepeats", "Customers,,Orders, customers", "", {"Customers", "Orders"}, {},
                          "Customers,,Orders, customers"},
-        RecordSourceCase{",Orders", ",Orders", {}, {}, ",Orders"},
-        RecordSourceCase{"", "", {}, {}, ""},
-        RecordSourceCase{"SELECT * FROM Orders INNER JOIN Customers ON Orders.CustomerID = "
+        RecordSourceCase{"LeadingComma", ",Orders", ",Orders", {}, {}, ",Orders"},
+        RecordSourceCase{"Empty", "", "", {}, {}, ""},
+        RecordSourceCase{"JoinStatement", "SELECT * FROM Orders INNER JOIN Customers ON Orders.CustomerID = "
                          "Customers.CustomerID;",
                          "",
                          {"Customers", "Orders"},
                          {"Orders.CustomerID = Customers.CustomerID"},
                          "SELECT * FROM Orders INNER JOIN Customers ON Orders.CustomerID = "
                          "Customers.CustomerID"},
-        RecordSourceCase{"select Orders.Amount from Orders, [Order Details] where Amount > 1",
+        RecordSourceCase{"StatementWithBrackets", "select Orders.Amount from Orders, [Order Details] where Amount > 1",
                          "",
                          {"Orders", "Order Details"},
                          {},
                          "select Orders.Amount from Orders, Order_Details where Amount > 1"},
-        RecordSourceCase{"SELECT [Unit Price] AS [Sale Price] FROM [Order Details]", "",
+        RecordSourceCase{"AliasInBrackets", "SELECT [Unit Price] AS [Sale Price] FROM [Order Details]", "",
                          {"Order Details"}, {},
-                         "SELECT Unit_Price AS \"Sale Price\" FROM Order_Details"}));
+                         "SELECT Unit_Price AS \"Sale Price\" FROM Order_Details"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // The last clean analysis is reused for the same text; one that fails logs
 // every time it is asked for, and a different text is analysed afresh.
@@ -91,9 +95,12 @@ TEST(AddFromTablesTest, ListsEachTableOfTheFromClauseOnce) {
 }
 
 struct DsnCase {
+  const char* name;
   const char* dataSource;
   const char* dsn;
 };
+
+void PrintTo(const DsnCase& c, std::ostream* os) { *os << '"' << c.dataSource << '"'; }
 
 class DataSourceNameTest : public ::testing::TestWithParam<DsnCase> {};
 
@@ -102,11 +109,12 @@ TEST_P(DataSourceNameTest, DropsTheOdbcPrefix) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, DataSourceNameTest,
-                         ::testing::Values(DsnCase{"ODBC:Northwind", "Northwind"},
-                                           DsnCase{"odbc:Northwind", "Northwind"},
-                                           DsnCase{"  Northwind ", "Northwind"},
-                                           DsnCase{"ODBC;DSN=x", "ODBC;DSN=x"},
-                                           DsnCase{"", ""}));
+                         ::testing::Values(DsnCase{"OdbcPrefix", "ODBC:Northwind", "Northwind"},
+                                           DsnCase{"OdbcPrefixInLowerCase", "odbc:Northwind", "Northwind"},
+                                           DsnCase{"NoPrefix", "  Northwind ", "Northwind"},
+                                           DsnCase{"ConnectionString", "ODBC;DSN=x", "ODBC;DSN=x"},
+                                           DsnCase{"Empty", "", ""}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace velmora

@@ -56,6 +56,8 @@ struct OrientationCase {
   std::vector<int> orientations;
 };
 
+void PrintTo(const OrientationCase& c, std::ostream* os) { *os << (c.value ? c.value : "(no PaperOrientation)"); }
+
 class OrientationTest : public ::testing::TestWithParam<OrientationCase> {};
 
 TEST_P(OrientationTest, StartsAtTheDefaultThenSetsTheNamedOne) {
@@ -70,7 +72,8 @@ INSTANTIATE_TEST_SUITE_P(Values, OrientationTest,
                          ::testing::Values(OrientationCase{"Portrait", {0, 1}},
                                            OrientationCase{"LANDSCAPE", {0, 2}},
                                            OrientationCase{"Sideways", {0}},
-                                           OrientationCase{nullptr, {0}}));
+                                           OrientationCase{nullptr, {0}}),
+                         [](const auto& info) { return std::string(info.param.value ? info.param.value : "Missing"); });
 
 TEST(CreateCrReportTest, ResetsThePerReportState) {
   ReportRun run;

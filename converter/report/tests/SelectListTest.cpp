@@ -15,10 +15,13 @@ namespace {
 using Pairs = std::vector<std::pair<std::string, std::string>>;
 
 struct SelectCase {
+  const char* name;
   const char* statement;
   Pairs columnMap;
   Pairs expressions;  // name, text
 };
+
+void PrintTo(const SelectCase& c, std::ostream* os) { *os << c.statement; }
 
 class MapSelectListTest : public ::testing::TestWithParam<SelectCase> {};
 
@@ -39,31 +42,32 @@ TEST_P(MapSelectListTest, MapsEveryItem) {
 INSTANTIATE_TEST_SUITE_P(
     Items, MapSelectListTest,
     ::testing::Values(
-        SelectCase{"SELECT Sum(Orders.Amount) AS Total FROM Orders",
+        SelectCase{"SumAsAlias", "SELECT Sum(Orders.Amount) AS Total FROM Orders",
                    {{"Total", "{%Total}"}},
                    {{"Total", "Sum(Orders.Amount)"}}},
-        SelectCase{"SELECT Orders.Amount, Order_Details.Quantity FROM Orders",
+        SelectCase{"QualifiedColumns", "SELECT Orders.Amount, Order_Details.Quantity FROM Orders",
                    {{"Amount", "Orders.Amount"}, {"Quantity", "Order_Details.Quantity"}},
                    {}},
-        SelectCase{"SELECT FirstName & ' ' & LastName AS FullName, City FROM Employees",
+        SelectCase{"ConcatenationTruncated", "SELECT FirstName & ' ' & LastName AS FullName, City FROM Employees",
                    {{"FullName", ".FirstName"}, {"City", ".City"}},
                    {}},
-        SelectCase{"SELECT [Unit Price] FROM Products",
+        SelectCase{"BracketedColumn", "SELECT [Unit Price] FROM Products",
                    {{"Unit Price", "{%Unit Price}"}},
                    {{"Unit Price", "Unit Price"}}},
-        SelectCase{"SELECT DISTINCTROW IIf(Amount > 10, 'big', 'small') AS Size, Orders.City "
+        SelectCase{"DistinctRowAndIIf", "SELECT DISTINCTROW IIf(Amount > 10, 'big', 'small') AS Size, Orders.City "
                    "FROM Orders",
                    {{"Size", "{%Size}"}, {"City", "Orders.City"}},
                    {{"Size", "IIf(Amount > 10,'big','small')"}}},
-        SelectCase{"SELECT DISTINCT Amount AS \"Sale Amount\", Customers.Name, Orders.Name FROM x",
+        SelectCase{"QuotedAliasAndSameNameTwice", "SELECT DISTINCT Amount AS \"Sale Amount\", Customers.Name, Orders.Name FROM x",
                    {{"Sale Amount", ".Amount"}, {"Name", "Customers.Name"}},
                    {}},
-        SelectCase{"SELECT Amount+Discount AS Gross,\r\n Price FROM Orders",
+        SelectCase{"ExpressionOverTwoLines", "SELECT Amount+Discount AS Gross,\r\n Price FROM Orders",
                    {{"Gross", "{%Gross}"}, {"Price", ".Price"}},
                    {{"Gross", "Amount+Discount"}}},
-        SelectCase{"SELECT Left(Name, 3 FROM Orders", {{"Left(Name,3", "{%Left(Name,3}"}},
+        SelectCase{"UnclosedCall", "SELECT Left(Name, 3 FROM Orders", {{"Left(Name,3", "{%Left(Name,3}"}},
                    {{"Left(Name,3", "Left(Name,3"}}},
-        SelectCase{"DELETE FROM Orders", {}, {}}));
+        SelectCase{"NoSelect", "DELETE FROM Orders", {}, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MapSelectListTest, LogsATruncatedConcatenation) {
   testing::ReportRun run;

@@ -9,9 +9,12 @@ namespace velmora {
 namespace {
 
 struct SortCase {
+  const char* name;
   const char* sortFields;
   std::vector<std::pair<std::string, int>> items;
 };
+
+void PrintTo(const SortCase& c, std::ostream* os) { *os << '"' << c.sortFields << '"'; }
 
 class ParseSortFieldsTest : public ::testing::TestWithParam<SortCase> {};
 
@@ -28,15 +31,16 @@ constexpr int kDesc = designer::kDescending;
 
 INSTANTIATE_TEST_SUITE_P(
     Lists, ParseSortFieldsTest,
-    ::testing::Values(SortCase{"Amount,OrderDate DESC", {{"Amount", kAsc}, {"OrderDate", kDesc}}},
-                      SortCase{"OrderDate, Amount DESC", {{"OrderDate", kAsc}, {"Amount", kDesc}}},
-                      SortCase{"OrderDate, Amount", {{"OrderDate", kAsc}, {"Amount", kAsc}}},
-                      SortCase{"Amount desc", {{"Amount", kDesc}}},
-                      SortCase{"Amount  DESC", {{"Amount", kAsc}}},
-                      SortCase{"Amount ASC", {{"Amount", kAsc}}},
-                      SortCase{"Orders.Amount DESC", {{"Amount", kDesc}}},
-                      SortCase{"[Orders].[Amount]", {{"Amount", kAsc}}},
-                      SortCase{"Amount,", {{"Amount", kAsc}, {"", kAsc}}}));
+    ::testing::Values(SortCase{"SecondDescending", "Amount,OrderDate DESC", {{"Amount", kAsc}, {"OrderDate", kDesc}}},
+                      SortCase{"SecondDescendingAfterSpace", "OrderDate, Amount DESC", {{"OrderDate", kAsc}, {"Amount", kDesc}}},
+                      SortCase{"BothAscending", "OrderDate, Amount", {{"OrderDate", kAsc}, {"Amount", kAsc}}},
+                      SortCase{"DescendingInLowerCase", "Amount desc", {{"Amount", kDesc}}},
+                      SortCase{"TwoSpacesBeforeDesc", "Amount  DESC", {{"Amount", kAsc}}},
+                      SortCase{"Ascending", "Amount ASC", {{"Amount", kAsc}}},
+                      SortCase{"TableAndField", "Orders.Amount DESC", {{"Amount", kDesc}}},
+                      SortCase{"Brackets", "[Orders].[Amount]", {{"Amount", kAsc}}},
+                      SortCase{"TrailingComma", "Amount,", {{"Amount", kAsc}, {"", kAsc}}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 PropertySet ReportProperties(const char* filter, const char* sortFields) {
   PropertySet set;

@@ -1,0 +1,67 @@
+#include "access/ControlKinds.h"
+
+#include <cstddef>
+#include <iterator>
+
+namespace velmora::access {
+
+namespace {
+
+constexpr ControlKindFact kControlKinds[] = {
+    {ControlKind::Label, "Label", 100, true},
+    {ControlKind::Rectangle, "Rectangle", 101, true},
+    {ControlKind::Line, "Line", 102, true},
+    {ControlKind::Image, "Image", 103, true},
+    {ControlKind::CommandButton, "CommandButton", 104, false},
+    {ControlKind::OptionButton, "OptionButton", 105, false},
+    {ControlKind::CheckBox, "CheckBox", 106, false},
+    {ControlKind::OptionGroup, "OptionGroup", 107, false},
+    {ControlKind::BoundObjectFrame, "BoundObjectFrame", 108, false},
+    {ControlKind::TextBox, "TextBox", 109, true},
+    {ControlKind::ListBox, "ListBox", 110, false},
+    {ControlKind::ComboBox, "ComboBox", 111, false},
+    {ControlKind::Subform, "Subform", 112, false},
+    {ControlKind::SubReport, "SubReport", 112, true},
+    {ControlKind::UnboundObjectFrame, "UnboundObjectFrame", 114, false},
+    {ControlKind::PageBreak, "PageBreak", 118, true},  // accepted, and creates nothing
+    {ControlKind::CustomControl, "CustomControl", 119, false},
+    {ControlKind::ToggleButton, "ToggleButton", 122, false},
+    {ControlKind::Tab, "Tab", 123, false},
+    {ControlKind::Page, "Page", 124, false},
+    {ControlKind::Attachment, "Attachment", 126, false},
+    {ControlKind::EmptyCell, "EmptyCell", 127, false},
+    {ControlKind::WebBrowser, "WebBrowser", 128, false},
+    {ControlKind::NavigationControl, "NavigationControl", 129, false},
+    {ControlKind::NavigationButton, "NavigationButton", 130, false},
+    {ControlKind::Chart, "Chart", 133, false},
+};
+
+// FactOf indexes the table by the kind's number.
+constexpr bool rowsFollowTheKinds() {
+  for (std::size_t i = 0; i < std::size(kControlKinds); ++i) {
+    if (static_cast<std::size_t>(kControlKinds[i].kind) != i) return false;
+  }
+  return true;
+}
+static_assert(rowsFollowTheKinds(), "one row per ControlKind, in the enumeration's order");
+static_assert(std::size(kControlKinds) == static_cast<std::size_t>(ControlKind::Chart) + 1,
+              "one row per ControlKind (Chart is the last)");
+
+template <typename Name>
+const ControlKindFact* find(Name name) {
+  for (const ControlKindFact& fact : kControlKinds) {
+    if (EqualsIgnoreCase(name, fact.name)) return &fact;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+std::span<const ControlKindFact> ControlKinds() { return kControlKinds; }
+
+const ControlKindFact* FindControlKind(std::string_view name) { return find(name); }
+const ControlKindFact* FindControlKind(TextView name) { return find(name); }
+
+const ControlKindFact& FactOf(ControlKind kind) { return kControlKinds[static_cast<std::size_t>(kind)]; }
+
+}  // namespace velmora::access

@@ -1,0 +1,94 @@
+#include "access/Properties.h"
+
+namespace velmora::access {
+
+namespace {
+
+using T = PropertyType;
+
+// The rows with a converter default are the converter's defaults, in the
+// order it lists them. Access's defaults are those docs/import.md explains
+// (its section "Defaults").
+constexpr PropertyFact kProperties[] = {
+    // name, type, Access's default, Access 2007+, the converter's
+    {"Visible", T::Flag, "-1", "", "True"},
+    {"FontName", T::Text, "Arial", "Calibri", "Arial"},
+    {"FontSize", T::Integer, "8", "11", "8"},
+    {"FontWeight", T::Integer, "400", "", "400"},
+    {"FontBold", T::Flag, "0", "", "0"},
+    {"FontItalic", T::Flag, "0", "", "0"},
+    {"FontUnderline", T::Flag, "0", "", "0"},
+    // Access draws a control's background unless told otherwise; the
+    // converter takes a layout without BackStyle as transparent.
+    {"BackStyle", T::Integer, "1", "", "0"},
+    {"BackColor", T::Colour, "16777215", "", "16777215"},
+    {"ForeColor", T::Colour, "0", "", "0"},
+    {"SpecialEffect", T::Integer, "0", "", "0"},
+    // A layout's border: 0 transparent, else the line style plus one. The
+    // importer makes it from OldBorderStyle and BorderLineStyle.
+    {"BorderStyle", T::Integer, "", "", "0"},
+    {"BorderColor", T::Colour, "0", "", "0"},
+    {"BorderWidth", T::Integer, "0", "", "0"},
+    {"BorderLineStyle", T::Integer, "0", "", "0"},
+    {"TextFontCharSet", T::Integer, "0", "", "0"},
+    {"TextAlign", T::Integer, "0", "", "0"},
+    // Margins come from the export's printer settings (PrtMip) when it has them.
+    {"LeftMargin", T::Twips, "", "", "0"},
+    {"TopMargin", T::Twips, "", "", "0"},
+    {"RightMargin", T::Twips, "", "", "0"},
+    {"BottomMargin", T::Twips, "", "", "0"},
+    {"LineSpacing", T::Twips, "", "", "0"},
+    // Read by the importer only.
+    {"OldBorderStyle", T::Integer, "1", "", ""},  // 0 transparent, 1 solid
+    {"Left", T::Twips, "0", "", ""},
+    {"Top", T::Twips, "0", "", ""},
+    {"Width", T::Twips, "0", "", ""},
+    {"Height", T::Twips, "0", "", ""},
+    {"CanGrow", T::Flag, "0", "", ""},
+    {"CanShrink", T::Flag, "0", "", ""},
+    {"LineSlant", T::Flag, "0", "", ""},
+    {"KeepTogether", T::Flag, "0", "", ""},
+    {"SizeMode", T::Integer, "0", "", ""},           // clip
+    {"PictureAlignment", T::Integer, "2", "", ""},   // centre
+    {"ForceNewPage", T::Integer, "0", "", ""},       // none
+    {"BreakLevel", T::Integer, "0", "", ""},         // the first grouping level
+    {"GroupOn", T::Integer, "0", "", ""},            // each value
+    {"GroupInterval", T::Integer, "1", "", ""},
+    {"SortOrder", T::Flag, "0", "", ""},             // ascending
+};
+
+// Where a kind's default differs from every other kind's.
+struct KindDefault {
+  ControlKind kind;
+  Literal property;
+  Literal accessDefault;
+};
+
+constexpr KindDefault kKindDefaults[] = {
+    {ControlKind::Label, "OldBorderStyle", "0"},  // labels have no border
+};
+
+}  // namespace
+
+std::span<const PropertyFact> Properties() { return kProperties; }
+
+const PropertyFact* FindProperty(std::string_view name) {
+  for (const PropertyFact& fact : kProperties) {
+    if (EqualsIgnoreCase(name, fact.name)) return &fact;
+  }
+  return nullptr;
+}
+
+std::string_view AccessDefault(std::string_view kind, std::string_view property, bool modern) {
+  const PropertyFact* fact = FindProperty(property);
+  if (fact == nullptr) return {};
+  for (const KindDefault& own : kKindDefaults) {
+    if (!EqualsIgnoreCase(property, own.property)) continue;
+    const ControlKindFact* control = FindControlKind(kind);
+    if (control != nullptr && control->kind == own.kind) return own.accessDefault.Utf8();
+  }
+  if (modern && !fact->accessDefaultFrom2007.Empty()) return fact->accessDefaultFrom2007.Utf8();
+  return fact->accessDefault.Utf8();
+}
+
+}  // namespace velmora::access

@@ -1,0 +1,39 @@
+// Fonts of text runs as the Qt targets draw them.
+//
+// A font name is looked up through fontconfig: a family that is installed is
+// used as it is; otherwise fontconfig's choice for that name (its aliases and
+// defaults, for instance Liberation Sans for Arial, else DejaVu Sans) stands
+// in, and a note says so once per run. Sizes are pixel sizes in twips, so a
+// font scales with the painter's twips-to-device transform and lays out
+// alike on PDF, PNG and the printer.
+#pragma once
+
+#include <map>
+#include <string>
+#include <tuple>
+
+#include <QFont>
+
+#include "base/Text.h"
+#include "pages/DisplayList.h"
+#include "pages/Notes.h"
+
+namespace velmora::pages {
+
+class FontResolver {
+ public:
+  explicit FontResolver(Notes& notes) : notes_(notes) {}
+  // The installed family that prints requested. The first use of a missing family adds the note.
+  const Text& Family(const Text& requested);
+  // The QFont that draws font, whose family is installed (from Family).
+  const QFont& Resolve(const FontSpec& font);
+  // The installed family fontconfig picks for name (name itself when installed).
+  static std::string MatchFamily(const std::string& name);
+
+ private:
+  Notes& notes_;
+  std::map<Text, Text> families_;
+  std::map<std::tuple<Text, double, int, bool, bool, bool>, QFont> fonts_;
+};
+
+}  // namespace velmora::pages

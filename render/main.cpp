@@ -1,0 +1,155 @@
+// velmora-render: runs a report file against its data and writes the
+// outputs chosen on the command line (see docs/render.md).
+#include <cstdlib>
+#include <map>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "engine/DateSerial.h"
+#include "engine/EngineError.h"
+#include "render/PasswordInput.h"
+#include "render/RenderOutput.h"
+
+using namespace velmora;
+using namespace velmora::engine;
+using namespace velmora::render;
+
+namespace {
+
+void printUsage(std::ostream& out) {
+  out << "Usage: velmora-render [OPTIONS] OUTPUT... REPORT.rpt\n"
+         "Runs a report file against its ODBC data and writes the outputs chosen.\n\n"
+         "Outputs:\n";
+  for (const auto& output : RenderOutputs()) {
+    std::string flag = output.option + (output.argumentName.empty() ? "" : " " + output.argumentName);
+    out << "  " << flag << std::string(flag.size() < 22 ? 22 - flag.size() : 1, ' ') << output.help << '\n';
+  }
+  out << "\nOptions:\n";
+  for (const auto& setting : RenderSettings()) {
+    std::string flag = setting.option + " " + setting.argumentName;
+    out << "  " << flag << std::string(flag.size() < 22 ? 22 - flag.size() : 1, ' ') << setting.help << '\n';
+  }
+  out <<
+         "  --password-file FILE  read the ODBC password from the first line of FILE\n"
+         "                        (else $" << kPasswordVariable << ", else a prompt on the terminal)\n"
+         "  --now DATE            run as if the clock showed DATE (yyyy-mm-dd[ hh:mm:ss]),\n"
+         "                        for listings that do not change from day to day\n"
+         "  --per-record-selection  evaluate the selection formula on every record\n"
+         "                        instead of passing it to the database\n"
+         "  -h, --help            show this help\n"
+         "  --version             show the version\n";
+}
+
+struct Chosen {
+  const RenderOutput* output;
+  std::string argument;
+};
+
+int usageError(const std::string& message) {
+  std::cerr << "velmora-render: " << message << "\nTry 'velmora-render --help'.\n";
+  return kExitUsage;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  std::vector<Chosen> chosen;
+  std::map<std::string, std::string> settings;
+  std::string passwordFile, reportPath;
+  bool passwordFileGiven = false, perRecord = false;
+  std::optional<double> now;
+
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto needArgument = [&](std::string& into) {
+      if (i + 1 >= args.size()) return false;
+      into = args[++i];
+      return true;
+    };
+    if (a == "-h" || a == "--help") {
+      printUsage(std::cout);
+      return 0;
+    }
+    if (a == "--version") {
+      std::cout << "velmora-render 1.0.0\n";
+      return 0;
+    }
+    if (a == "--password-file") {
+      if (!needArgument(passwordFile)) return usageError("--password-file needs a file name");
+      passwordFileGiven = true;
+      continue;
+    }
+    if (a == "--now") {
+      std::string when;
+      if (!needArgument(when)) return usageError("--now needs a date");
+      now = ParseDateText(when.data(), when.data() + when.size());
+      if (!now) return usageError("--now: not a date: " + when);
+      continue;
+    }
+    if (a == "--per-record-selection") {
+      perRecord = true;
+      continue;
+    }
+    if (a == "--password" || a.rfind("--password=", 0) == 0) {
+      return usageError("the password is never taken from the command line; use --password-file or " +
+                        std::string(kPasswordVariable));
+    }
+    const RenderSetting* setting = nullptr;
+    for (const auto& s : RenderSettings())
+      if (s.option == a) setting = &s;
+    if (setting) {
+      if (!needArgument(settings[a])) return usageError(a + " needs " + setting->argumentName);
+      continue;
+    }
+    const RenderOutput* match = nullptr;
+    for (const auto& output : RenderOutputs())
+      if (output.option == a) match = &output;
+    if (match) {
+      Chosen c{match, ""};
+      if (!match->argumentName.empty() && !needArgument(c.argument))
+        return usageError(a + " needs " + match->argumentName);
+      chosen.push_back(std::move(c));
+      continue;
+    }
+    if (a.size() > 1 && a[0] == '-') return usageError("unknown option " + a);
+    if (!reportPath.empty()) return usageError("only one report file may be given");
+    reportPath = a;
+  }
+  if (reportPath.empty()) return usageError("no report file given");
+  if (chosen.empty()) return usageError("no output chosen (for instance --text)");
+
+  try {
+    RenderJob job;
+    job.reportPath = reportPath;
+    job.out = &std::cout;
+    job.err = &std::cerr;
+    job.settings = settings;
+    job.options.pushDownSelection = !perRecord;
+    job.options.now = now;
+    if (passwordFileGiven) {
+      job.options.password = ReadPasswordFile(passwordFile);
+    } else if (const char* fromEnvironment = std::getenv(kPasswordVariable)) {
+      job.options.password = fromUtf8(fromEnvironment);
+    } else {
+      job.options.askPassword = AskPasswordOnTerminal;
+    }
+    auto report = LoadReport(fromUtf8(reportPath));
+    job.report = report.get();
+    int status = 0;
+    for (const auto& c : chosen) {
+      const int s = c.output->run(job, c.argument);
+      if (s != 0 && status == 0) status = s;
+    }
+    return status;
+  } catch (const OperationError& e) {
+    std::cout.flush();
+    std::cerr << "velmora-render: " << reportPath << ": " << e.what() << '\n';
+    return kExitFailed;
+  } catch (const std::exception& e) {
+    std::cout.flush();
+    std::cerr << "velmora-render: " << reportPath << ": " << e.what() << '\n';
+    return kExitFailed;
+  }
+}
