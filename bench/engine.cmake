@@ -3,5 +3,5 @@
 find_package(SQLite3 QUIET)
 if(SQLite3_FOUND)
   add_executable(engine_bench ${CMAKE_CURRENT_LIST_DIR}/engine_bench.cpp)
-  target_link_libraries(engine_bench PRIVATE velmora_engine SQLite::SQLite3)
+  target_link_libraries(engine_bench PRIVATE velmora_engine velmora_designer_inhouse SQLite::SQLite3)
 endif()

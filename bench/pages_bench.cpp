@@ -73,7 +73,7 @@ int main(int argc, char** argv) {
   const bool floor = argc > 3 && std::strcmp(argv[3], "--floor") == 0;
   try {
     auto report = engine::LoadReport(fromUtf8(argv[1]));
-    const PageGeometry geometry = ComputeGeometry(report->Settings(), Paper::Letter);
+    const PageGeometry geometry = ComputeGeometry(report->settings, Paper::Letter);
     Notes notes;
     engine::RunOptions options;
     options.password = u"";

@@ -91,14 +91,16 @@ velmora_layer_check(velmora_driver MAY access/LayoutTextReader.h
           converter/platform/qt/QtPlatform.h importer/ReportImport.h)
 velmora_layer_check(velmora_standard_handlers MAY converter/builder/RegisterBuilder.h
   MAY_NOT converter/driver/Velmoramain.h designer/inhouse/Application.h)
-velmora_layer_check(velmora_engine MAY designer/inhouse/Report.h
+velmora_layer_check(velmora_rpt MAY designer/DesignerFont.h
+  MAY_NOT designer/inhouse/Report.h engine/ReportRun.h converter/core/ConversionContext.h)
+velmora_layer_check(velmora_engine MAY rpt/ReportModel.h
   MAY_NOT pages/Paginator.h render/RenderOutput.h
           converter/core/ConversionContext.h)
 velmora_layer_check(velmora_layout MAY engine/ReportRun.h
-  MAY_NOT QPainter QString pages/qt/DisplayListPainter.h render/RenderOutput.h
+  MAY_NOT QPainter QString pages/qt/DisplayListPainter.h render/RenderOutput.h designer/inhouse/Report.h
           converter/core/ConversionContext.h)
 velmora_layer_check(velmora_pages MAY pages/DisplayList.h
-  MAY_NOT render/RenderOutput.h converter/core/ConversionContext.h)
+  MAY_NOT render/RenderOutput.h designer/inhouse/Report.h converter/core/ConversionContext.h)
 velmora_layer_check(velmora_importer MAY access/LayoutTextWriter.h
   MAY_NOT designer/ReportDesigner.h converter/core/ConversionContext.h
           engine/ReportProgram.h converter/driver/ConvertLytReports.h

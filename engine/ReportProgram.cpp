@@ -12,7 +12,8 @@
 
 namespace velmora::engine {
 
-using namespace designer::inhouse;
+using designer::inhouse::OdbcCatalog;
+using designer::inhouse::TableSchema;
 using formula::Node;
 using formula::NodeKind;
 
@@ -37,14 +38,14 @@ namespace {
 
 // The table's columns as the data source has them, asking for the password
 // once when the data source refuses to connect without one.
-std::shared_ptr<const TableSchema> readSchema(const InHouseTable& table, ConnectionPool& pool,
+std::shared_ptr<const TableSchema> readSchema(const rpt::Table& table, ConnectionPool& pool,
                                               const RunOptions& options, std::map<std::pair<Text, Text>, bool>& asked) {
-  const Text& dsn = table.Source().dataSource;
-  const Text& user = table.Source().userId;
+  const Text& dsn = table.dataSource;
+  const Text& user = table.userId;
   for (;;) {
     Text& password = pool.PasswordFor(dsn, user);
     try {
-      return OdbcCatalog::Instance().ReadTable(dsn, user, password, table.Location());
+      return OdbcCatalog::Instance().ReadTable(dsn, user, password, table.location);
     } catch (const designer::DesignerError& e) {
       const auto key = std::make_pair(foldCase(dsn), user);
       if (e.number() == designer::designer_errnum::kLoginRefused && !options.password && options.askPassword &&
@@ -65,35 +66,31 @@ std::shared_ptr<const TableSchema> readSchema(const InHouseTable& table, Connect
                                                             u": user ID or password missing or wrong");
       if (e.number() == designer::designer_errnum::kTableNotFound)
         throw EngineError(engine_errnum::kTableNotFound,
-                          u"ODBC data source " + dsn + u" has no table or view " + table.Location());
+                          u"ODBC data source " + dsn + u" has no table or view " + table.location);
       throw;
     }
   }
 }
 
-SectionKind kindOf(const Text& name, int& level) {
-  level = 0;
-  const Text n = foldCase(name);
-  if (n == u"rh") return SectionKind::ReportHeader;
-  if (n == u"ph") return SectionKind::PageHeader;
-  if (n == u"pf") return SectionKind::PageFooter;
-  if (n == u"rf") return SectionKind::ReportFooter;
-  if (n.size() >= 2 && (n.starts_with(u"gh") || n.starts_with(u"gf"))) {
-    level = n.size() == 2 ? 1 : std::stoi(toUtf8(n.substr(2)));
-    return n[1] == u'h' ? SectionKind::GroupHeader : SectionKind::GroupFooter;
-  }
-  return SectionKind::Details;
-}
+// A database field of the report: its table and column.
+struct DbField {
+  const rpt::Table* table = nullptr;
+  const rpt::Column* column = nullptr;
+
+  explicit operator bool() const { return column != nullptr; }
+  // "{" + table alias or name + "." + field + "}".
+  Text ReferenceText() const { return u"{" + table->Name() + u"." + column->name + u"}"; }
+};
 
 class Compiler {
  public:
-  Compiler(const InHouseReport& report, int depth, ConnectionPool& pool, const RunOptions& options,
-           const std::vector<const InHouseDatabaseField*>& linkFields)
+  Compiler(const rpt::Report& report, int depth, ConnectionPool& pool, const RunOptions& options,
+           const std::vector<DbField>& linkFields)
       : report_(report), pool_(pool), options_(options), linkFields_(linkFields) {
     program_ = std::make_shared<ReportProgram>();
     program_->report = &report;
     program_->depth = depth;
-    program_->name = report.Settings().title;
+    program_->name = report.settings.title;
   }
 
   std::shared_ptr<const ReportProgram> compile() {
@@ -109,32 +106,30 @@ class Compiler {
 
  private:
   struct ColumnRequest {
-    const InHouseTable* table = nullptr;
-    const InHouseDatabaseField* field = nullptr;
-    const InHouseSqlExpressionField* expression = nullptr;
+    const rpt::Table* table = nullptr;
+    const rpt::Column* field = nullptr;
+    const rpt::NamedText* expression = nullptr;
   };
 
   // ------------------------------------------------------------ tables
   void readTables() {
-    const auto& tables = report_.DatabaseImpl().TableListImpl();
     std::map<std::pair<Text, Text>, bool> asked;
-    for (std::size_t i = 0; i < tables.Count(); ++i) {
-      const InHouseTable& t = tables.Table(i);
+    for (std::size_t i = 0; i < report_.tables.size(); ++i) {
+      const rpt::Table& t = report_.tables[i];
       if (i == 0) {
-        program_->dataSource = t.Source().dataSource;
-        program_->userId = t.Source().userId;
-      } else if (!equalsIgnoreCase(t.Source().dataSource, program_->dataSource) ||
-                 t.Source().userId != program_->userId) {
+        program_->dataSource = t.dataSource;
+        program_->userId = t.userId;
+      } else if (!equalsIgnoreCase(t.dataSource, program_->dataSource) || t.userId != program_->userId) {
         throw EngineError(engine_errnum::kQueryFailed,
                           u"the report " + program_->name + u" reads tables from more than one data source (" +
-                              program_->dataSource + u", " + t.Source().dataSource + u"); one query cannot join them");
+                              program_->dataSource + u", " + t.dataSource + u"); one query cannot join them");
       }
       schemas_[&t] = readSchema(t, pool_, options_, asked);
     }
   }
 
   // The column name as the data source spells it, or "" when it has none.
-  Text catalogueColumn(const InHouseTable& table, const Text& field) {
+  Text catalogueColumn(const rpt::Table& table, const Text& field) {
     const auto& schema = schemas_.at(&table);
     for (const auto& c : schema->columns)
       if (c.name == field) return c.name;
@@ -143,27 +138,32 @@ class Compiler {
     return Text();
   }
 
-  Text columnSql(const InHouseTable& table, const Text& field) {
+  Text columnSql(const rpt::Table& table, const Text& field) {
     return pool_.ConnectionFor(program_->dataSource, program_->userId).Quote(table.Name()) + u"." +
            pool_.ConnectionFor(program_->dataSource, program_->userId).Quote(catalogueColumn(table, field));
   }
 
-  void requireColumn(const InHouseDatabaseField& field) {
-    if (catalogueColumn(field.OwnerTable(), field.Name()).empty())
+  void requireColumn(const DbField& field) {
+    if (catalogueColumn(*field.table, field.column->name).empty())
       throw EngineError(engine_errnum::kColumnNotFound,
-                        u"the table " + field.OwnerTable().Location() + u" of ODBC data source " +
-                            field.OwnerTable().Source().dataSource + u" has no column " + field.Name());
+                        u"the table " + field.table->location + u" of ODBC data source " + field.table->dataSource +
+                            u" has no column " + field.column->name);
   }
 
-  int requestField(const InHouseDatabaseField& field) {
+  int requestField(const DbField& field) {
     for (std::size_t i = 0; i < requests_.size(); ++i)
-      if (requests_[i].field == &field) return static_cast<int>(i);
+      if (requests_[i].field == field.column) return static_cast<int>(i);
     requireColumn(field);
-    requests_.push_back({&field.OwnerTable(), &field, nullptr});
+    requests_.push_back({field.table, field.column, nullptr});
     return static_cast<int>(requests_.size() - 1);
   }
 
-  int requestExpression(const InHouseSqlExpressionField& e) {
+  DbField databaseField(const rpt::Report& report, const rpt::FieldRef& ref) const {
+    const rpt::Table& table = report.tables[ref.table];
+    return {&table, &table.columns[ref.index]};
+  }
+
+  int requestExpression(const rpt::NamedText& e) {
     for (std::size_t i = 0; i < requests_.size(); ++i)
       if (requests_[i].expression == &e) return static_cast<int>(i);
     requests_.push_back({nullptr, nullptr, &e});
@@ -172,12 +172,12 @@ class Compiler {
 
   // ------------------------------------------------------------ formulas
   void parseFormulas() {
-    const auto& list = report_.FormulaListImpl();
-    state_.assign(list.Count(), 0);
-    for (std::size_t i = 0; i < list.Count(); ++i) {
+    const auto& list = report_.formulas;
+    state_.assign(list.size(), 0);
+    for (const rpt::NamedText& text : list) {
       FormulaPlan f;
-      f.name = list.Formula(i).Name();
-      auto parsed = formula::ParseFormula(list.Formula(i).FormulaText());
+      f.name = text.name;
+      auto parsed = formula::ParseFormula(text.text);
       f.root = std::move(parsed.root);
       if (!f.root) f.fault = u"does not parse: " + parsed.error;
       program_->formulas.push_back(std::move(f));
@@ -212,31 +212,44 @@ class Compiler {
     return index;
   }
 
-  const InHouseDatabaseField* findField(const Text& table, const Text& field) {
-    const auto& tables = report_.DatabaseImpl().TableListImpl();
+  // The field of that name (ignoring case) of the table of that name, or of
+  // the first table that has one when table is empty.
+  DbField findField(const Text& table, const Text& field) {
+    auto inTable = [&](const rpt::Table& t) -> DbField {
+      for (const rpt::Column& c : t.columns)
+        if (equalsIgnoreCase(c.name, field)) return {&t, &c};
+      return {};
+    };
     if (!table.empty()) {
-      const InHouseTable* t = tables.FindByName(table);
-      return t ? t->FindField(field) : nullptr;
+      for (const rpt::Table& t : report_.tables)
+        if (equalsIgnoreCase(t.Name(), table)) return inTable(t);
+      return {};
     }
-    for (std::size_t i = 0; i < tables.Count(); ++i)
-      if (auto* f = tables.Table(i).FindField(field)) return f;
+    for (const rpt::Table& t : report_.tables)
+      if (DbField f = inTable(t)) return f;
+    return {};
+  }
+
+  const rpt::NamedText* findExpression(const Text& name) const {
+    for (const rpt::NamedText& e : report_.sqlExpressions)
+      if (equalsIgnoreCase(e.name, name)) return &e;
     return nullptr;
   }
 
   void resolve(Node& n, Text& fault, bool& page, bool& aggregate) {
     switch (n.kind) {
       case NodeKind::Field: {
-        const InHouseDatabaseField* f = findField(n.name, n.field);
+        const DbField f = findField(n.name, n.field);
         if (!f) {
           if (fault.empty())
             fault = u"unknown field {" + (n.name.empty() ? Text() : n.name + u".") + n.field + u"}";
         } else {
-          n.slot = requestField(*f);
+          n.slot = requestField(f);
         }
         break;
       }
       case NodeKind::SqlExprRef: {
-        const InHouseSqlExpressionField* e = report_.SqlExpressionListImpl().Find(n.name);
+        const rpt::NamedText* e = findExpression(n.name);
         if (!e) {
           if (fault.empty()) fault = u"unknown SQL expression {%" + n.name + u"}";
         } else {
@@ -278,32 +291,31 @@ class Compiler {
 
   // ------------------------------------------------------------ sections
   void planSections() {
-    const auto& sections = report_.SectionListImpl();
-    for (std::size_t i = 0; i < sections.Count(); ++i) {
-      const InHouseSection& s = sections.Section(i);
+    for (const rpt::Section& s : report_.sections) {
       SectionPlan plan;
       plan.section = &s;
-      plan.kind = kindOf(s.Name(), plan.groupLevel);
-      for (std::size_t k = 0; k < s.ObjectCount(); ++k) {
-        const InHouseObject& o = s.Object(k);
+      plan.kind = s.kind;
+      plan.groupLevel = s.groupLevel;
+      for (const rpt::Object& o : s.objects) {
         ObjectPlan op;
         op.object = &o;
-        if (o.Kind() == ObjectKind::Field) {
-          const designer::Field& shown = static_cast<const InHouseFieldObject&>(o).Shown();
-          op.valueType = shown.ValueType();
-          if (shown.Kind() == designer::field_kind::kDatabase) {
-            op.column = requestField(static_cast<const InHouseDatabaseField&>(shown));
-          } else if (shown.Kind() == designer::field_kind::kSqlExpression) {
-            op.column = requestExpression(static_cast<const InHouseSqlExpressionField&>(shown));
+        if (o.kind == rpt::ObjectKind::Field) {
+          const rpt::FieldRef& shown = o.field;
+          if (shown.kind == rpt::FieldRef::Kind::Database) {
+            const DbField f = databaseField(report_, shown);
+            op.valueType = f.column->valueType;
+            op.column = requestField(f);
+          } else if (shown.kind == rpt::FieldRef::Kind::SqlExpression) {
+            op.column = requestExpression(report_.sqlExpressions[shown.index]);
           } else {
-            op.formula = useFormula(formulaIndex(shown.Name()));
+            op.formula = useFormula(static_cast<int>(shown.index));
             const FormulaPlan& f = program_->formulas[static_cast<std::size_t>(op.formula)];
             if (f.usesAggregate && (plan.kind == SectionKind::ReportHeader || plan.kind == SectionKind::GroupHeader ||
                                     plan.kind == SectionKind::Details))
               program_->needsLookAhead = true;
           }
-        } else if (o.Kind() == ObjectKind::Subreport) {
-          op.subreport = planSubreport(static_cast<const InHouseSubreportObject&>(o));
+        } else if (o.kind == rpt::ObjectKind::Subreport) {
+          op.subreport = planSubreport(o);
         }
         plan.objects.push_back(op);
       }
@@ -311,23 +323,22 @@ class Compiler {
     }
   }
 
-  int planSubreport(const InHouseSubreportObject& object) {
+  int planSubreport(const rpt::Object& object) {
     SubreportPlan sp;
     sp.object = &object;
-    std::vector<const InHouseDatabaseField*> childLinks;
-    const auto& links = object.LinkList();
+    std::vector<DbField> childLinks;
     Text broken;
-    for (std::size_t i = 0; i < links.Count(); ++i) {
-      const SubreportLink& link = links.Link(i);
-      if (catalogueColumn(link.mainField->OwnerTable(), link.mainField->Name()).empty()) {
-        broken = u"the link field " + link.mainField->ReferenceText() + u" is missing from the data source";
+    for (const rpt::SubreportLink& link : object.links) {
+      const DbField mainField = databaseField(report_, link.mainField);
+      if (catalogueColumn(*mainField.table, mainField.column->name).empty()) {
+        broken = u"the link field " + mainField.ReferenceText() + u" is missing from the data source";
         continue;
       }
-      sp.mainColumns.push_back(requestField(*link.mainField));
-      childLinks.push_back(link.subreportField);
+      sp.mainColumns.push_back(requestField(mainField));
+      childLinks.push_back(databaseField(*object.embedded, link.subreportField));
     }
-    Compiler child(object.Embedded(), program_->depth + 1, pool_, options_, childLinks);
-    child.program_->name = object.SubreportName();
+    Compiler child(*object.embedded, program_->depth + 1, pool_, options_, childLinks);
+    child.program_->name = object.subreportName;
     sp.program = child.compile();
     if (broken.empty()) broken = sp.program->brokenLinkReason;
     sp.brokenLink = broken;
@@ -336,34 +347,32 @@ class Compiler {
   }
 
   // ------------------------------------------------------------ keys
-  KeyPlan keyOf(const designer::Field& field, int direction) {
+  KeyPlan keyOf(const rpt::FieldRef& field, int direction) {
     KeyPlan k;
     k.direction = direction;
-    if (field.Kind() == designer::field_kind::kDatabase) {
-      k.column = requestField(static_cast<const InHouseDatabaseField&>(field));
-    } else if (field.Kind() == designer::field_kind::kSqlExpression) {
-      k.column = requestExpression(static_cast<const InHouseSqlExpressionField&>(field));
+    if (field.kind == rpt::FieldRef::Kind::Database) {
+      k.column = requestField(databaseField(report_, field));
+    } else if (field.kind == rpt::FieldRef::Kind::SqlExpression) {
+      k.column = requestExpression(report_.sqlExpressions[field.index]);
     } else {
-      k.formula = useFormula(formulaIndex(field.Name()));
+      k.formula = useFormula(static_cast<int>(field.index));
     }
     return k;
   }
 
   void planKeys() {
-    for (const Group& g : report_.Groups()) {
-      KeyPlan k = keyOf(*g.field, g.direction);
+    for (const rpt::Group& g : report_.groups) {
+      KeyPlan k = keyOf(g.field, g.direction);
       k.byDay = g.condition == 0;
       program_->groups.push_back(k);
       program_->orderKeys.push_back(k);
     }
-    const auto& sorts = report_.SortFieldListImpl();
-    for (std::size_t i = 0; i < sorts.Count(); ++i)
-      program_->orderKeys.push_back(keyOf(*sorts.Sort(i).field, sorts.Sort(i).direction));
+    for (const rpt::SortField& sort : report_.sortFields) program_->orderKeys.push_back(keyOf(sort.field, sort.direction));
   }
 
   // ------------------------------------------------------------ selection
   void planSelection() {
-    const Text text = trimSpaces(report_.Settings().selectionFormula);
+    const Text text = trimSpaces(report_.settings.selectionFormula);
     if (text.empty()) return;
     auto parsed = formula::ParseFormula(text);
     if (!parsed.root) {
@@ -397,17 +406,17 @@ class Compiler {
           // the gate writes it back, ever reaches the data source.
           const sqlgate::SqlDialect dialect = sqlDialect();
           try {
-            const sqlgate::GatedSql gated = sqlgate::GateSqlExpression(r.expression->ExpressionText(), dialect);
+            const sqlgate::GatedSql gated = sqlgate::GateSqlExpression(r.expression->text, dialect);
             c.aggregateExpression = sqlgate::IsAggregateSql(gated.tree, dialect);
             c.expressionSql = gated.sql;
           } catch (const sqlgate::SqlGateError& e) {
-            throw EngineError(engine_errnum::kQueryFailed, u"the SQL expression " + r.expression->Name() +
+            throw EngineError(engine_errnum::kQueryFailed, u"the SQL expression " + r.expression->name +
                                                                u" is refused: " + e.description());
           }
         }
         if ((pass == 0) == c.aggregateExpression) continue;
         if (r.field) {
-          c.valueType = r.field->ValueType();
+          c.valueType = r.field->valueType;
           switch (c.valueType) {
             case 2: case 3: case 4: case 5: case 6: c.read = odbc::ColumnRead::Whole; break;
             case 7: c.read = odbc::ColumnRead::Real; break;
@@ -455,15 +464,17 @@ class Compiler {
   // The dialect of the report's data source (standard SQL for a report
   // that reads no table).
   sqlgate::SqlDialect sqlDialect() {
-    if (report_.DatabaseImpl().TableListImpl().Count() == 0) return sqlgate::SqlDialect::Generic;
+    if (report_.tables.empty()) return sqlgate::SqlDialect::Generic;
     return pool_.ConnectionFor(program_->dataSource, program_->userId).Dialect();
   }
 
   Text fromClause() {
     odbc::Connection& c = pool_.ConnectionFor(program_->dataSource, program_->userId);
-    const auto& tables = report_.DatabaseImpl().TableListImpl();
-    const auto& links = report_.DatabaseImpl().LinkListImpl();
-    auto tableSql = [&](const InHouseTable& t) {
+    const auto& tables = report_.tables;
+    const auto& links = report_.links;
+    auto tableOf = [&](const rpt::FieldRef& f) { return &tables[f.table]; };
+    auto nameOf = [&](const rpt::FieldRef& f) -> const Text& { return tables[f.table].columns[f.index].name; };
+    auto tableSql = [&](const rpt::Table& t) {
       return c.Quote(schemas_.at(&t)->catalogueName) + u" AS " + c.Quote(t.Name());
     };
     auto opOf = [](int joinType) -> Text {
@@ -476,42 +487,42 @@ class Compiler {
         default: return u" = ";
       }
     };
-    std::vector<const InHouseTable*> joined;
-    auto isJoined = [&](const InHouseTable* t) {
+    std::vector<const rpt::Table*> joined;
+    auto isJoined = [&](const rpt::Table* t) {
       for (auto* j : joined)
         if (j == t) return true;
       return false;
     };
-    std::vector<bool> used(links.Count(), false);
+    std::vector<bool> used(links.size(), false);
     Text from;
-    for (std::size_t start = 0; start < tables.Count(); ++start) {
-      const InHouseTable* first = &tables.Table(start);
+    for (std::size_t start = 0; start < tables.size(); ++start) {
+      const rpt::Table* first = &tables[start];
       if (isJoined(first)) continue;
       from += (from.empty() ? u"" : u" CROSS JOIN ") + tableSql(*first);
       joined.push_back(first);
       for (bool grew = true; grew;) {
         grew = false;
-        for (std::size_t i = 0; i < links.Count(); ++i) {
+        for (std::size_t i = 0; i < links.size(); ++i) {
           if (used[i]) continue;
-          const TableLink& l = links.Link(i);
-          const InHouseTable* a = &l.from->OwnerTable();
-          const InHouseTable* b = &l.to->OwnerTable();
+          const rpt::TableLink& l = links[i];
+          const rpt::Table* a = tableOf(l.from);
+          const rpt::Table* b = tableOf(l.to);
           if (isJoined(a) == isJoined(b)) continue;
-          const InHouseTable* added = isJoined(a) ? b : a;
+          const rpt::Table* added = isJoined(a) ? b : a;
           // The join kind, seen from the tables joined so far.
           Text kind = u" INNER JOIN ";
           if (l.joinType == designer::join_type::kLeftOuter) kind = added == b ? u" LEFT JOIN " : u" RIGHT JOIN ";
           if (l.joinType == designer::join_type::kRightOuter) kind = added == b ? u" RIGHT JOIN " : u" LEFT JOIN ";
           Text on;
-          for (std::size_t k = 0; k < links.Count(); ++k) {
+          for (std::size_t k = 0; k < links.size(); ++k) {
             if (used[k]) continue;
-            const TableLink& m = links.Link(k);
-            const InHouseTable* x = &m.from->OwnerTable();
-            const InHouseTable* y = &m.to->OwnerTable();
+            const rpt::TableLink& m = links[k];
+            const rpt::Table* x = tableOf(m.from);
+            const rpt::Table* y = tableOf(m.to);
             if (!((x == added && isJoined(y)) || (y == added && isJoined(x)))) continue;
             used[k] = true;
-            on += (on.empty() ? u"" : u" AND ") + columnSql(*x, m.from->Name()) + opOf(m.joinType) +
-                  columnSql(*y, m.to->Name());
+            on += (on.empty() ? u"" : u" AND ") + columnSql(*x, nameOf(m.from)) + opOf(m.joinType) +
+                  columnSql(*y, nameOf(m.to));
           }
           from += kind + tableSql(*added) + u" ON " + on;
           joined.push_back(added);
@@ -520,17 +531,17 @@ class Compiler {
       }
     }
     // Links between tables already joined by other links: further conditions.
-    for (std::size_t i = 0; i < links.Count(); ++i) {
+    for (std::size_t i = 0; i < links.size(); ++i) {
       if (used[i]) continue;
-      const TableLink& l = links.Link(i);
-      extraConditions_.push_back(columnSql(l.from->OwnerTable(), l.from->Name()) + opOf(l.joinType) +
-                                 columnSql(l.to->OwnerTable(), l.to->Name()));
+      const rpt::TableLink& l = links[i];
+      extraConditions_.push_back(columnSql(*tableOf(l.from), nameOf(l.from)) + opOf(l.joinType) +
+                                 columnSql(*tableOf(l.to), nameOf(l.to)));
     }
     return from;
   }
 
   void buildSql() {
-    if (report_.DatabaseImpl().TableListImpl().Count() == 0) return;
+    if (report_.tables.empty()) return;
     odbc::Connection& c = pool_.ConnectionFor(program_->dataSource, program_->userId);
     const Text from = fromClause();
     std::vector<Text> where = extraConditions_;
@@ -538,18 +549,18 @@ class Compiler {
       SelectionSplit split = SplitSelection(std::move(selection_), program_->columns, options_.pushDownSelection,
                                             [&](int slot) {
                                               const ColumnPlan& col = program_->columns[static_cast<std::size_t>(slot)];
-                                              return columnSql(*col.table, col.field->Name());
+                                              return columnSql(*col.table, col.field->name);
                                             });
       if (!split.sql.empty()) where.push_back(split.sql);
       program_->selectionParameters = std::move(split.parameters);
       program_->residualSelection = std::move(split.residual);
     }
-    for (const auto* link : linkFields_) {
-      if (catalogueColumn(link->OwnerTable(), link->Name()).empty()) {
-        program_->brokenLinkReason = u"the link field " + link->ReferenceText() + u" is missing from the data source";
+    for (const DbField& link : linkFields_) {
+      if (catalogueColumn(*link.table, link.column->name).empty()) {
+        program_->brokenLinkReason = u"the link field " + link.ReferenceText() + u" is missing from the data source";
         continue;
       }
-      where.push_back(columnSql(link->OwnerTable(), link->Name()) + u" = ?");
+      where.push_back(columnSql(*link.table, link.column->name) + u" = ?");
       ++program_->linkParameterCount;
     }
     Text whereSql;
@@ -558,7 +569,7 @@ class Compiler {
     for (std::size_t i = 0; i < program_->sqlColumnCount; ++i) {
       const ColumnPlan& col = program_->columns[i];
       select += (i ? u", " : u"") +
-                (col.field ? columnSql(*col.table, col.field->Name()) : u"(" + col.expressionSql + u")");
+                (col.field ? columnSql(*col.table, col.field->name) : u"(" + col.expressionSql + u")");
     }
     if (select.empty()) select = u"1";
     Text order;
@@ -574,12 +585,12 @@ class Compiler {
     (void)c;
   }
 
-  const InHouseReport& report_;
+  const rpt::Report& report_;
   ConnectionPool& pool_;
   const RunOptions& options_;
-  std::vector<const InHouseDatabaseField*> linkFields_;
+  std::vector<DbField> linkFields_;
   std::shared_ptr<ReportProgram> program_;
-  std::map<const InHouseTable*, std::shared_ptr<const TableSchema>> schemas_;
+  std::map<const rpt::Table*, std::shared_ptr<const TableSchema>> schemas_;
   std::vector<ColumnRequest> requests_;
   std::vector<int> state_;
   std::unique_ptr<Node> selection_;
@@ -588,7 +599,7 @@ class Compiler {
 
 }  // namespace
 
-std::shared_ptr<const ReportProgram> CompileReport(const InHouseReport& report, int depth, ConnectionPool& pool,
+std::shared_ptr<const ReportProgram> CompileReport(const rpt::Report& report, int depth, ConnectionPool& pool,
                                                    const RunOptions& options) {
   Compiler compiler(report, depth, pool, options, {});
   return compiler.compile();

@@ -8,7 +8,6 @@
 #include <memory>
 #include <vector>
 
-#include "designer/inhouse/Report.h"
 #include "engine/ReportRun.h"
 #include "engine/formula/FormulaAst.h"
 #include "engine/odbc/OdbcQuery.h"
@@ -17,9 +16,9 @@ namespace velmora::engine {
 
 // A column of the record: a database field or an SQL expression.
 struct ColumnPlan {
-  const designer::inhouse::InHouseTable* table = nullptr;           // database fields
-  const designer::inhouse::InHouseDatabaseField* field = nullptr;   // database fields
-  const designer::inhouse::InHouseSqlExpressionField* expression = nullptr;
+  const rpt::Table* table = nullptr;         // database fields
+  const rpt::Column* field = nullptr;        // database fields
+  const rpt::NamedText* expression = nullptr;
   bool aggregateExpression = false;  // an SQL expression computing a total: its own query
   Text expressionSql;                // the SQL expression as the gate wrote it back
   int valueType = designer::value_type::kUnknown;
@@ -44,7 +43,7 @@ struct KeyPlan {
 
 // How an object gets its value.
 struct ObjectPlan {
-  const designer::inhouse::InHouseObject* object = nullptr;
+  const rpt::Object* object = nullptr;
   int column = -1;   // field objects showing a database field or SQL expression
   int formula = -1;  // field objects showing a formula
   int valueType = designer::value_type::kUnknown;
@@ -52,7 +51,7 @@ struct ObjectPlan {
 };
 
 struct SectionPlan {
-  const designer::inhouse::InHouseSection* section = nullptr;
+  const rpt::Section* section = nullptr;
   SectionKind kind = SectionKind::Details;
   int groupLevel = 0;
   std::vector<ObjectPlan> objects;
@@ -61,14 +60,14 @@ struct SectionPlan {
 struct ReportProgram;
 
 struct SubreportPlan {
-  const designer::inhouse::InHouseSubreportObject* object = nullptr;
+  const rpt::Object* object = nullptr;
   std::shared_ptr<const ReportProgram> program;
   std::vector<int> mainColumns;  // the main report's link field columns, in link order
   Text brokenLink;               // why the subreport shows no rows (a link field missing), or ""
 };
 
 struct ReportProgram {
-  const designer::inhouse::InHouseReport* report = nullptr;
+  const rpt::Report* report = nullptr;
   Text name;
   int depth = 0;
   Text dataSource, userId;
@@ -120,7 +119,7 @@ class ConnectionPool {
 // Throws EngineError / DesignerError when the report cannot run: its data
 // source missing or refusing the login, a table or column the database does
 // not have, tables from more than one data source.
-std::shared_ptr<const ReportProgram> CompileReport(const designer::inhouse::InHouseReport& report, int depth,
+std::shared_ptr<const ReportProgram> CompileReport(const rpt::Report& report, int depth,
                                                    ConnectionPool& pool, const RunOptions& options);
 
 }  // namespace velmora::engine

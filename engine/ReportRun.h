@@ -37,16 +37,13 @@
 #include <optional>
 #include <vector>
 
-#include "designer/inhouse/Objects.h"
-#include "designer/inhouse/Report.h"
-#include "designer/inhouse/Sections.h"
 #include "engine/LocaleInfo.h"
 #include "engine/Value.h"
+#include "rpt/ReportModel.h"
 
 namespace velmora::engine {
 
-// The kind of a section, from its short name (RH, PH, GHn, D, GFn, PF, RF).
-enum class SectionKind { ReportHeader, PageHeader, GroupHeader, Details, GroupFooter, PageFooter, ReportFooter };
+using rpt::SectionKind;
 
 // What the page layout supplies when it places a page: the values of the
 // formula functions PageNumber and TotalPageCount. The text listing, and
@@ -73,8 +70,8 @@ class PageDependentValue {
 // One object of a section instance, in the section's object order.
 struct ShownObject {
   // The definition: position, size, font, colours, borders, kind
-  // (designer::inhouse::ObjectKind), the picture of a picture object...
-  const designer::inhouse::InHouseObject* definition = nullptr;
+  // (rpt::ObjectKind), the picture of a picture object...
+  const rpt::Object* definition = nullptr;
   // Field objects: the value of the field for this instance (Null when the
   // column is NULL, Error for #Error). Other kinds: Null.
   Value value;
@@ -96,9 +93,9 @@ struct SectionInstance {
   // Group number for GH/GF: 1 for GH/GF, 2 for GH2/GF2, ...; 0 otherwise.
   int groupLevel = 0;
   // The definition: height, colours, suppress and page-break settings, objects.
-  const designer::inhouse::InHouseSection* definition = nullptr;
+  const rpt::Section* definition = nullptr;
   // The report (main report or subreport) the section belongs to.
-  const designer::inhouse::InHouseReport* report = nullptr;
+  const rpt::Report* report = nullptr;
   // 0 for the main report, 1 for a subreport of it, ...
   int depth = 0;
   // Details: the record's 1-based number among the records selected in this
@@ -113,7 +110,7 @@ struct SectionInstance {
 
 // The start of a report run (the main report or one run of a subreport).
 struct ReportStart {
-  const designer::inhouse::InHouseReport* report = nullptr;
+  const rpt::Report* report = nullptr;
   // Report title (main report) or subreport name.
   Text name;
   int depth = 0;
@@ -121,7 +118,7 @@ struct ReportStart {
 
 // The end of a report run.
 struct ReportEnd {
-  const designer::inhouse::InHouseReport* report = nullptr;
+  const rpt::Report* report = nullptr;
   int depth = 0;
   // Records the run selected (after the selection formula).
   std::uint64_t recordCount = 0;
@@ -129,7 +126,7 @@ struct ReportEnd {
 
 // A subreport object about to be run in place inside the open section.
 struct SubreportStart {
-  const designer::inhouse::InHouseSubreportObject* object = nullptr;
+  const rpt::Object* object = nullptr;
   // Position of the object in the open section's objects.
   std::size_t objectIndex = 0;
   // The values of the main report's link fields, in link order.
@@ -188,10 +185,10 @@ struct RunOptions {
 // at all: a data source missing or refusing the login, a table or column
 // the database does not have, a query the database refuses. Warnings go to
 // sink.Warning and the run goes on.
-void RunReport(const designer::inhouse::InHouseReport& report, const RunOptions& options, RunSink& sink);
+void RunReport(const rpt::Report& report, const RunOptions& options, RunSink& sink);
 
 // Loads a report file through the designer's own loader (same checks, same
 // errors: designer::DesignerError kFileNotFound / kBadReportFile).
-std::unique_ptr<designer::inhouse::InHouseReport> LoadReport(const Text& path);
+std::shared_ptr<const rpt::Report> LoadReport(const Text& path);
 
 }  // namespace velmora::engine

@@ -16,7 +16,7 @@
 
 namespace velmora::engine {
 
-using namespace designer::inhouse;
+using rpt::ObjectKind;
 using Row = std::vector<Value>;
 
 namespace {
@@ -338,13 +338,13 @@ class ReportRun {
   void emit(const SectionPlan& s, const Row* row, TotalsSource& totals, bool pageSection, std::uint64_t number) {
     SectionInstance inst;
     inst.kind = s.kind;
-    inst.name = s.section->Name();
+    inst.name = s.section->name;
     inst.groupLevel = s.groupLevel;
     inst.definition = s.section;
     inst.report = p_.report;
     inst.depth = p_.depth;
     inst.recordNumber = number;
-    inst.suppressed = s.section->Settings().suppress;
+    inst.suppressed = s.section->settings.suppress;
     Row empty;
     if (!row) {
       empty.assign(p_.columns.size(), Value::Null());
@@ -356,7 +356,7 @@ class ReportRun {
     for (const ObjectPlan& op : s.objects) {
       ShownObject shown;
       shown.definition = op.object;
-      switch (op.object->Kind()) {
+      switch (op.object->kind) {
         case ObjectKind::Field:
           if (op.column >= 0) {
             shown.value = (*row)[static_cast<std::size_t>(op.column)];
@@ -383,7 +383,7 @@ class ReportRun {
           }
           break;
         case ObjectKind::Text:
-          shown.text = static_cast<const InHouseTextObject&>(*op.object).TextValue();
+          shown.text = op.object->text;
           break;
         default: break;
       }
@@ -399,7 +399,7 @@ class ReportRun {
       start.objectIndex = i;
       for (int c : sp.mainColumns) start.linkValues.push_back((*row)[static_cast<std::size_t>(c)]);
       if (!sp.brokenLink.empty())
-        rt_.warnOnce(sp.object, u"subreport " + sp.object->SubreportName(), sp.brokenLink + u"; it shows no rows");
+        rt_.warnOnce(sp.object, u"subreport " + sp.object->subreportName, sp.brokenLink + u"; it shows no rows");
       rt_.sink.BeginSubreport(start);
       ReportRun child(rt_, sp.program);
       child.Run(start.linkValues, !sp.brokenLink.empty());
@@ -489,9 +489,9 @@ class ReportRun {
 
 }  // namespace
 
-std::unique_ptr<InHouseReport> LoadReport(const Text& path) { return LoadReportFile(path); }
+std::shared_ptr<const rpt::Report> LoadReport(const Text& path) { return designer::inhouse::LoadReportModel(path); }
 
-void RunReport(const InHouseReport& report, const RunOptions& options, RunSink& sink) {
+void RunReport(const rpt::Report& report, const RunOptions& options, RunSink& sink) {
   ConnectionPool pool(options);
   auto program = CompileReport(report, 0, pool, options);
   Runtime rt{sink, options, pool, options.locale ? *options.locale : LocaleInfo::Process(),

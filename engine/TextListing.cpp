@@ -17,8 +17,8 @@ std::string oneLine(const Text& text) {
   return out;
 }
 
-const char* kindWord(designer::inhouse::ObjectKind kind) {
-  using designer::inhouse::ObjectKind;
+const char* kindWord(rpt::ObjectKind kind) {
+  using rpt::ObjectKind;
   switch (kind) {
     case ObjectKind::Line: return "line";
     case ObjectKind::Box: return "box";
@@ -49,11 +49,11 @@ void TextListing::BeginSection(const SectionInstance& section) {
     out_ << " #" << section.recordNumber;
   if (section.suppressed) out_ << " (suppressed)";
   out_ << '\n';
-  using designer::inhouse::ObjectKind;
+  using rpt::ObjectKind;
   for (const auto& object : section.objects) {
-    const auto kind = object.definition->Kind();
+    const auto kind = object.definition->kind;
     indent(depth_);
-    out_ << "  " << oneLine(object.definition->Common().name);
+    out_ << "  " << oneLine(object.definition->common.name);
     if (kind == ObjectKind::Field || kind == ObjectKind::Text) {
       out_ << " = " << oneLine(object.text) << '\n';
     } else if (kind != ObjectKind::Subreport) {

@@ -7,8 +7,7 @@
 
 namespace velmora::pages {
 
-using designer::inhouse::InHouseSubreportObject;
-using designer::inhouse::ObjectKind;
+using rpt::ObjectKind;
 using engine::SectionKind;
 
 std::int64_t BlockBuilder::currentWidth() const {
@@ -33,7 +32,7 @@ void BlockBuilder::BeginSection(const engine::SectionInstance& instance) {
 void BlockBuilder::BeginSubreport(const engine::SubreportStart& start) {
   OpenSubreport open;
   open.objectIndex = start.objectIndex;
-  open.width = start.object ? std::max<std::int64_t>(0, start.object->Common().width) : 0;
+  open.width = start.object ? std::max<std::int64_t>(0, start.object->common.width) : 0;
   subreports_.push_back(std::move(open));
 }
 
@@ -67,7 +66,7 @@ Block BlockBuilder::Lay(const engine::SectionInstance& instance, std::int64_t wi
                         const std::vector<std::pair<std::size_t, Block>>& contents) {
   Block block;
   const auto* section = instance.definition;
-  const auto& settings = section->Settings();
+  const auto& settings = section->settings;
   block.keepTogether = settings.keepTogether;
   block.newPageBefore = settings.newPageBefore;
   block.newPageAfter = settings.newPageAfter;
@@ -85,12 +84,12 @@ Block BlockBuilder::Lay(const engine::SectionInstance& instance, std::int64_t wi
   };
   for (std::size_t i = 0; i < instance.objects.size(); ++i) {
     const auto* object = instance.objects[i].definition;
-    if (!object || object->Kind() != ObjectKind::Subreport || object->Common().suppress) continue;
-    const auto& sub = static_cast<const InHouseSubreportObject&>(*object);
+    if (!object || object->kind != ObjectKind::Subreport || object->common.suppress) continue;
+    const rpt::Object& sub = *object;
     const Block* content = contentOf(i);
-    const std::int64_t h = sub.Common().height;
-    if (sub.CanGrow() && content && content->height > h)
-      growths.push_back({std::int64_t(sub.Common().top) + h, content->height - h});
+    const std::int64_t h = sub.common.height;
+    if (sub.canGrow && content && content->height > h)
+      growths.push_back({std::int64_t(sub.common.top) + h, content->height - h});
   }
   auto shiftAt = [&](std::int64_t top) {
     std::int64_t shift = 0;
@@ -109,15 +108,15 @@ Block BlockBuilder::Lay(const engine::SectionInstance& instance, std::int64_t wi
   for (std::size_t i = 0; i < instance.objects.size(); ++i) {
     const engine::ShownObject& shown = instance.objects[i];
     const auto* object = shown.definition;
-    if (!object || object->Common().suppress) continue;
-    const auto& c = object->Common();
+    if (!object || object->common.suppress) continue;
+    const auto& c = object->common;
     const std::int64_t top = std::int64_t(c.top) + shiftAt(c.top);
     Rect64 frame{c.left, top, std::int64_t(c.left) + c.width, top + c.height};
-    if (object->Kind() == ObjectKind::Subreport) {
-      const auto& sub = static_cast<const InHouseSubreportObject&>(*object);
+    if (object->kind == ObjectKind::Subreport) {
+      const rpt::Object& sub = *object;
       const Block* content = contentOf(i);
       std::int64_t height = c.height;
-      if (sub.CanGrow() && content && content->height > height) height = content->height;
+      if (sub.canGrow && content && content->height > height) height = content->height;
       frame.bottom = top + height;
       if (content) {
         const Rect64 box = frame.Intersected(band);

@@ -6,28 +6,18 @@
 
 namespace velmora::pages {
 
-using designer::inhouse::InHouseBoxObject;
-using designer::inhouse::InHouseFieldObject;
-using designer::inhouse::InHouseLineObject;
-using designer::inhouse::InHouseObject;
-using designer::inhouse::InHousePictureObject;
-using designer::inhouse::InHouseTextObject;
-using designer::inhouse::kBottomSide;
-using designer::inhouse::kLeftSide;
-using designer::inhouse::kRightSide;
-using designer::inhouse::kTopSide;
-using designer::inhouse::LineSettings;
-using designer::inhouse::ObjectKind;
-using designer::inhouse::TextSettings;
+using rpt::kBottomSide;
+using rpt::kLeftSide;
+using rpt::kRightSide;
+using rpt::kTopSide;
+using rpt::LineSettings;
+using rpt::ObjectKind;
+using rpt::TextSettings;
 
 namespace {
 
-const LineSettings* lineSettingsOf(const InHouseObject& object) {
-  switch (object.Kind()) {
-    case ObjectKind::Line: return &static_cast<const InHouseLineObject&>(object).Line();
-    case ObjectKind::Box: return &static_cast<const InHouseBoxObject&>(object).Line();
-    default: return nullptr;
-  }
+const LineSettings* lineSettingsOf(const rpt::Object& object) {
+  return object.kind == ObjectKind::Line || object.kind == ObjectKind::Box ? &object.line : nullptr;
 }
 
 // Horizontal alignment 1 left, 2 centred, 3 right, 4 justified; any other
@@ -43,7 +33,7 @@ TextAlign alignmentOf(int alignment, bool numeric) {
 }
 
 TextRun textRunOf(const TextSettings& look, const engine::ShownObject& shown, bool numeric, const Rect64& frame) {
-  const auto& styles = shown.definition->Common().lineStyles;
+  const auto& styles = shown.definition->common.lineStyles;
   TextRun run;
   run.text = shown.text;
   run.font = FontSpecOf(look.font);
@@ -54,9 +44,9 @@ TextRun textRunOf(const TextSettings& look, const engine::ShownObject& shown, bo
   return run;
 }
 
-PictureShape pictureOf(const InHousePictureObject& object) {
+PictureShape pictureOf(const rpt::Object& object) {
   static const auto kNoBytes = std::make_shared<const std::string>();
-  const auto& settings = object.Picture();
+  const auto& settings = object.picture;
   PictureShape picture;
   picture.bytes = settings.image.data ? settings.image.data : kNoBytes;
   picture.format = settings.image.format;
@@ -66,7 +56,7 @@ PictureShape pictureOf(const InHousePictureObject& object) {
                       settings.cropping[kBottomSide]};
   picture.xScale = settings.xScaling;
   picture.yScale = settings.yScaling;
-  picture.objectName = object.Common().name;
+  picture.objectName = object.common.name;
   picture.fileName = settings.image.fileName;
   return picture;
 }
@@ -93,9 +83,9 @@ Item SectionFillItem(const Rect64& band, Colour colour) {
 }
 
 Item ObjectItem(const engine::ShownObject& shown, const Rect64& frame, const Rect64& clip) {
-  const InHouseObject& object = *shown.definition;
-  const auto& common = object.Common();
-  const ObjectKind kind = object.Kind();
+  const rpt::Object& object = *shown.definition;
+  const auto& common = object.common;
+  const ObjectKind kind = object.kind;
   const LineSettings* line = lineSettingsOf(object);
 
   Item item;
@@ -117,12 +107,12 @@ Item ObjectItem(const engine::ShownObject& shown, const Rect64& frame, const Rec
   switch (kind) {
     case ObjectKind::Field: {
       const bool numeric = shown.value.isNumeric() || shown.value.kind == engine::ValueKind::Date;
-      d.content = textRunOf(static_cast<const InHouseFieldObject&>(object).Look(), shown, numeric, frame);
+      d.content = textRunOf(object.look, shown, numeric, frame);
       item.pageDependent = shown.pageDependent;
       break;
     }
     case ObjectKind::Text:
-      d.content = textRunOf(static_cast<const InHouseTextObject&>(object).Look(), shown, false, frame);
+      d.content = textRunOf(object.look, shown, false, frame);
       break;
     case ObjectKind::Line:
       d.content = LineShape{{frame.left, frame.top},
@@ -141,7 +131,7 @@ Item ObjectItem(const engine::ShownObject& shown, const Rect64& frame, const Rec
       break;
     }
     case ObjectKind::Picture:
-      d.content = pictureOf(static_cast<const InHousePictureObject&>(object));
+      d.content = pictureOf(object);
       break;
     case ObjectKind::Subreport:
       d.content = Frame{};

@@ -38,7 +38,7 @@ std::string PaperName(Paper paper) {
   return "Letter";
 }
 
-PageGeometry ComputeGeometry(const designer::inhouse::ReportSettings& settings, Paper paper) {
+PageGeometry ComputeGeometry(const rpt::ReportSettings& settings, Paper paper) {
   PageGeometry g;
   for (const PaperSize& p : kPapers)
     if (p.paper == paper) {

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "designer/inhouse/Report.h"
+#include "rpt/ReportModel.h"
 
 namespace velmora::pages {
 
@@ -28,6 +28,6 @@ struct PageGeometry {
 // The geometry of report on paper: orientation 2 is landscape, 0 (the
 // designer's default) and 1 portrait. Throws PagesError kNoPageBody when the
 // margins leave no room (a body of zero or negative width or height).
-PageGeometry ComputeGeometry(const designer::inhouse::ReportSettings& settings, Paper paper);
+PageGeometry ComputeGeometry(const rpt::ReportSettings& settings, Paper paper);
 
 }  // namespace velmora::pages

@@ -8,72 +8,60 @@
 
 namespace velmora::pages {
 
-using designer::inhouse::InHouseReport;
-using designer::inhouse::InHouseSection;
-using designer::inhouse::InHouseSubreportObject;
-using designer::inhouse::ObjectKind;
+using rpt::ObjectKind;
 
 namespace {
 
-const InHouseSection* sectionNamed(const InHouseReport& report, TextView name) {
-  const auto& list = report.SectionListImpl();
-  const std::size_t index = list.IndexOf(name);
-  return index < list.Count() ? &list.Section(index) : nullptr;
+const rpt::Section* pageFooterOf(const rpt::Report& report) {
+  for (const rpt::Section& s : report.sections)
+    if (s.kind == rpt::SectionKind::PageFooter) return &s;
+  return nullptr;
 }
 
-bool mentionsPageCount(const InHouseReport& report) {
-  const auto& formulas = report.FormulaListImpl();
-  for (std::size_t i = 0; i < formulas.Count(); ++i)
-    if (findIgnoreCase(formulas.Formula(i).FormulaText(), u"TotalPageCount") != Text::npos) return true;
-  const auto& sections = report.SectionListImpl();
-  for (std::size_t s = 0; s < sections.Count(); ++s) {
-    const InHouseSection& section = sections.Section(s);
-    for (std::size_t o = 0; o < section.ObjectCount(); ++o)
-      if (section.Object(o).Kind() == ObjectKind::Subreport &&
-          mentionsPageCount(static_cast<const InHouseSubreportObject&>(section.Object(o)).Embedded()))
-        return true;
-  }
+bool mentionsPageCount(const rpt::Report& report) {
+  for (const rpt::NamedText& f : report.formulas)
+    if (findIgnoreCase(f.text, u"TotalPageCount") != Text::npos) return true;
+  for (const rpt::Section& section : report.sections)
+    for (const rpt::Object& o : section.objects)
+      if (o.kind == ObjectKind::Subreport && mentionsPageCount(*o.embedded)) return true;
   return false;
 }
 
 // The page footer as it prints when it shows no field: from its definition.
-std::optional<Block> footerFromDefinition(const InHouseReport& report, std::int64_t width) {
-  const InHouseSection* pf = sectionNamed(report, u"PF");
-  if (!pf || pf->Settings().suppress) return std::nullopt;
+std::optional<Block> footerFromDefinition(const rpt::Report& report, std::int64_t width) {
+  const rpt::Section* pf = pageFooterOf(report);
+  if (!pf || pf->settings.suppress) return std::nullopt;
   engine::SectionInstance instance;
   instance.kind = engine::SectionKind::PageFooter;
-  instance.name = u"PF";
+  instance.name = pf->name;
   instance.definition = pf;
   instance.report = &report;
-  for (std::size_t o = 0; o < pf->ObjectCount(); ++o) {
+  for (const rpt::Object& o : pf->objects) {
     engine::ShownObject shown;
-    shown.definition = &pf->Object(o);
-    if (pf->Object(o).Kind() == ObjectKind::Text)
-      shown.text = static_cast<const designer::inhouse::InHouseTextObject&>(pf->Object(o)).TextValue();
+    shown.definition = &o;
+    if (o.kind == ObjectKind::Text) shown.text = o.text;
     instance.objects.push_back(std::move(shown));
   }
   return BlockBuilder::Lay(instance, width, {});
 }
 
-std::int64_t footerHeight(const InHouseReport& report) {
-  const InHouseSection* pf = sectionNamed(report, u"PF");
-  return pf && !pf->Settings().suppress ? pf->Settings().height : 0;
+std::int64_t footerHeight(const rpt::Report& report) {
+  const rpt::Section* pf = pageFooterOf(report);
+  return pf && !pf->settings.suppress ? pf->settings.height : 0;
 }
 
 }  // namespace
 
-bool NeedsCountingPass(const InHouseReport& report) {
+bool NeedsCountingPass(const rpt::Report& report) {
   if (mentionsPageCount(report)) return true;
-  const InHouseSection* pf = sectionNamed(report, u"PF");
-  if (!pf || pf->Settings().suppress) return false;
-  for (std::size_t o = 0; o < pf->ObjectCount(); ++o) {
-    const auto kind = pf->Object(o).Kind();
-    if ((kind == ObjectKind::Field || kind == ObjectKind::Subreport) && !pf->Object(o).Common().suppress) return true;
-  }
+  const rpt::Section* pf = pageFooterOf(report);
+  if (!pf || pf->settings.suppress) return false;
+  for (const rpt::Object& o : pf->objects)
+    if ((o.kind == ObjectKind::Field || o.kind == ObjectKind::Subreport) && !o.common.suppress) return true;
   return false;
 }
 
-PageRunResult RenderPages(const InHouseReport& report, const PageGeometry& geometry, const RunFunction& run,
+PageRunResult RenderPages(const rpt::Report& report, const PageGeometry& geometry, const RunFunction& run,
                           PageTarget& target) {
   PageRunResult result;
   const std::int64_t reserved = footerHeight(report);
@@ -110,7 +98,7 @@ void KeepFreedMemory() {
   mallopt(M_TOP_PAD, 1 << 20);
 }
 
-RunFunction EngineRun(const InHouseReport& report, engine::RunOptions options,
+RunFunction EngineRun(const rpt::Report& report, engine::RunOptions options,
                       std::function<void(const engine::RunWarning&)> warn) {
   if (!options.now) options.now = engine::NowSerial();
   auto passes = std::make_shared<int>(0);

@@ -10,7 +10,7 @@
 
 #include <functional>
 
-#include "designer/inhouse/Report.h"
+#include "rpt/ReportModel.h"
 #include "engine/ReportRun.h"
 #include "pages/PageGeometry.h"
 #include "pages/PageTarget.h"
@@ -26,11 +26,11 @@ struct PageRunResult {
 };
 
 // Whether laying out report needs the counting pass (see above).
-bool NeedsCountingPass(const designer::inhouse::InHouseReport& report);
+bool NeedsCountingPass(const rpt::Report& report);
 
 // Lays out the run(s) and hands every page to target. Throws PagesError
 // (no room on the page, the target cannot be written) and whatever run throws.
-PageRunResult RenderPages(const designer::inhouse::InHouseReport& report, const PageGeometry& geometry,
+PageRunResult RenderPages(const rpt::Report& report, const PageGeometry& geometry,
                           const RunFunction& run, PageTarget& target);
 
 // Keeps freed memory in the process instead of handing it back to the
@@ -43,7 +43,7 @@ void KeepFreedMemory();
 // The engine's run with fixed options, so that two passes see the same
 // clock: options.now, or when it is unset the engine's clock read once here.
 // Warnings go to warn from the first pass only.
-RunFunction EngineRun(const designer::inhouse::InHouseReport& report, engine::RunOptions options,
+RunFunction EngineRun(const rpt::Report& report, engine::RunOptions options,
                       std::function<void(const engine::RunWarning&)> warn);
 
 }  // namespace velmora::pages

@@ -47,7 +47,7 @@ void ensureApplication() {
 PageGeometry geometryOf(const RenderJob& job) {
   auto it = job.settings.find("--paper");
   const Paper paper = it == job.settings.end() ? Paper::Letter : ParsePaper(it->second);
-  return ComputeGeometry(job.report->Settings(), paper);
+  return ComputeGeometry(job.report->settings, paper);
 }
 
 int dpiOf(const RenderJob& job) {
@@ -79,7 +79,7 @@ RunFunction runFor(const RenderJob& job, std::shared_ptr<int> warnings) {
 }
 
 QString titleOf(const RenderJob& job) {
-  const Text title = job.report->ReportTitle();
+  const Text title = job.report->settings.title;
   return title.empty() ? QString::fromStdString(job.reportPath) : QString::fromStdU16String(title);
 }
 

@@ -21,7 +21,7 @@ using engine::RunWarning;
 // What every output gets: the loaded report, the options of the run
 // (password resolved), and the two console streams.
 struct RenderJob {
-  const designer::inhouse::InHouseReport* report = nullptr;
+  const rpt::Report* report = nullptr;
   std::string reportPath;  // as given on the command line
   RunOptions options;
   std::ostream* out = nullptr;  // standard output

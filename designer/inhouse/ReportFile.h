@@ -50,8 +50,8 @@ SharedReportFile LoadSharedReportFile(const Text& path);
 // errors), and read once while its content stays the same.
 std::shared_ptr<const rpt::Report> LoadReportModel(const Text& path);
 
-// The model of a report built in memory (as saving and loading it would
-// give). Throws kBadReportFile when the report would not load again.
+// The model of a report built in memory: what its file would hold, made
+// without the file and without the loader's checks.
 std::shared_ptr<const rpt::Report> ReportModelOf(const InHouseReport& report);
 
 // Builds a report from the whole file's JSON. Throws kBadReportFile.

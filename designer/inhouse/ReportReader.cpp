@@ -264,18 +264,6 @@ std::shared_ptr<const rpt::Report> LoadReportModel(const Text& path) {
   return model;
 }
 
-std::shared_ptr<const rpt::Report> ReportModelOf(const InHouseReport& report) {
-  std::string text;
-  AppendReportFileText(report, text);
-  json document;
-  try {
-    document = json::parse(text);
-  } catch (const nlohmann::json::exception& e) {
-    badFile(u"(report in memory)", fromUtf8(e.what()));
-  }
-  return checkedModel(document, u"(report in memory)");
-}
-
 SharedReportFile LoadSharedReportFile(const Text& path) {
   const std::shared_ptr<const std::string> bytes = reportFileBytes(path);
   // Built once per content; the report is immutable from here on, so every

@@ -329,7 +329,7 @@ TEST(EnginePages, PageNumbersAreSuppliedByThePageLayout) {
     }
   } sink;
   RunOptions options;
-  RunReport(b.Report(), options, sink);
+  RunReport(*designer::inhouse::ReportModelOf(b.Report()), options, sink);
   ASSERT_TRUE(sink.value);
   EXPECT_EQ(sink.shown, "Page 1 of 1");
   EXPECT_EQ(toUtf8(sink.value->Show({4, 9})), "Page 4 of 9");
@@ -367,7 +367,8 @@ TEST(EngineQuery, BuildsOneSelectFromTablesLinksGroupsAndSorts) {
     b.report->SetRecordSelectionFormula(u"{Sales.amount} > 10 And {L.item} <> 'x'");
     RunOptions options;
     ConnectionPool pool(options);
-    auto program = CompileReport(b.Report(), 0, pool, options);
+    const auto model = designer::inhouse::ReportModelOf(b.Report());
+    auto program = CompileReport(*model, 0, pool, options);
     EXPECT_EQ(toUtf8(program->sql),
               std::string("SELECT \"L\".\"item\", \"Sales\".\"region\", \"Sales\".\"amount\" FROM ") + c.join +
                   " WHERE \"Sales\".\"amount\" > ? ORDER BY 2 DESC, 1")

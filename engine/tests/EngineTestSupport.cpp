@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "designer/inhouse/Application.h"
+#include "designer/inhouse/ReportFile.h"
 #include "engine/DateSerial.h"
 
 namespace velmora::engine::test {
@@ -19,7 +20,7 @@ void KeepingSink::BeginSection(const SectionInstance& s) {
   seen.groupLevel = s.groupLevel;
   seen.recordNumber = s.recordNumber;
   for (const auto& o : s.objects) {
-    const std::string name = toUtf8(o.definition->Common().name);
+    const std::string name = toUtf8(o.definition->common.name);
     seen.values[name] = o.value;
     seen.texts[name] = toUtf8(o.text);
     if (o.pageDependent) seen.pageDependent = true;
@@ -123,6 +124,10 @@ designer::FieldObject& ReportBuilder::ShowField(const char* section, const char*
 }
 
 KeepingSink RunKeeping(const designer::inhouse::InHouseReport& report, bool pushDown) {
+  return RunKeeping(*designer::inhouse::ReportModelOf(report), pushDown);
+}
+
+KeepingSink RunKeeping(const rpt::Report& report, bool pushDown) {
   static const LocaleInfo c = LocaleInfo::FromName("C.UTF-8");
   RunOptions options;
   options.pushDownSelection = pushDown;

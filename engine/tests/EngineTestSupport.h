@@ -92,6 +92,8 @@ std::string ShellQuoted(const std::string& text);
 CommandOutcome RunCommand(const std::string& command, const std::filesystem::path& folder);
 
 // Runs the report with C.UTF-8 formatting and a fixed clock.
+KeepingSink RunKeeping(const rpt::Report& report, bool pushDown = true);
+// The same for a report built in memory (run as saving and loading it gives).
 KeepingSink RunKeeping(const designer::inhouse::InHouseReport& report, bool pushDown = true);
 
 }  // namespace velmora::engine::test

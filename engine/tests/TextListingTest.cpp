@@ -6,6 +6,7 @@
 #include "designer/ReportDesigner.h"
 #include "designer/inhouse/Application.h"
 #include "designer/inhouse/Report.h"
+#include "designer/inhouse/ReportFile.h"
 #include "engine/DateSerial.h"
 #include "engine/TextListing.h"
 
@@ -30,7 +31,8 @@ TEST(TextListing, ListsEverySectionAndObjectInOrderWithEscapes) {
   options.now = ToSerial({2024, 12, 31, 8, 0, 0});
   std::ostringstream out;
   TextListing listing(out);
-  RunReport(*static_cast<designer::inhouse::InHouseReport*>(report.get()), options, listing);
+  RunReport(*designer::inhouse::ReportModelOf(*static_cast<designer::inhouse::InHouseReport*>(report.get())), options,
+            listing);
   EXPECT_EQ(out.str(),
             "report Plain\n"
             "RH\n"

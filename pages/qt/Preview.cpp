@@ -46,7 +46,7 @@ class PrinterTarget final : public PageTarget {
 
 }  // namespace
 
-void ShowPreview(const designer::inhouse::InHouseReport& report, const PageGeometry& geometry,
+void ShowPreview(const rpt::Report& report, const PageGeometry& geometry,
                  const RunFunction& run, Notes& notes, const QString& title) {
   QPrinter printer(QPrinter::HighResolution);
   printer.setFullPage(true);

@@ -4,7 +4,7 @@
 
 #include <QString>
 
-#include "designer/inhouse/Report.h"
+#include "rpt/ReportModel.h"
 #include "pages/Notes.h"
 #include "pages/PageGeometry.h"
 #include "pages/PageRun.h"
@@ -14,7 +14,7 @@ namespace velmora::pages {
 // Shows the preview of the run and returns when the window is closed.
 // A QApplication must exist. Each time the preview is (re)drawn the report is
 // run again. Throws PagesError as RenderPages does.
-void ShowPreview(const designer::inhouse::InHouseReport& report, const PageGeometry& geometry,
+void ShowPreview(const rpt::Report& report, const PageGeometry& geometry,
                  const RunFunction& run, Notes& notes, const QString& title);
 
 }  // namespace velmora::pages

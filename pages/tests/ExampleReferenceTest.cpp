@@ -86,7 +86,7 @@ TEST(ExampleReferenceTest, EveryExampleReportDrawsAsItsReference) {
     const fs::path rpt = dir.path() / (name + ".rpt");
     ASSERT_TRUE(fs::exists(rpt));
     auto report = engine::LoadReport(fromUtf8(rpt.string()));
-    const PageGeometry geometry = ComputeGeometry(report->Settings(), Paper::Letter);
+    const PageGeometry geometry = ComputeGeometry(report->settings, Paper::Letter);
     const fs::path pages = dir.path() / name;
     fs::create_directory(pages);
     engine::RunOptions options;

@@ -1,22 +1,13 @@
 #include "pages/tests/LayoutTestSupport.h"
 
 #include "designer/inhouse/Fields.h"
+#include "designer/inhouse/ReportFile.h"
 
 namespace velmora::pages::test {
 
 using namespace designer::inhouse;
 
 namespace {
-
-engine::SectionKind kindOf(TextView name) {
-  if (name == u"RH") return engine::SectionKind::ReportHeader;
-  if (name == u"PH") return engine::SectionKind::PageHeader;
-  if (name == u"PF") return engine::SectionKind::PageFooter;
-  if (name == u"RF") return engine::SectionKind::ReportFooter;
-  if (name == u"D") return engine::SectionKind::Details;
-  if (name.substr(0, 2) == u"GH") return engine::SectionKind::GroupHeader;
-  return engine::SectionKind::GroupFooter;
-}
 
 class PageOfPages : public engine::PageDependentValue {
  public:
@@ -30,24 +21,25 @@ class PageOfPages : public engine::PageDependentValue {
 
 }  // namespace
 
-void StreamFake(const InHouseReport& report, const std::vector<FakeInstance>& instances, engine::RunSink& sink,
+void StreamFake(const rpt::Report& report, const std::vector<FakeInstance>& instances, engine::RunSink& sink,
                 int depth) {
-  sink.BeginReport({&report, report.ReportTitle(), depth});
+  sink.BeginReport({&report, report.settings.title, depth});
   for (const FakeInstance& fake : instances) {
-    const auto& list = report.SectionListImpl();
-    const InHouseSection& section = list.Section(list.IndexOf(fake.section));
+    const rpt::Section* found = nullptr;
+    for (const rpt::Section& s : report.sections)
+      if (s.name == fake.section) found = &s;
+    const rpt::Section& section = *found;
     engine::SectionInstance instance;
-    instance.kind = kindOf(fake.section);
+    instance.kind = section.kind;
     instance.name = fake.section;
     instance.definition = &section;
     instance.report = &report;
     instance.depth = depth;
-    instance.suppressed = section.Settings().suppress;
-    for (std::size_t o = 0; o < section.ObjectCount(); ++o) {
+    instance.suppressed = section.settings.suppress;
+    for (std::size_t o = 0; o < section.objects.size(); ++o) {
       engine::ShownObject shown;
-      shown.definition = &section.Object(o);
-      if (section.Object(o).Kind() == ObjectKind::Text)
-        shown.text = static_cast<const InHouseTextObject&>(section.Object(o)).TextValue();
+      shown.definition = &section.objects[o];
+      if (section.objects[o].kind == rpt::ObjectKind::Text) shown.text = section.objects[o].text;
       if (auto it = fake.texts.find(o); it != fake.texts.end()) {
         shown.text = it->second;
         shown.value = engine::Value::Str(it->second);
@@ -62,10 +54,10 @@ void StreamFake(const InHouseReport& report, const std::vector<FakeInstance>& in
     }
     sink.BeginSection(instance);
     for (const auto& [index, inner] : fake.subreports) {
-      const auto& sub = static_cast<const InHouseSubreportObject&>(section.Object(index));
+      const rpt::Object& sub = section.objects[index];
       engine::SubreportStart start{&sub, index, {}};
       sink.BeginSubreport(start);
-      StreamFake(sub.Embedded(), inner, sink, depth + 1);
+      StreamFake(*sub.embedded, inner, sink, depth + 1);
       sink.EndSubreport(start);
     }
     sink.EndSection(instance);
@@ -74,7 +66,14 @@ void StreamFake(const InHouseReport& report, const std::vector<FakeInstance>& in
 }
 
 RunFunction FakeRun(const InHouseReport& report, std::vector<FakeInstance> instances) {
-  return [&report, instances](engine::RunSink& sink) { StreamFake(report, instances, sink); };
+  std::shared_ptr<const rpt::Report> model = ReportModelOf(report);
+  return [model, instances](engine::RunSink& sink) { StreamFake(*model, instances, sink); };
+}
+
+PageRunResult RenderPages(const InHouseReport& report, const PageGeometry& geometry, const RunFunction& run,
+                          PageTarget& target) {
+  const std::shared_ptr<const rpt::Report> model = ReportModelOf(report);
+  return pages::RenderPages(*model, geometry, run, target);
 }
 
 std::unique_ptr<InHouseReport> NewReport(std::map<std::string, int> heights, int margin) {

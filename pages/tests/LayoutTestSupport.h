@@ -34,9 +34,14 @@ struct FakeInstance {
 
 // Streams instances of report into sink as the engine would (text objects
 // show their text).
-void StreamFake(const InHouseReport& report, const std::vector<FakeInstance>& instances, engine::RunSink& sink,
+void StreamFake(const rpt::Report& report, const std::vector<FakeInstance>& instances, engine::RunSink& sink,
                 int depth = 0);
+// A run of the report as it is now (as saving and loading it would give).
 RunFunction FakeRun(const InHouseReport& report, std::vector<FakeInstance> instances);
+
+// The layout of a report built in memory, as saving and loading it would give.
+PageRunResult RenderPages(const InHouseReport& report, const PageGeometry& geometry, const RunFunction& run,
+                          PageTarget& target);
 
 // A new empty report with its sections' heights set (0 for those not named).
 std::unique_ptr<InHouseReport> NewReport(std::map<std::string, int> heights, int margin = 1440);
