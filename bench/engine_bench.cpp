@@ -181,7 +181,7 @@ double seconds(std::chrono::steady_clock::time_point since) {
 }
 
 // The floor: the engine's own SELECTs, every column read, nothing made of them.
-std::uint64_t floorRun(const ReportProgram& main, odbc::Statement* mainStatement, odbc::Statement* subStatement) {
+std::uint64_t floorRun(const ReportProgram& main, engine::odbc::Statement* mainStatement, engine::odbc::Statement* subStatement) {
   const ReportProgram& sub = *main.subreports.at(0).program;
   const int linkColumn = main.subreports.at(0).mainColumns.at(0);
   std::uint64_t rows = 0;
@@ -226,9 +226,9 @@ int main(int argc, char** argv) {
   options.locale = &locale;
   ConnectionPool pool(options);
   auto program = CompileReport(*report, 0, pool, options);
-  odbc::Connection& connection = pool.ConnectionFor(program->dataSource, program->userId);
-  odbc::Statement mainStatement(connection, program->sql);
-  odbc::Statement subStatement(connection, program->subreports.at(0).program->sql);
+  engine::odbc::Connection& connection = pool.ConnectionFor(program->dataSource, program->userId);
+  engine::odbc::Statement mainStatement(connection, program->sql);
+  engine::odbc::Statement subStatement(connection, program->subreports.at(0).program->sql);
   const long memoryBefore = peakKilobytes();
 
   double bestFloor = 1e9, bestEngine = 1e9;
