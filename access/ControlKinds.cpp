@@ -47,20 +47,16 @@ static_assert(rowsFollowTheKinds(), "one row per ControlKind, in the enumeration
 static_assert(std::size(kControlKinds) == static_cast<std::size_t>(ControlKind::Chart) + 1,
               "one row per ControlKind (Chart is the last)");
 
-template <typename Name>
-const ControlKindFact* find(Name name) {
+}  // namespace
+
+std::span<const ControlKindFact> ControlKinds() { return kControlKinds; }
+
+const ControlKindFact* FindControlKind(std::string_view name) {
   for (const ControlKindFact& fact : kControlKinds) {
     if (EqualsIgnoreCase(name, fact.name)) return &fact;
   }
   return nullptr;
 }
-
-}  // namespace
-
-std::span<const ControlKindFact> ControlKinds() { return kControlKinds; }
-
-const ControlKindFact* FindControlKind(std::string_view name) { return find(name); }
-const ControlKindFact* FindControlKind(TextView name) { return find(name); }
 
 const ControlKindFact& FactOf(ControlKind kind) { return kControlKinds[static_cast<std::size_t>(kind)]; }
 

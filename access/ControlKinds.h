@@ -9,7 +9,6 @@
 #include <string_view>
 
 #include "access/Literal.h"
-#include "base/Text.h"
 
 namespace velmora::access {
 
@@ -54,9 +53,8 @@ struct ControlKindFact {
 // it (the importer writes it so, the converter embeds the report).
 std::span<const ControlKindFact> ControlKinds();
 
-// The kind named name, ignoring case; nullptr for a name no kind has.
+// The kind named name, ignoring ASCII case; nullptr for a name no kind has.
 const ControlKindFact* FindControlKind(std::string_view name);
-const ControlKindFact* FindControlKind(TextView name);
 
 const ControlKindFact& FactOf(ControlKind kind);
 

@@ -35,7 +35,7 @@ inline constexpr Literal kSeparator = " = ";      // between a property's name a
 inline constexpr Literal kContinuation = " _";    // at the end of a line continued on the next
 inline constexpr Literal kLineEnd = "\r\n";
 inline constexpr std::size_t kIndent = 4;         // blanks per nesting level (the reader ignores them)
-inline constexpr char16_t kQuote = u'"';
+inline constexpr Literal kQuote = "\"";           // around a text value
 
 // The kinds of block a layout holds besides its controls (access/ControlKinds.h).
 inline constexpr Literal kReportBlock = "Report";    // the report's own properties

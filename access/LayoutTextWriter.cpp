@@ -34,9 +34,9 @@ void LayoutTextWriter::Property(std::string_view name, std::string_view value, b
   Indent();
   text_ += name;
   text_ += syntax::kSeparator.Utf8();
-  if (quoted) text_ += static_cast<char>(syntax::kQuote);
+  if (quoted) text_ += syntax::kQuote.Utf8();
   text_ += value;
-  if (quoted) text_ += static_cast<char>(syntax::kQuote);
+  if (quoted) text_ += syntax::kQuote.Utf8();
   text_ += syntax::kLineEnd.Utf8();
 }
 

@@ -43,7 +43,7 @@ run() {
   local label="$1" program="$2" round="$3" stats="$base/time.txt"
   rm -f "$corpus"/*.rpt "$corpus/ReportConversion.txt"
   sync
-  (cd "$corpus" && /usr/bin/time -f '%e %M %U %S' -o "$stats" "$program" reports.txt >/dev/null)
+  (cd "$corpus" && /usr/bin/time -f '%e %M %U %S' -o "$stats" "$program" reports.txt >/dev/null 2>"$base/stderr-$label.txt")
   read -r seconds peak_kb user_s sys_s < "$stats"
   awk -v l="$label" -v r="$round" -v n="$n" -v s="$seconds" -v kb="$peak_kb" -v u="$user_s" -v y="$sys_s" 'BEGIN {
     printf "%-4s %6s %10.2f %12.1f %10.2f %10.1f\n", l, r, s, (n + 1) / s, u + y, kb / 1024 }'

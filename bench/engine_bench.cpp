@@ -181,8 +181,7 @@ double seconds(std::chrono::steady_clock::time_point since) {
 }
 
 // The floor: the engine's own SELECTs, every column read, nothing made of them.
-std::uint64_t floorRun(const ReportProgram& main, engine::odbc::Statement* mainStatement,
-                       engine::odbc::Statement* subStatement) {
+std::uint64_t floorRun(const ReportProgram& main, engine::odbc::Statement* mainStatement, engine::odbc::Statement* subStatement) {
   const ReportProgram& sub = *main.subreports.at(0).program;
   const int linkColumn = main.subreports.at(0).mainColumns.at(0);
   std::uint64_t rows = 0;

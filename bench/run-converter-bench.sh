@@ -9,7 +9,8 @@
 # the floor: the time to read all inputs and write outputs of the same total
 # size, and the processor time (user + system) of the conversion, which a
 # busy machine inflates less than the elapsed time. Everything is made under
-# build/bench-run/.
+# build/bench-run/. To time two builds of velmora11 against each other on one
+# corpus, see bench/converter-compare.sh.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$here"

@@ -10,7 +10,6 @@
 #pragma once
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -168,7 +167,8 @@ struct DisplayItem {
   // Where the coordinates of the item's section instance start on the page
   // (the report's left margin, and the instance's top, which lies above the
   // page for the rest of an instance cut by a page break). The Qt targets
-  // draw from there so that they draw exactly as they did per section.
+  // translate to it and draw in the section's own coordinates, so the
+  // device rounds a section's drawing alike on every page it prints on.
   Point origin;
   // Back colour of text, picture and subreport objects (unset: transparent).
   std::optional<Colour> back;

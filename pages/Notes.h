@@ -1,5 +1,5 @@
-// Notes the page layout gives its caller: a font that stood in for another,
-// a picture that does not decode. Each is said once per run.
+// Notes the page outputs give their caller: a font that stood in for
+// another, a picture that does not decode. Each is said once per run.
 #pragma once
 
 #include <functional>

@@ -32,18 +32,15 @@ struct LookupCase {
 
 class ControlKindLookup : public ::testing::TestWithParam<LookupCase> {};
 
-// Exports and layouts name kinds in any letter case; both forms of a name
-// find the same kind.
+// Exports and layouts name kinds in any letter case.
 TEST_P(ControlKindLookup, FindsTheKindIgnoringCase) {
   const LookupCase& c = GetParam();
-  const ControlKindFact* narrow = FindControlKind(std::string_view(c.text));
-  const ControlKindFact* wide = FindControlKind(TextView(fromUtf8(c.text)));
-  EXPECT_EQ(narrow, wide);
-  ASSERT_EQ(narrow != nullptr, c.found);
+  const ControlKindFact* fact = FindControlKind(c.text);
+  ASSERT_EQ(fact != nullptr, c.found);
   if (!c.found) return;
-  EXPECT_EQ(narrow->kind, c.kind);
-  EXPECT_EQ(narrow->controlType, c.controlType);
-  EXPECT_EQ(narrow->converted, c.converted);
+  EXPECT_EQ(fact->kind, c.kind);
+  EXPECT_EQ(fact->controlType, c.controlType);
+  EXPECT_EQ(fact->converted, c.converted);
 }
 
 INSTANTIATE_TEST_SUITE_P(

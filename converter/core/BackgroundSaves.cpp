@@ -149,7 +149,7 @@ void SaveQueue::Work() {
 }
 
 void WaitForQueuedSave(ConversionContext& ctx, const Text& path) {
-  if (ctx.saveQueue != nullptr) ctx.saveQueue->WaitUntilWritten(path);
+  if (ctx.Run().saveQueue != nullptr) ctx.Run().saveQueue->WaitUntilWritten(path);
 }
 
 void LogSaveFailure(ConversionContext& ctx, const Text& reportName, const FailureInfo& failure) {
@@ -158,7 +158,7 @@ void LogSaveFailure(ConversionContext& ctx, const Text& reportName, const Failur
 
 void CountSaveOutcome(ConversionContext& ctx, const SaveOutcome& outcome) {
   if (outcome.saved) {
-    ++ctx.tally.reportsSaved;
+    ++ctx.Run().tally.reportsSaved;
   } else {
     LogSaveFailure(ctx, outcome.reportName, outcome.failure);
   }

@@ -91,7 +91,7 @@ class SaveQueue {
   std::thread worker_;
 };
 
-// Counts a save's outcome in ctx.tally: a saved report, or an error logged
+// Counts a save's outcome in ctx.Run().tally: a saved report, or an error logged
 // as "error: saving report <name>: <description>(<source>:<number>)".
 void CountSaveOutcome(ConversionContext& ctx, const SaveOutcome& outcome);
 

@@ -1,5 +1,6 @@
 // ConversionContext: the process-wide state of one conversion run, shared by
-// the conversion driver and the report builder.
+// the conversion driver and the report builder: its settings, the run's state
+// and the state of the report being made.
 #pragma once
 
 #include <cstdint>
@@ -33,7 +34,8 @@ struct RunTally {
 
 class SaveQueue;
 
-struct ConversionContext {
+// What the program and the start of the run fix: the same for every layout.
+struct ConversionSettings {
   // Build variant: designer generation and the designer's ODBC driver name.
   designer::Generation generation = designer::Generation::V11;
   Text odbcDriverDll = u"crdb_odbc.dll";
@@ -41,22 +43,29 @@ struct ConversionContext {
   // Platform (status window, message boxes, login form, pause); not owned.
   PlatformServices* platform = nullptr;
 
+  // Whether the run saves each layout's report on a second thread while the
+  // next layout is converted (the designer's reports must allow it).
+  bool saveInBackground = false;
+
+  HandlerTable handlers;
+
+  // The signal that asked the run to stop (SIGINT, SIGTERM), or 0; checked
+  // between layouts. None: never interrupted.
+  std::function<int()> interruption;
+
+  Text outputFolder;              // folder of the report list, with separator
+  PropertySet defaultProperties;  // what a control's missing property reads
+};
+
+// What the run carries from one layout to the next.
+struct RunState {
   std::unique_ptr<designer::DesignerApplication> designerApplication;
-  std::unique_ptr<designer::DesignerReport> currentReport;
-  Text reportName;                              // from the report block's Begin line
-  std::optional<PropertySet> reportProperties;  // cleared by ApplySelectionAndSort
-  Text currentSection = u"D";                   // short name of the latest section block
-  Text currentTable;                            // table named in messages
-  Text outputFolder;                            // folder of the report list, with separator
 
   ConversionLog log;
   // While set, LogStatus keeps its messages here instead of writing them;
   // the run writes them out later, in order.
   std::optional<std::vector<Text>> heldMessages;
 
-  // Whether the run saves each layout's report on a second thread while the
-  // next layout is converted (the designer's reports must allow it).
-  bool saveInBackground = false;
   // The queue the end-of-file save hands reports to while a run saves in
   // the background; null otherwise. Owned by the run.
   SaveQueue* saveQueue = nullptr;
@@ -67,7 +76,17 @@ struct ConversionContext {
   Text odbcPassword;
   bool loginShown = false;
 
-  PropertySet defaultProperties;
+  RunTally tally;
+};
+
+// The layout being converted and the report made from it.
+struct ReportState {
+  std::unique_ptr<designer::DesignerReport> currentReport;
+  Text reportName;                              // from the report block's Begin line
+  std::optional<PropertySet> reportProperties;  // cleared by ApplySelectionAndSort
+  Text currentSection = u"D";                   // short name of the latest section block
+  Text currentTable;                            // table named in messages
+
   ControlQueue controlQueue;
   KeyedList<Text> columnMap;
   KeyedList<Text> formulaMap;
@@ -75,13 +94,21 @@ struct ConversionContext {
   // The control whose creator is running (null between controls); messages
   // of the operations it calls name it.
   const PropertySet* currentControl = nullptr;
+};
 
-  HandlerTable handlers;
-
-  RunTally tally;
-  // The signal that asked the run to stop (SIGINT, SIGTERM), or 0; checked
-  // between layouts. None: never interrupted.
-  std::function<int()> interruption;
+// The state of one conversion run, shared by the conversion driver and the
+// report builder, in three parts: the settings, the run's state and the
+// report's. Code names the part it reads (ctx.Settings().platform,
+// ctx.Run().log, ctx.Report().currentReport); a function that needs one
+// part only takes that part. The members are also reachable directly
+// (ctx.currentReport) for code written before the parts.
+struct ConversionContext : ConversionSettings, RunState, ReportState {
+  ConversionSettings& Settings() { return *this; }
+  const ConversionSettings& Settings() const { return *this; }
+  RunState& Run() { return *this; }
+  const RunState& Run() const { return *this; }
+  ReportState& Report() { return *this; }
+  const ReportState& Report() const { return *this; }
 };
 
 // Writes an error message with LogStatus and counts it in ctx.tally.

@@ -1,5 +1,7 @@
 // Module ConvertLytReports: one conversion run over a report list, the
-// reader of report definition files (.lyt) and the dispatch of their blocks.
+// reading of report definition files (.lyt, cut into blocks by
+// access/LayoutTextReader.h) into property sets and the dispatch of their
+// blocks.
 #pragma once
 
 #include <exception>

@@ -124,7 +124,7 @@ designer::Field* FindField(ConversionContext& ctx, Text& text, designer::Designe
   Text field;
   SplitTableField(text, table, field);
   if (table.empty()) {
-    if (const Text* entry = ctx.columnMap.find(field)) {
+    if (const Text* entry = ctx.Report().columnMap.find(field)) {
       if (StartsWithSqlExpressionMark(*entry)) return FindSqlExpression(field, report);
       SplitTableField(*entry, table, field);
     }
@@ -136,15 +136,15 @@ Text FieldReference(ConversionContext& ctx, const Text& name, Text& table) {
   Text field = name;
   const Text* entry = nullptr;
   if (table.empty()) {
-    entry = ctx.columnMap.find(name);
+    entry = ctx.Report().columnMap.find(name);
     if (entry != nullptr) {
       if (StartsWithSqlExpressionMark(*entry)) return *entry;
       SplitTableField(*entry, table, field);
     }
   }
 
-  if (ctx.currentReport) {
-    if (designer::DatabaseField* found = FindDatabaseField(field, table, *ctx.currentReport)) {
+  if (ctx.Report().currentReport) {
+    if (designer::DatabaseField* found = FindDatabaseField(field, table, *ctx.Report().currentReport)) {
       return found->ReferenceText();
     }
   }

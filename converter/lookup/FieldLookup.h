@@ -45,7 +45,7 @@ const designer::DatabaseField* FindEmbeddedDatabaseField(TextView fieldName,
 designer::Field* FindField(ConversionContext& ctx, Text& text, designer::DesignerReport& report);
 
 // Reference text for a field name (optionally table-qualified through table)
-// against ctx.currentReport: the designer's reference text when found,
+// against ctx.Report().currentReport: the designer's reference text when found,
 // else "{" + safe table + "." + field + "}", "{" + ColumnMap entry + "}" or
 // "{" + name + "}".
 Text FieldReference(ConversionContext& ctx, const Text& name, Text& table);

@@ -19,8 +19,8 @@ namespace {
 constexpr int kMaxNameReplacements = 4096;
 
 Text NextFormulaName(ConversionContext& ctx) {
-  Text name = u"Formula" + NumberText(ctx.formulaCounter);
-  if (ctx.formulaCounter < std::numeric_limits<std::int16_t>::max()) ++ctx.formulaCounter;
+  Text name = u"Formula" + NumberText(ctx.Report().formulaCounter);
+  if (ctx.Report().formulaCounter < std::numeric_limits<std::int16_t>::max()) ++ctx.Report().formulaCounter;
   return name;
 }
 
@@ -52,9 +52,9 @@ void RewriteFixedNames(Text& expression) {
 // earlier with that name, else the field's reference text.
 Text ResolveBracketedName(ConversionContext& ctx, const Text& name, Text& table) {
   if (table.empty()) {
-    if (const PropertySet* control = ctx.controlQueue.find(name)) {
+    if (const PropertySet* control = ctx.Report().controlQueue.find(name)) {
       const Text controlSource = GetProperty(ctx, *control, u"ControlSource");
-      if (const Text* formulaName = ctx.formulaMap.find(controlSource)) {
+      if (const Text* formulaName = ctx.Report().formulaMap.find(controlSource)) {
         return u"{@" + *formulaName + u"}";
       }
     }
@@ -163,7 +163,7 @@ void RemoveFormatCalls(Text& expression) {
 // written; the log says which control and why, as for any other object
 // that is not made as asked.
 void LogStoppedStage(ConversionContext& ctx, const std::exception& failure, TextView stage) {
-  const Text object = ctx.currentControl != nullptr ? RawObjectName(*ctx.currentControl) : Text();
+  const Text object = ctx.Report().currentControl != nullptr ? RawObjectName(*ctx.Report().currentControl) : Text();
   LogReportObjectError(ctx, Text(stage) + u" stopped, the rest of the expression is left as written: " +
                                 FailureDescription(failure),
                        u"TranslateExpression", object);
@@ -176,7 +176,7 @@ designer::FormulaField* ProcessCrFormula(ConversionContext& ctx, Text& text,
   text = trimSpaces(text);
   const Text key = text;
 
-  if (const Text* existing = ctx.formulaMap.find(key)) {
+  if (const Text* existing = ctx.Report().formulaMap.find(key)) {
     // When the list cannot be read, the formula is made afresh.
     designer::FormulaField* formula = nullptr;
     RunSkippingFailure([&] { formula = FindFormulaNamed(report, *existing); });
@@ -191,7 +191,7 @@ designer::FormulaField* ProcessCrFormula(ConversionContext& ctx, Text& text,
   text = u"formula=" + translated;
 
   const Text name = NextFormulaName(ctx);
-  if (!ctx.formulaMap.contains(key)) ctx.formulaMap.add(key, name);
+  if (!ctx.Report().formulaMap.contains(key)) ctx.Report().formulaMap.add(key, name);
 
   designer::FormulaField* added = nullptr;
   RunSkippingFailure([&] { added = &report.Formulas().Add(name, text); });

@@ -21,7 +21,7 @@ designer::FormulaField* ProcessCrFormula(ConversionContext& ctx, Text& text,
 // FormulaMap and FieldReference, and removal of Format calls. A stage that
 // cannot finish (the expression grows past what the scanners read, 16383
 // characters) keeps what it did, leaves the rest as written and logs a
-// report-object error naming ctx.currentControl and the reason.
+// report-object error naming ctx.Report().currentControl and the reason.
 Text TranslateExpression(ConversionContext& ctx, TextView expression);
 
 }  // namespace velmora

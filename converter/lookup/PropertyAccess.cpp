@@ -18,7 +18,7 @@ namespace {
 TextView GetPropertyView(const ConversionContext& ctx, const PropertySet& properties, TextView name) {
   const PropertySet::Probe probe(name);
   const Text* value = properties.find(probe);
-  if (value == nullptr || value->empty()) value = ctx.defaultProperties.find(probe);
+  if (value == nullptr || value->empty()) value = ctx.Settings().defaultProperties.find(probe);
   if (value == nullptr) return TextView();
   const TextView v = *value;
   std::size_t b = 0, e = v.size();

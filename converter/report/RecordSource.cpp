@@ -86,9 +86,9 @@ RecordSourcePlan AnalyseRecordSource(ConversionContext& ctx, TextView recordSour
   thread_local std::optional<Analysed> last;
   if (last && last->recordSource == recordSource) return last->plan;
   bool logged = false;
-  const int errorsBefore = ctx.tally.errorsLogged;  // a step passed over may log an internal error
+  const int errorsBefore = ctx.Run().tally.errorsLogged;  // a step passed over may log an internal error
   RecordSourcePlan plan = analyse(ctx, recordSource, logged);
-  if (!logged && ctx.tally.errorsLogged == errorsBefore) last = Analysed{Text(recordSource), plan};
+  if (!logged && ctx.Run().tally.errorsLogged == errorsBefore) last = Analysed{Text(recordSource), plan};
   return plan;
 }
 

@@ -27,10 +27,10 @@ void SetMargin(const PropertySet& properties, TextView name,
 }
 
 designer::DesignerReport& ReportOrFail(ConversionContext& ctx) {
-  if (!ctx.currentReport) {
+  if (!ctx.Report().currentReport) {
     throw OperationError(91, u"Velmora", u"Object variable or With block variable not set");
   }
-  return *ctx.currentReport;
+  return *ctx.Report().currentReport;
 }
 
 }  // namespace
@@ -46,21 +46,22 @@ void CreateCrReport(ConversionContext& ctx, const Text& reportName, const Proper
 
   std::unique_ptr<designer::DesignerReport> report;
   RunSkippingFailure([&] {
-    if (!ctx.designerApplication) {
+    if (!ctx.Run().designerApplication) {
       throw OperationError(91, u"Velmora", u"Object variable or With block variable not set");
     }
-    report = ctx.designerApplication->NewReport();
+    report = ctx.Run().designerApplication->NewReport();
   });
   LogStatus(ctx, u"Creating Report " + reportName + u"...");
 
-  ctx.currentReport = std::move(report);
-  ctx.reportName = reportName;
-  ctx.reportProperties = properties;
+  ReportState& state = ctx.Report();
+  state.currentReport = std::move(report);
+  state.reportName = reportName;
+  state.reportProperties = properties;
 
-  ctx.currentTable.clear();
-  ctx.columnMap.clear();
+  state.currentTable.clear();
+  state.columnMap.clear();
   const RecordSourcePlan plan = AnalyseRecordSource(ctx, PropertyOrEmpty(properties, u"RecordSource"));
-  ctx.currentTable = plan.singleTable;
+  state.currentTable = plan.singleTable;
 
   RunSkippingFailure([&] {
     designer::DesignerReport& current = ReportOrFail(ctx);
@@ -71,14 +72,14 @@ void CreateCrReport(ConversionContext& ctx, const Text& reportName, const Proper
   });
 
   using R = designer::DesignerReport;
-  RunSkippingFailure([&] { SetMargin(properties, u"LeftMargin", &R::SetLeftMargin, ctx.currentReport.get()); });
-  RunSkippingFailure([&] { SetMargin(properties, u"TopMargin", &R::SetTopMargin, ctx.currentReport.get()); });
-  RunSkippingFailure([&] { SetMargin(properties, u"RightMargin", &R::SetRightMargin, ctx.currentReport.get()); });
-  RunSkippingFailure([&] { SetMargin(properties, u"BottomMargin", &R::SetBottomMargin, ctx.currentReport.get()); });
+  RunSkippingFailure([&] { SetMargin(properties, u"LeftMargin", &R::SetLeftMargin, state.currentReport.get()); });
+  RunSkippingFailure([&] { SetMargin(properties, u"TopMargin", &R::SetTopMargin, state.currentReport.get()); });
+  RunSkippingFailure([&] { SetMargin(properties, u"RightMargin", &R::SetRightMargin, state.currentReport.get()); });
+  RunSkippingFailure([&] { SetMargin(properties, u"BottomMargin", &R::SetBottomMargin, state.currentReport.get()); });
 
-  ctx.formulaCounter = 1;
-  ctx.formulaMap.clear();
-  ctx.controlQueue.clear();
+  state.formulaCounter = 1;
+  state.formulaMap.clear();
+  state.controlQueue.clear();
 
   RunSkippingFailure([&] { ReportOrFail(ctx).SetReportTitle(reportName); });
   RunSkippingFailure([&] { ReportOrFail(ctx).SetFormulaSyntax(1); });

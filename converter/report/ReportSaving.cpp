@@ -11,25 +11,27 @@ Text ReportFilePath(const Text& outputFolder, const Text& reportName) {
 }
 
 void SaveCrReport(ConversionContext& ctx) {
-  if (!ctx.currentReport) return;
+  ReportState& state = ctx.Report();
+  if (!state.currentReport) return;
   try {
-    ctx.currentReport->Save(ReportFilePath(ctx.outputFolder, ctx.reportName),
-                            designer::kSaveOptionCurrentFormat);
-    ctx.currentReport.reset();
-    ++ctx.tally.reportsSaved;
+    state.currentReport->Save(ReportFilePath(ctx.Settings().outputFolder, state.reportName),
+                              designer::kSaveOptionCurrentFormat);
+    state.currentReport.reset();
+    ++ctx.Run().tally.reportsSaved;
   } catch (const std::exception&) {
-    LogSaveFailure(ctx, ctx.reportName, CurrentFailure());
+    LogSaveFailure(ctx, state.reportName, CurrentFailure());
   }
 }
 
 void SaveOrQueueCrReport(ConversionContext& ctx) {
-  if (ctx.saveQueue == nullptr) {
+  if (ctx.Run().saveQueue == nullptr) {
     SaveCrReport(ctx);
     return;
   }
-  if (!ctx.currentReport) return;
-  ctx.saveQueue->Submit(std::move(ctx.currentReport), ReportFilePath(ctx.outputFolder, ctx.reportName),
-                        ctx.reportName);
+  ReportState& state = ctx.Report();
+  if (!state.currentReport) return;
+  ctx.Run().saveQueue->Submit(std::move(state.currentReport),
+                              ReportFilePath(ctx.Settings().outputFolder, state.reportName), state.reportName);
 }
 
 }  // namespace velmora

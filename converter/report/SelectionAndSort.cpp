@@ -14,10 +14,10 @@ Text TrimmedProperty(const PropertySet& properties, TextView name) {
 }
 
 designer::DesignerReport& ReportOrFail(ConversionContext& ctx) {
-  if (!ctx.currentReport) {
+  if (!ctx.Report().currentReport) {
     throw OperationError(91, u"Velmora", u"Object variable or With block variable not set");
   }
-  return *ctx.currentReport;
+  return *ctx.Report().currentReport;
 }
 
 SortItem ParseSortItem(TextView written) {
@@ -54,9 +54,9 @@ std::vector<SortItem> ParseSortFields(TextView sortFields) {
 }
 
 void ApplySelectionAndSort(ConversionContext& ctx) {
-  if (ctx.reportProperties) {
-    const Text sortFields = TrimmedProperty(*ctx.reportProperties, u"RecordSortFields");
-    const Text filter = TrimmedProperty(*ctx.reportProperties, u"RecordFilter");
+  if (ctx.Report().reportProperties) {
+    const Text sortFields = TrimmedProperty(*ctx.Report().reportProperties, u"RecordSortFields");
+    const Text filter = TrimmedProperty(*ctx.Report().reportProperties, u"RecordFilter");
 
     if (!filter.empty()) {
       RunSkippingFailure([&] { ReportOrFail(ctx).SetFormulaSyntax(0); });
@@ -80,7 +80,7 @@ void ApplySelectionAndSort(ConversionContext& ctx) {
       }
     }
   }
-  ctx.reportProperties.reset();
+  ctx.Report().reportProperties.reset();
 }
 
 }  // namespace velmora

@@ -16,10 +16,10 @@ constexpr TextView kLinkOperatorCharacters = u"()<>=+";
 struct AttachmentEnded {};
 
 designer::DesignerReport& CurrentReportOrFail(ConversionContext& ctx) {
-  if (!ctx.currentReport) {
+  if (!ctx.Report().currentReport) {
     throw OperationError(91, u"Velmora", u"Object variable or With block variable not set");
   }
-  return *ctx.currentReport;
+  return *ctx.Report().currentReport;
 }
 
 // The table handler: decides what happens to a failed attachment step.
@@ -56,22 +56,27 @@ class TableFailureHandler {
   }
 
  private:
-  bool ShouldAskForLogin() const { return ctx_.odbcUserId.empty() && !retried_ && !ctx_.loginShown; }
+  bool ShouldAskForLogin() const {
+    const RunState& run = ctx_.Run();
+    return run.odbcUserId.empty() && !retried_ && !run.loginShown;
+  }
 
   void AskForLogin(const FailureInfo& failure) {
     LogStatus(ctx_, u"error: " + failure.description);
-    LogStatus(ctx_, u"  ODBC Data Source:" + dsn_ + u" table:" + ctx_.currentTable +
+    LogStatus(ctx_, u"  ODBC Data Source:" + dsn_ + u" table:" + ctx_.Report().currentTable +
                         u"\r\nTrying again.");
-    if (ctx_.platform != nullptr) {
-      Text userId = ctx_.odbcUserId;
-      Text password = ctx_.odbcPassword;
-      if (ctx_.platform->ShowLogin(dsn_, userId, password)) {
-        ctx_.odbcUserId = std::move(userId);
-        ctx_.odbcPassword = std::move(password);
+    RunState& run = ctx_.Run();
+    PlatformServices* platform = ctx_.Settings().platform;
+    if (platform != nullptr) {
+      Text userId = run.odbcUserId;
+      Text password = run.odbcPassword;
+      if (platform->ShowLogin(dsn_, userId, password)) {
+        run.odbcUserId = std::move(userId);
+        run.odbcPassword = std::move(password);
       }
     }
-    ctx_.loginShown = true;
-    if (ctx_.platform != nullptr) ctx_.platform->Pause(1000);
+    run.loginShown = true;
+    if (platform != nullptr) platform->Pause(1000);
     retried_ = true;
   }
 
@@ -81,8 +86,8 @@ class TableFailureHandler {
 };
 
 designer::DatabaseTable& AddTable(ConversionContext& ctx, const Text& tableName, const Text& dsn) {
-  return CurrentReportOrFail(ctx).Database().Tables().Add(tableName, ctx.odbcDriverDll, dsn,
-                                                          ctx.odbcUserId, ctx.odbcPassword);
+  return CurrentReportOrFail(ctx).Database().Tables().Add(tableName, ctx.Settings().odbcDriverDll, dsn,
+                                                          ctx.Run().odbcUserId, ctx.Run().odbcPassword);
 }
 
 void AttachTableEntry(ConversionContext& ctx, TableFailureHandler& handler, const Text& written,
@@ -92,12 +97,12 @@ void AttachTableEntry(ConversionContext& ctx, TableFailureHandler& handler, cons
   bool bracketsRemoved = false;
 
   handler.Run([&] {
-    ctx.currentTable = written;
+    ctx.Report().currentTable = written;
     const std::size_t as = findIgnoreCase(written, u" as ");
     if (as != Text::npos && as >= 1) {
-      ctx.currentTable = trimSpaces(TextView(written).substr(0, as));
+      ctx.Report().currentTable = trimSpaces(TextView(written).substr(0, as));
       alias = trimSpaces(TextView(written).substr(as + 4));
-      entry = ctx.currentTable;
+      entry = ctx.Report().currentTable;
     }
   });
   handler.Run([&] { entry = StripBrackets(entry, &bracketsRemoved); });
@@ -134,15 +139,15 @@ bool AttachTables(ConversionContext& ctx, const RecordSourcePlan& plan, const Te
   TableFailureHandler handler(ctx, dsn);
   try {
     if (!plan.singleTable.empty()) {
-      ctx.currentTable = plan.singleTable;
+      ctx.Report().currentTable = plan.singleTable;
       handler.Run([&] { AddTable(ctx, plan.singleTable, dsn); });
       return false;
     }
     if (plan.tables.empty()) return false;
     for (const auto& table : plan.tables) AttachTableEntry(ctx, handler, table.value, dsn);
     handler.Run([&] {
-      ctx.currentTable.clear();
-      ctx.columnMap = MapSelectList(ctx, plan.statement, ctx.currentReport.get());
+      ctx.Report().currentTable.clear();
+      ctx.Report().columnMap = MapSelectList(ctx, plan.statement, ctx.Report().currentReport.get());
     });
     return true;
   } catch (const AttachmentEnded&) {
@@ -225,9 +230,9 @@ void LinkTables(ConversionContext& ctx, const RecordSourcePlan& plan) {
 
 Text CannotAccessTableMessage(const ConversionContext& ctx, const Text& description,
                               const Text& source, std::int32_t number, const Text& dsn) {
-  return u"error: creating report " + ctx.reportName + u": " + description + u"(" + source +
+  return u"error: creating report " + ctx.Report().reportName + u": " + description + u"(" + source +
          u":" + NumberText(number) + u")\r\n" + u"  Crystal Reports cannot access table: " +
-         ctx.currentTable + u" in ODBC Data Source: " + dsn + u"\r\n" +
+         ctx.Report().currentTable + u" in ODBC Data Source: " + dsn + u"\r\n" +
          u"  Crystal Reports cannot access linked tables or .adp files.\r\n" +
          u"  To resolve this, try creating a copy of the database as a .mdb file, import the "
          u"structure\r\n" +

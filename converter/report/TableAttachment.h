@@ -13,12 +13,12 @@ namespace velmora {
 Text CannotAccessTableMessage(const ConversionContext& ctx, const Text& description,
                               const Text& source, std::int32_t number, const Text& dsn);
 
-// Attaches the tables of plan to ctx.currentReport through the data source
-// dsn with ctx.odbcDriverDll and the run's credentials, sets ctx.columnMap
+// Attaches the tables of plan to ctx.Report().currentReport through the data source
+// dsn with ctx.Settings().odbcDriverDll and the run's credentials, sets ctx.Report().columnMap
 // from the select list and adds a table link per join condition.
 //
 // The first failure of a run while no user ID is known logs two lines, shows
-// the login form once (ctx.loginShown), pauses 1000 ms and retries the same
+// the login form once (ctx.Run().loginShown), pauses 1000 ms and retries the same
 // step with the credentials entered. Later, the designer's pass-over error is
 // skipped and any other failure logs the long "error: creating report"
 // message and ends attachment. A failed link logs two lines and ends linking.

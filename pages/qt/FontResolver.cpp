@@ -60,8 +60,7 @@ const Text& FontResolver::Family(const Text& requested) {
 }
 
 const QFont& FontResolver::Resolve(const FontSpec& font) {
-  auto key = std::make_tuple(font.family, font.points, font.weight, font.italic, font.underline, font.strikeout);
-  auto it = fonts_.find(key);
+  auto it = fonts_.find(font);
   if (it != fonts_.end()) return it->second;
   QFont q(QString::fromStdU16String(font.family));
   // Twips as pixels: the painter maps twips to the device.
@@ -73,7 +72,7 @@ const QFont& FontResolver::Resolve(const FontSpec& font) {
   // Unhinted outlines keep text metrics the same at every resolution.
   q.setHintingPreference(QFont::PreferNoHinting);
   q.setKerning(true);
-  return fonts_.emplace(key, q).first->second;
+  return fonts_.emplace(font, q).first->second;
 }
 
 }  // namespace velmora::pages

@@ -31,9 +31,16 @@ class FontResolver {
   static std::string MatchFamily(const std::string& name);
 
  private:
+  // Orders fonts by every field, so a lookup needs no copy of the family.
+  struct FontOrder {
+    bool operator()(const FontSpec& a, const FontSpec& b) const {
+      return std::tie(a.family, a.points, a.weight, a.italic, a.underline, a.strikeout) <
+             std::tie(b.family, b.points, b.weight, b.italic, b.underline, b.strikeout);
+    }
+  };
   Notes& notes_;
   std::map<Text, Text> families_;
-  std::map<std::tuple<Text, double, int, bool, bool, bool>, QFont> fonts_;
+  std::map<FontSpec, QFont, FontOrder> fonts_;
 };
 
 }  // namespace velmora::pages

@@ -144,9 +144,9 @@ class FindFieldTest : public ::testing::TestWithParam<FindFieldCase> {};
 TEST_P(FindFieldTest, ResolvesThroughTheColumnMap) {
   LookupContext lookup({u"Orders", u"Customers"});
   lookup.Report().SqlExpressions().Add(u"Total", u"Sum(Amount)");
-  lookup.ctx.columnMap.add(u"Total", u"{%Total}");
-  lookup.ctx.columnMap.add(u"Town", u"Customers.City");
-  lookup.ctx.columnMap.add(u"Who", u".CompanyName");
+  lookup.ctx.Report().columnMap.add(u"Total", u"{%Total}");
+  lookup.ctx.Report().columnMap.add(u"Town", u"Customers.City");
+  lookup.ctx.Report().columnMap.add(u"Who", u".CompanyName");
   Text text = T(GetParam().text);
   designer::Field* found = FindField(lookup.ctx, text, lookup.Report());
   EXPECT_EQ(found ? toUtf8(found->ReferenceText()) : "", GetParam().reference);
@@ -184,10 +184,10 @@ class FieldReferenceTest : public ::testing::TestWithParam<ReferenceCase> {};
 
 TEST_P(FieldReferenceTest, GivesTheDesignerTextOrABraceForm) {
   LookupContext lookup({u"Orders", u"Customers"});
-  lookup.ctx.columnMap.add(u"Total", u"{%Total}");
-  lookup.ctx.columnMap.add(u"Town", u"Customers.City");
-  lookup.ctx.columnMap.add(u"Gone", u"Archive.Old");
-  lookup.ctx.columnMap.add(u"Loose", u".Nowhere");
+  lookup.ctx.Report().columnMap.add(u"Total", u"{%Total}");
+  lookup.ctx.Report().columnMap.add(u"Town", u"Customers.City");
+  lookup.ctx.Report().columnMap.add(u"Gone", u"Archive.Old");
+  lookup.ctx.Report().columnMap.add(u"Loose", u".Nowhere");
   Text table = T(GetParam().table);
   EXPECT_EQ(toUtf8(FieldReference(lookup.ctx, T(GetParam().name), table)), GetParam().reference);
 }

@@ -25,8 +25,8 @@ class TranslateExpressionTest : public ::testing::TestWithParam<TranslationCase>
 
 TEST_P(TranslateExpressionTest, GivesTheFormulaText) {
   LookupContext lookup({u"Orders", u"Customers"});
-  lookup.ctx.columnMap.add(u"Total", u"{%Total}");
-  lookup.ctx.columnMap.add(u"Town", u"Customers.City");
+  lookup.ctx.Report().columnMap.add(u"Total", u"{%Total}");
+  lookup.ctx.Report().columnMap.add(u"Town", u"Customers.City");
   Text text = T(GetParam().controlSource);
   ProcessCrFormula(lookup.ctx, text, lookup.Report());
   EXPECT_EQ(toUtf8(text), GetParam().formulaText);
@@ -61,7 +61,7 @@ TEST(TranslateExpressionTest, RefersToTheFormulaOfAControlMadeEarlier) {
   LookupContext lookup;
   PropertySet txtNet;
   txtNet.add(u"ControlSource", u"=[Amount]-[Discount]");
-  lookup.ctx.controlQueue.add(u"txtNet", txtNet);
+  lookup.ctx.Report().controlQueue.add(u"txtNet", txtNet);
 
   Text net = u"=[Amount]-[Discount]";
   ProcessCrFormula(lookup.ctx, net, lookup.Report());
@@ -78,7 +78,7 @@ TEST(TranslateExpressionTest, AControlNotYetMadeIsReadAsAField) {
   LookupContext lookup;
   PropertySet txtLater;
   txtLater.add(u"ControlSource", u"=[Amount]*3");
-  lookup.ctx.controlQueue.add(u"txtLater", txtLater);
+  lookup.ctx.Report().controlQueue.add(u"txtLater", txtLater);
   EXPECT_EQ(TranslateExpression(lookup.ctx, u"[txtLater]+1"), u"{txtLater}+1");
 }
 
@@ -98,7 +98,7 @@ TEST(ProcessCrFormulaTest, ReusesTheFormulaOfTheSameTextAndNumbersNewOnes) {
   ASSERT_NE(next, nullptr);
   EXPECT_EQ(next->Name(), u"Formula2");
   EXPECT_EQ(lookup.Report().Formulas().Count(), 2u);
-  EXPECT_EQ(lookup.ctx.formulaCounter, 3);
+  EXPECT_EQ(lookup.ctx.Report().formulaCounter, 3);
 }
 
 TEST(ProcessCrFormulaTest, ARefusedFormulaKeepsItsNameForLaterReferences) {
@@ -106,7 +106,7 @@ TEST(ProcessCrFormulaTest, ARefusedFormulaKeepsItsNameForLaterReferences) {
   lookup.world.refuseFormulasContaining = u"Discount";
   PropertySet txtNet;
   txtNet.add(u"ControlSource", u"=[Discount]*2");
-  lookup.ctx.controlQueue.add(u"txtNet", txtNet);
+  lookup.ctx.Report().controlQueue.add(u"txtNet", txtNet);
 
   Text refused = u"=[Discount]*2";
   EXPECT_EQ(ProcessCrFormula(lookup.ctx, refused, lookup.Report()), nullptr);

@@ -12,7 +12,7 @@ using testing::Props;
 
 class PropertyAccessTest : public ::testing::Test {
  protected:
-  PropertyAccessTest() { LoadBuilderDefaults(ctx.defaultProperties); }
+  PropertyAccessTest() { LoadBuilderDefaults(ctx.Settings().defaultProperties); }
   ConversionContext ctx;
 };
 

@@ -21,7 +21,7 @@ PropertySet Properties(std::initializer_list<std::pair<const char*, const char*>
 
 TEST(CreateCrReportTest, SetsUpTheReportFromTheBlock) {
   ReportRun run;
-  run.ctx.odbcDriverDll = u"p2sodbc.dll";
+  run.ctx.Settings().odbcDriverDll = u"p2sodbc.dll";
   CreateCrReport(run.ctx, u"Sales",
                  Properties({{"RecordSource", "Orders;"},
                              {"PaperOrientation", "landscape"},
@@ -30,7 +30,7 @@ TEST(CreateCrReportTest, SetsUpTheReportFromTheBlock) {
                              {"RightMargin", "wide"},
                              {"DataSource", " odbc:Northwind "}}));
 
-  ASSERT_TRUE(run.ctx.currentReport);
+  ASSERT_TRUE(run.ctx.Report().currentReport);
   auto& report = run.Report();
   EXPECT_EQ(report.orientations, (std::vector<int>{0, 2}));
   EXPECT_EQ(report.leftMargin, 1440);
@@ -39,15 +39,15 @@ TEST(CreateCrReportTest, SetsUpTheReportFromTheBlock) {
   EXPECT_FALSE(report.bottomMargin.has_value());
   EXPECT_EQ(report.title, u"Sales");
   EXPECT_EQ(report.syntaxHistory, (std::vector<int>{1}));
-  EXPECT_EQ(run.ctx.reportName, u"Sales");
-  ASSERT_TRUE(run.ctx.reportProperties.has_value());
-  EXPECT_EQ(run.ctx.reportProperties->at(u"RecordSource"), u"Orders;");
+  EXPECT_EQ(run.ctx.Report().reportName, u"Sales");
+  ASSERT_TRUE(run.ctx.Report().reportProperties.has_value());
+  EXPECT_EQ(run.ctx.Report().reportProperties->at(u"RecordSource"), u"Orders;");
 
   ASSERT_EQ(run.world.attachCalls.size(), 1u);
   EXPECT_EQ(run.world.attachCalls[0].table, u"Orders");
   EXPECT_EQ(run.world.attachCalls[0].driver, u"p2sodbc.dll");
   EXPECT_EQ(run.world.attachCalls[0].dataSource, u"Northwind");
-  EXPECT_TRUE(run.ctx.columnMap.empty());
+  EXPECT_TRUE(run.ctx.Report().columnMap.empty());
   EXPECT_EQ(run.LogLines(), (std::vector<std::string>{"Creating Report Sales..."}));
 }
 
@@ -77,37 +77,37 @@ INSTANTIATE_TEST_SUITE_P(Values, OrientationTest,
 
 TEST(CreateCrReportTest, ResetsThePerReportState) {
   ReportRun run;
-  run.ctx.formulaCounter = 7;
-  run.ctx.formulaMap.add(u"=1", u"Formula6");
-  run.ctx.controlQueue.add(u"txtOld", PropertySet());
-  run.ctx.columnMap.add(u"Old", u"Orders.Old");
+  run.ctx.Report().formulaCounter = 7;
+  run.ctx.Report().formulaMap.add(u"=1", u"Formula6");
+  run.ctx.Report().controlQueue.add(u"txtOld", PropertySet());
+  run.ctx.Report().columnMap.add(u"Old", u"Orders.Old");
   CreateCrReport(run.ctx, u"R", Properties({{"RecordSource", "Orders"}}));
-  EXPECT_EQ(run.ctx.formulaCounter, 1);
-  EXPECT_TRUE(run.ctx.formulaMap.empty());
-  EXPECT_TRUE(run.ctx.controlQueue.empty());
-  EXPECT_TRUE(run.ctx.columnMap.empty());
+  EXPECT_EQ(run.ctx.Report().formulaCounter, 1);
+  EXPECT_TRUE(run.ctx.Report().formulaMap.empty());
+  EXPECT_TRUE(run.ctx.Report().controlQueue.empty());
+  EXPECT_TRUE(run.ctx.Report().columnMap.empty());
 }
 
 TEST(CreateCrReportTest, ASecondReportBlockSavesTheFirstAtOnce) {
   ReportRun run;
   CreateCrReport(run.ctx, u"First Report", Properties({{"RecordSource", "Orders"}}));
-  run.ctx.controlQueue.add(u"txtA", PropertySet());
+  run.ctx.Report().controlQueue.add(u"txtA", PropertySet());
   CreateCrReport(run.ctx, u"Second", Properties({{"RecordSource", "Customers"}}));
 
-  const Text first = run.ctx.outputFolder + u"First_Report.rpt";
+  const Text first = run.ctx.Settings().outputFolder + u"First_Report.rpt";
   EXPECT_EQ(run.world.savedPaths, (std::vector<Text>{first}));
   EXPECT_TRUE(std::filesystem::exists(toUtf8(first)));
   EXPECT_EQ(run.Report().title, u"Second");
-  EXPECT_TRUE(run.ctx.controlQueue.empty());
+  EXPECT_TRUE(run.ctx.Report().controlQueue.empty());
 }
 
 TEST(CreateCrReportTest, AReportTheDesignerRefusesLeavesNoCurrentReport) {
   ReportRun run;
-  run.ctx.odbcUserId = u"known";  // no login prompt in this test
+  run.ctx.Run().odbcUserId = u"known";  // no login prompt in this test
   run.world.refuseNewReport = true;
   CreateCrReport(run.ctx, u"Refused", Properties({{"RecordSource", "Orders"}}));
-  EXPECT_FALSE(run.ctx.currentReport);
-  EXPECT_EQ(run.ctx.reportName, u"Refused");
+  EXPECT_FALSE(run.ctx.Report().currentReport);
+  EXPECT_EQ(run.ctx.Report().reportName, u"Refused");
   const auto lines = run.LogLines();
   ASSERT_GE(lines.size(), 2u);
   EXPECT_EQ(lines[0], "Creating Report Refused...");
@@ -118,7 +118,7 @@ TEST(CreateCrReportTest, AReportTheDesignerRefusesLeavesNoCurrentReport) {
 
   run.world.refuseNewReport = false;
   CreateCrReport(run.ctx, u"Next", Properties({{"RecordSource", "Orders"}}));
-  EXPECT_TRUE(run.ctx.currentReport);
+  EXPECT_TRUE(run.ctx.Report().currentReport);
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ class ReportIntegrationTest : public ::testing::Test {
  protected:
   ReportIntegrationTest()
       : dsn_(FreshDataSourceName()), source_(run_.dir, dsn_, testing::SampleSchemaSql()) {
-    run_.ctx.designerApplication =
+    run_.ctx.Run().designerApplication =
         designer::CreateInHouseDesigner(u"CrystalRunTime.Application", designer::Generation::V11);
   }
 
@@ -138,7 +138,7 @@ TEST_F(ReportIntegrationTest, ASaveBlockedByAFolderIsLoggedAndRetriedAtTheNextRe
   std::filesystem::create_directory(blocked);
   CreateCrReport(run_.ctx, u"Blocked", Block("Orders"));
   SaveCrReport(run_.ctx);
-  EXPECT_TRUE(run_.ctx.currentReport);
+  EXPECT_TRUE(run_.ctx.Report().currentReport);
   ASSERT_EQ(run_.LogLines().size(), 2u);
   EXPECT_EQ(run_.LogLines()[1].rfind("error: saving report Blocked: ", 0), 0u);
 

@@ -24,11 +24,11 @@ TEST(SaveCrReportTest, SavesUnderTheSafeNameAndEndsTheReport) {
   ReportRun run;
   CreateCrReport(run.ctx, u"Sales by Year: 2004 (draft)", OrdersReport());
   SaveCrReport(run.ctx);
-  const Text path = run.ctx.outputFolder + u"Sales_by_Year_2004_draft_.rpt";
+  const Text path = run.ctx.Settings().outputFolder + u"Sales_by_Year_2004_draft_.rpt";
   EXPECT_EQ(run.world.savedPaths, (std::vector<Text>{path}));
   EXPECT_EQ(run.world.saveOptions, (std::vector<int>{2048}));
   EXPECT_TRUE(std::filesystem::is_regular_file(toUtf8(path)));
-  EXPECT_FALSE(run.ctx.currentReport);
+  EXPECT_FALSE(run.ctx.Report().currentReport);
 
   SaveCrReport(run.ctx);  // nothing current: nothing saved
   EXPECT_EQ(run.world.savedPaths.size(), 1u);
@@ -41,7 +41,7 @@ TEST(SaveCrReportTest, AFailedSaveIsLoggedAndRetriedAtTheNextReportBlock) {
 
   CreateCrReport(run.ctx, u"Blocked Report", OrdersReport());
   SaveCrReport(run.ctx);
-  ASSERT_TRUE(run.ctx.currentReport);  // stays current
+  ASSERT_TRUE(run.ctx.Report().currentReport);  // stays current
   const std::string failure = "error: saving report Blocked Report: Cannot write report file " +
                               blocked.string() + "(Velmora Report Designer:-2147192821)";
   EXPECT_EQ(run.LogLines().back(), failure);
@@ -56,7 +56,7 @@ TEST(SaveCrReportTest, AFailedSaveIsLoggedAndRetriedAtTheNextReportBlock) {
 
 TEST(SaveCrReportTest, ASecondFailureLogsASecondLine) {
   ReportRun run;
-  run.ctx.outputFolder = fromUtf8((run.dir.path() / "missing-folder").string() + "/");
+  run.ctx.Settings().outputFolder = fromUtf8((run.dir.path() / "missing-folder").string() + "/");
   CreateCrReport(run.ctx, u"Lost", OrdersReport());
   SaveCrReport(run.ctx);
   CreateCrReport(run.ctx, u"Next", OrdersReport());

@@ -51,7 +51,7 @@ PropertySet ReportProperties(const char* filter, const char* sortFields) {
 
 TEST(ApplySelectionAndSortTest, SetsTheTranslatedFilterUnderSyntaxZeroAndTheSortFields) {
   testing::LookupContext lookup({u"Orders", u"Customers"});
-  lookup.ctx.reportProperties =
+  lookup.ctx.Report().reportProperties =
       ReportProperties(" [Amount] > 100 And [City] = 'Bern' ", "Customers.City, Nope DESC,Amount DESC");
   lookup.Report().SetFormulaSyntax(1);
   ApplySelectionAndSort(lookup.ctx);
@@ -64,7 +64,7 @@ TEST(ApplySelectionAndSortTest, SetsTheTranslatedFilterUnderSyntaxZeroAndTheSort
   EXPECT_EQ(report.sortFields.sorts[0].direction, kAsc);
   EXPECT_EQ(report.sortFields.sorts[1].reference, u"{Orders.Amount}");
   EXPECT_EQ(report.sortFields.sorts[1].direction, kDesc);
-  EXPECT_FALSE(lookup.ctx.reportProperties.has_value());
+  EXPECT_FALSE(lookup.ctx.Report().reportProperties.has_value());
 
   // Applied once per report: the properties are gone.
   ApplySelectionAndSort(lookup.ctx);
@@ -73,7 +73,7 @@ TEST(ApplySelectionAndSortTest, SetsTheTranslatedFilterUnderSyntaxZeroAndTheSort
 
 TEST(ApplySelectionAndSortTest, WithoutFilterTheFormulaSyntaxStays) {
   testing::LookupContext lookup;
-  lookup.ctx.reportProperties = ReportProperties("  ", nullptr);
+  lookup.ctx.Report().reportProperties = ReportProperties("  ", nullptr);
   lookup.Report().SetFormulaSyntax(1);
   ApplySelectionAndSort(lookup.ctx);
   EXPECT_EQ(lookup.Report().syntaxHistory, (std::vector<int>{1}));
@@ -84,8 +84,8 @@ TEST(ApplySelectionAndSortTest, WithoutFilterTheFormulaSyntaxStays) {
 TEST(ApplySelectionAndSortTest, SortsByAColumnAliasOfTheSelectList) {
   testing::LookupContext lookup;
   lookup.Report().SqlExpressions().Add(u"Total", u"Sum(Amount)");
-  lookup.ctx.columnMap.add(u"Total", u"{%Total}");
-  lookup.ctx.reportProperties = ReportProperties(nullptr, "Total DESC");
+  lookup.ctx.Report().columnMap.add(u"Total", u"{%Total}");
+  lookup.ctx.Report().reportProperties = ReportProperties(nullptr, "Total DESC");
   ApplySelectionAndSort(lookup.ctx);
   ASSERT_EQ(lookup.Report().sortFields.sorts.size(), 1u);
   EXPECT_EQ(lookup.Report().sortFields.sorts[0].reference, u"{%Total}");
@@ -93,9 +93,9 @@ TEST(ApplySelectionAndSortTest, SortsByAColumnAliasOfTheSelectList) {
 
 TEST(ApplySelectionAndSortTest, WithoutAReportOnlyClearsTheProperties) {
   ConversionContext ctx;
-  ctx.reportProperties = ReportProperties("[A] = 1", "A");
+  ctx.Report().reportProperties = ReportProperties("[A] = 1", "A");
   ApplySelectionAndSort(ctx);
-  EXPECT_FALSE(ctx.reportProperties.has_value());
+  EXPECT_FALSE(ctx.Report().reportProperties.has_value());
 }
 
 }  // namespace

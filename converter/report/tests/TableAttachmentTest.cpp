@@ -69,7 +69,7 @@ TEST(AttachTablesTest, AliasesAndSafeNamesNameTheTables) {
   EXPECT_EQ(Tables(run.Report()), (std::vector<TableView>{{"O", "Orders"},
                                                          {"Order_Details", "Order Details"},
                                                          {"C", "Customers"}}));
-  EXPECT_EQ(run.ctx.currentTable, u"");
+  EXPECT_EQ(run.ctx.Report().currentTable, u"");
 }
 
 TEST(AttachTablesTest, JoinsBecomeLinksOfTypesEqualLeftAndRight) {
@@ -89,8 +89,8 @@ TEST(AttachTablesTest, JoinsBecomeLinksOfTypesEqualLeftAndRight) {
                 {"Orders", "Order_Details", "{Orders.OrderID}", "{Order_Details.OrderID}", 5},
                 {"Order_Details", "Products", "{Order_Details.ProductID}", "{Products.ProductID}",
                  6}}));
-  ASSERT_NE(run.ctx.columnMap.find(u"Sum"), nullptr);
-  EXPECT_EQ(*run.ctx.columnMap.find(u"Sum"), u"Orders.Amount");
+  ASSERT_NE(run.ctx.Report().columnMap.find(u"Sum"), nullptr);
+  EXPECT_EQ(*run.ctx.Report().columnMap.find(u"Sum"), u"Orders.Amount");
 }
 
 TEST(LinkTablesTest, ALinkToATableNotAttachedIsSkippedSilently) {
@@ -116,7 +116,7 @@ TEST(LinkTablesTest, AFailedLinkLogsTwoLinesAndEndsLinking) {
                       "Customers.CustomerID");
   EXPECT_EQ(lines[2], "  error: Field {Orders.Nope} is not in table Orders(Velmora Report "
                       "Designer:-2147192828)");
-  EXPECT_EQ(run.ctx.tally.errorsLogged, 1);
+  EXPECT_EQ(run.ctx.Run().tally.errorsLogged, 1);
 }
 
 TEST(AttachTablesTest, TheLoginIsShownOnceAndItsCredentialsAreUsedForTheRestOfTheRun) {
@@ -127,7 +127,7 @@ TEST(AttachTablesTest, TheLoginIsShownOnceAndItsCredentialsAreUsedForTheRestOfTh
 
   EXPECT_EQ(run.platform.loginDsns, (std::vector<Text>{u"Sales"}));
   EXPECT_EQ(run.platform.pauses, (std::vector<int>{1000}));
-  EXPECT_TRUE(run.ctx.loginShown);
+  EXPECT_TRUE(run.ctx.Run().loginShown);
   EXPECT_EQ(Tables(run.Report()),
             (std::vector<TableView>{{"Orders", "Orders"}, {"Customers", "Customers"}}));
   const auto lines = run.LogLines();
@@ -135,7 +135,7 @@ TEST(AttachTablesTest, TheLoginIsShownOnceAndItsCredentialsAreUsedForTheRestOfTh
   EXPECT_EQ(lines[1], "error: Login failed for data source Sales");
   EXPECT_EQ(lines[2], "  ODBC Data Source:Sales table:Orders");
   EXPECT_EQ(lines[3], "Trying again.");
-  EXPECT_EQ(run.ctx.tally.errorsLogged, 0);  // cleared by the login retry: no error of the run
+  EXPECT_EQ(run.ctx.Run().tally.errorsLogged, 0);  // cleared by the login retry: no error of the run
   ASSERT_EQ(run.world.attachCalls.size(), 3u);
   EXPECT_EQ(run.world.attachCalls[0].userId, u"");
   EXPECT_EQ(run.world.attachCalls[1].userId, u"reader");
@@ -170,11 +170,11 @@ TEST(AttachTablesTest, ALoginClosedWithoutLoginRetriesWithoutCredentialsThenGive
   CreateCrReport(run.ctx, u"R", Source("Orders, Customers AS C", "Sales"));
 
   EXPECT_EQ(run.platform.loginDsns.size(), 1u);
-  EXPECT_TRUE(run.ctx.loginShown);
+  EXPECT_TRUE(run.ctx.Run().loginShown);
   EXPECT_EQ(run.world.attachCalls.size(), 2u);  // first try and one retry, then no more tables
   EXPECT_EQ(run.Report().Database().Tables().Count(), 0u);
-  EXPECT_EQ(run.ctx.tally.errorsLogged, 1);  // the refused login is an error of the run
-  EXPECT_TRUE(run.ctx.columnMap.empty());
+  EXPECT_EQ(run.ctx.Run().tally.errorsLogged, 1);  // the refused login is an error of the run
+  EXPECT_TRUE(run.ctx.Report().columnMap.empty());
   const auto lines = run.LogLines();
   ASSERT_EQ(lines.size(), 4u + 6u);
   EXPECT_EQ(lines[4], "error: creating report R: Login failed for data source Sales(Velmora "
@@ -183,13 +183,13 @@ TEST(AttachTablesTest, ALoginClosedWithoutLoginRetriesWithoutCredentialsThenGive
 
   // The report is still saved, without its tables.
   SaveCrReport(run.ctx);
-  EXPECT_FALSE(run.ctx.currentReport);
+  EXPECT_FALSE(run.ctx.Report().currentReport);
   EXPECT_EQ(run.world.savedPaths.size(), 1u);
 }
 
 TEST(AttachTablesTest, TheDesignersPassOverErrorIsSkippedOnceTheLoginStageIsOver) {
   ReportRun run;
-  run.ctx.odbcUserId = u"reader";
+  run.ctx.Run().odbcUserId = u"reader";
   CreateCrReport(run.ctx, u"R", Source("Orders AS O, O, Customers"));
   EXPECT_EQ(Tables(run.Report()),
             (std::vector<TableView>{{"O", "Orders"}, {"Customers", "Customers"}}));
@@ -199,7 +199,7 @@ TEST(AttachTablesTest, TheDesignersPassOverErrorIsSkippedOnceTheLoginStageIsOver
 
 TEST(AttachTablesTest, AMissingSingleTableAfterTheLoginStageLogsTheLongMessage) {
   ReportRun run;
-  run.ctx.loginShown = true;
+  run.ctx.Run().loginShown = true;
   CreateCrReport(run.ctx, u"R", Source("[Old Orders]", "Northwind"));
   EXPECT_TRUE(run.platform.loginDsns.empty());
   EXPECT_EQ(run.world.attachCalls.at(0).table, u"Old Orders");
