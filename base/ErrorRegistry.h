@@ -7,6 +7,8 @@
 // named here and checks each number against its row.
 #pragma once
 
+#include <array>
+
 #include <cstdint>
 #include <string_view>
 
@@ -65,7 +67,8 @@ inline constexpr ErrorLayer kErrorLayers[] = {
      "designer/DesignerError.h"},
     {"engine", "Velmora Report Engine", {FromBits(0x80047100u), FromBits(0x8004711Fu)}, "engine/EngineError.h"},
     {"pages", "Velmora Page Layout", {FromBits(0x80047200u), FromBits(0x8004723Fu)}, "pages/PagesError.h"},
-    {"odbc", "Velmora ODBC", {FromBits(0x80047201u), FromBits(0x80047204u)}, "odbc/OdbcError.h"},
+    {"odbc", "Velmora ODBC", {FromBits(0x80047160u), FromBits(0x8004717Fu)}, "odbc/OdbcError.h"},
+    {"rpt", "Velmora Report File", {FromBits(0x80047140u), FromBits(0x8004715Fu)}, "rpt/ReportFileError.h"},
     {"access", "Velmora", kNoBlock, "access/LayoutError.h"},
     {"converter/lookup", "Velmora Report Builder", kNoBlock, "converter/lookup/BuilderError.h"},
     {"converter/platform", "Velmora", kNoBlock, "converter/platform/PlatformError.h"},
@@ -85,10 +88,6 @@ struct KnownOverlap {
   std::string_view otherFolder;
 };
 
-inline constexpr KnownOverlap kKnownOverlaps[] = {
-    // The ODBC layer's four numbers are the page layout's first four; the
-    // designer and the engine raise errors of their own for ODBC failures.
-    {"odbc", "pages"},
-};
+inline constexpr std::array<KnownOverlap, 0> kKnownOverlaps{};
 
 }  // namespace velmora::errors

@@ -13,10 +13,10 @@ namespace velmora::odbc {
 
 namespace odbc_errnum {
 // One number per kind of failure, beside the designer's and the engine's.
-constexpr std::int32_t kDataSourceMissing = static_cast<std::int32_t>(0x80047201u);
-constexpr std::int32_t kLoginRefused = static_cast<std::int32_t>(0x80047202u);
-constexpr std::int32_t kTableOrColumnMissing = static_cast<std::int32_t>(0x80047203u);
-constexpr std::int32_t kOther = static_cast<std::int32_t>(0x80047204u);
+constexpr std::int32_t kDataSourceMissing = static_cast<std::int32_t>(0x80047161u);
+constexpr std::int32_t kLoginRefused = static_cast<std::int32_t>(0x80047162u);
+constexpr std::int32_t kTableOrColumnMissing = static_cast<std::int32_t>(0x80047163u);
+constexpr std::int32_t kOther = static_cast<std::int32_t>(0x80047164u);
 }  // namespace odbc_errnum
 
 // The error number of a kind of failure.

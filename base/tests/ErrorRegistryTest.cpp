@@ -25,6 +25,7 @@
 #include "importer/ImportError.h"
 #include "migrate/MigrateError.h"
 #include "odbc/OdbcError.h"
+#include "rpt/ReportFileError.h"
 #include "sqlgate/SqlGateError.h"
 
 #ifdef VELMORA_REGISTRY_WITH_QT
@@ -166,6 +167,7 @@ TEST(ErrorRegistry, EachLayersErrorsCarryTheSourceOfItsRow) {
       {"engine", toUtf8(engine::EngineError(engine::engine_errnum::kOdbcError, u"").source())},
       {"converter/lookup", toUtf8(BuilderError(builder_errnum::kOverflow, u"").source())},
       {"access", toUtf8(access::LayoutError(access::layout_errnum::kInputPastEnd, u"").source())},
+      {"rpt", toUtf8(rpt::ReportFileError(u"").source())},
       {"odbc", toUtf8(odbc::OdbcError(odbc::FailureKind::Other, odbc::Step::Connect, {}, u"").source())},
       {"converter/platform", toUtf8(PlatformError(errnum::kFileNotFound, u"").source())},
       {"importer", toUtf8(importer::ImportError(importer::import_errnum::kBadSyntax, "").source())},
