@@ -5,7 +5,9 @@
 namespace velmora::pages {
 
 void Block::Append(Block&& other, std::int64_t dx, std::int64_t dy) {
-  items.reserve(items.size() + other.items.size());
+  // Grown geometrically: a subreport's content is appended to instance by instance.
+  const std::size_t needed = items.size() + other.items.size();
+  if (needed > items.capacity()) items.reserve(std::max(needed, 2 * items.capacity()));
   for (Item& item : other.items) {
     item.shown.Move(dx, dy);
     items.push_back(std::move(item));

@@ -103,6 +103,10 @@ Block BlockBuilder::Lay(const engine::SectionInstance& instance, std::int64_t wi
   block.height = std::max<std::int64_t>(0, settings.height) + totalGrowth;
   const Rect64 band{0, 0, width, block.height};
 
+  // Room for every item at once: items are large, and moving them as the vector grows costs.
+  std::size_t count = instance.objects.size() + 1;
+  for (const auto& [index, content] : contents) count += content.items.size();
+  block.items.reserve(count);
   if (settings.backColor) block.items.push_back(SectionFillItem(band, ColourFromNumber(*settings.backColor)));
 
   std::vector<std::pair<std::int64_t, std::int64_t>> extra;
