@@ -78,7 +78,6 @@ class Statement {
   // True when the (binary) column is NULL; its bytes are not read.
   bool IsNullBinary(std::size_t column);
 
-  Connection& Owner() const { return *connection_; }
   // The driver's statement handle (SQLHSTMT), for the layer's catalogue functions.
   void* Handle() const { return handle_; }
 

@@ -4,13 +4,15 @@
 
 namespace velmora::pages {
 
-void Block::Append(const Block& other, std::int64_t dx, std::int64_t dy) {
-  items.reserve(items.size() + other.items.size());
-  for (const Item& item : other.items) {
-    Item moved = item;
-    moved.shown.Move(dx, dy);
-    items.push_back(std::move(moved));
+void Block::Append(Block&& other, std::int64_t dx, std::int64_t dy) {
+  // Grown geometrically: a subreport's content is appended to instance by instance.
+  const std::size_t needed = items.size() + other.items.size();
+  if (needed > items.capacity()) items.reserve(std::max(needed, 2 * items.capacity()));
+  for (Item& item : other.items) {
+    item.shown.Move(dx, dy);
+    items.push_back(std::move(item));
   }
+  other.items.clear();
 }
 
 void Block::FindSpans(std::vector<std::pair<std::int64_t, std::int64_t>> extra) {
@@ -69,16 +71,16 @@ std::optional<DisplayItem> ShowOnPage(const Item& item, const Rect64& visible, P
   const bool frameShows = !shown.frame.Intersected(clip).Empty();
   if (content && !frameShows && !shown.shadow && !shown.border.Any() && !shown.back) return std::nullopt;
 
-  DisplayItem placed = shown;
+  std::optional<DisplayItem> placed = shown;
   if (content && !frameShows)
-    placed.content = Frame{};
+    placed->content = Frame{};
   else if (item.pageDependent)
-    std::get<TextRun>(placed.content).text = item.pageDependent->Show(page);
-  placed.clip = clip;
-  placed.clipped = !(reach.left >= clip.left && reach.top >= clip.top && reach.right <= clip.right &&
-                     reach.bottom <= clip.bottom);
-  placed.Move(origin.x, origin.y);
-  placed.origin = origin;
+    std::get<TextRun>(placed->content).text = item.pageDependent->Show(page);
+  placed->clip = clip;
+  placed->clipped = !(reach.left >= clip.left && reach.top >= clip.top && reach.right <= clip.right &&
+                      reach.bottom <= clip.bottom);
+  placed->Move(origin.x, origin.y);
+  placed->origin = origin;
   return placed;
 }
 

@@ -43,8 +43,9 @@ struct Block {
   bool newPageBefore = false;
   bool newPageAfter = false;
 
-  // Adds other's items moved down by dy and right by dx.
-  void Append(const Block& other, std::int64_t dx, std::int64_t dy);
+  // Adds other's items moved down by dy and right by dx, taking them from
+  // other (which keeps no items).
+  void Append(Block&& other, std::int64_t dx, std::int64_t dy);
   // Computes spans from the items that may not be cut and the extra spans given.
   void FindSpans(std::vector<std::pair<std::int64_t, std::int64_t>> extra);
   // The last y in (from, limit] where the block may be cut, or -1 when there is none.

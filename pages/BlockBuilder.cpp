@@ -49,7 +49,7 @@ void BlockBuilder::EndSection(const engine::SectionInstance&) {
   OpenSection done = std::move(sections_.back());
   sections_.pop_back();
   if (done.skipped) return;
-  Block block = Lay(done.instance, done.width, done.contents);
+  Block block = Lay(done.instance, done.width, std::move(done.contents));
   if (done.instance.depth == 0 || subreports_.empty()) {
     deliver_(done.instance, std::move(block));
     return;
@@ -57,13 +57,13 @@ void BlockBuilder::EndSection(const engine::SectionInstance&) {
   // Stack the instance inside the open subreport. One kept together is one span.
   Block& content = subreports_.back().content;
   const std::int64_t top = content.height;
-  content.Append(block, 0, top);
   if (block.keepTogether && block.height > 0) content.spans.emplace_back(top, top + block.height);
   content.height = top + block.height;
+  content.Append(std::move(block), 0, top);
 }
 
 Block BlockBuilder::Lay(const engine::SectionInstance& instance, std::int64_t width,
-                        const std::vector<std::pair<std::size_t, Block>>& contents) {
+                        std::vector<std::pair<std::size_t, Block>> contents) {
   Block block;
   const auto* section = instance.definition;
   const auto& settings = section->settings;
@@ -77,8 +77,8 @@ Block BlockBuilder::Lay(const engine::SectionInstance& instance, std::int64_t wi
     std::int64_t by;
   };
   std::vector<Growth> growths;
-  auto contentOf = [&](std::size_t index) -> const Block* {
-    for (const auto& [i, b] : contents)
+  auto contentOf = [&](std::size_t index) -> Block* {
+    for (auto& [i, b] : contents)
       if (i == index) return &b;
     return nullptr;
   };
@@ -102,6 +102,10 @@ Block BlockBuilder::Lay(const engine::SectionInstance& instance, std::int64_t wi
   block.height = std::max<std::int64_t>(0, settings.height) + totalGrowth;
   const Rect64 band{0, 0, width, block.height};
 
+  // Room for every item at once: items are large, and moving them as the vector grows costs.
+  std::size_t count = instance.objects.size() + 1;
+  for (const auto& [index, content] : contents) count += content.items.size();
+  block.items.reserve(count);
   if (settings.backColor) block.items.push_back(SectionFillItem(band, ColourFromNumber(*settings.backColor)));
 
   std::vector<std::pair<std::int64_t, std::int64_t>> extra;
@@ -114,18 +118,18 @@ Block BlockBuilder::Lay(const engine::SectionInstance& instance, std::int64_t wi
     Rect64 frame{c.left, top, std::int64_t(c.left) + c.width, top + c.height};
     if (object->kind == ObjectKind::Subreport) {
       const rpt::Object& sub = *object;
-      const Block* content = contentOf(i);
+      Block* content = contentOf(i);
       std::int64_t height = c.height;
       if (sub.canGrow && content && content->height > height) height = content->height;
       frame.bottom = top + height;
       if (content) {
-        const Rect64 box = frame.Intersected(band);
-        const std::size_t first = block.items.size();
-        block.Append(*content, c.left, top);
-        for (std::size_t k = first; k < block.items.size(); ++k)
-          block.items[k].shown.clip = block.items[k].shown.clip.Intersected(box);
         for (const auto& [from, to] : content->spans)
           if (from < height) extra.emplace_back(top + from, top + std::min(to, height));
+        const Rect64 box = frame.Intersected(band);
+        const std::size_t first = block.items.size();
+        block.Append(std::move(*content), c.left, top);
+        for (std::size_t k = first; k < block.items.size(); ++k)
+          block.items[k].shown.clip = block.items[k].shown.clip.Intersected(box);
       }
       // The frame comes after the contents, so its border is drawn over their back colours.
     }

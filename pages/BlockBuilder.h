@@ -30,9 +30,10 @@ class BlockBuilder : public engine::RunSink {
   void EndSubreport(const engine::SubreportStart& start) override;
   void EndSection(const engine::SectionInstance& instance) override;
 
-  // The block of one instance whose subreports (if any) have the given contents.
+  // The block of one instance whose subreports (if any) have the given
+  // contents, by object index (their items are taken into the block).
   static Block Lay(const engine::SectionInstance& instance, std::int64_t width,
-                   const std::vector<std::pair<std::size_t, Block>>& contents);
+                   std::vector<std::pair<std::size_t, Block>> contents);
 
  private:
   struct OpenSection {

@@ -2,6 +2,8 @@
 // records are shown.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "odbc/Diagnostics.h"
 #include "odbc/OdbcError.h"
 
@@ -14,6 +16,9 @@ struct ClassificationCase {
   std::vector<Diagnostic> diagnostics;
   FailureKind expected;
 };
+
+// Test listings show the case's name, not its bytes.
+void PrintTo(const ClassificationCase& c, std::ostream* out) { *out << c.name; }
 
 class Classification : public ::testing::TestWithParam<ClassificationCase> {};
 
