@@ -9,7 +9,7 @@
 #include <set>
 #include <system_error>
 
-#include "base/Version.h"
+#include "base/CommandLine.h"
 #include "importer/ExportSyntax.h"
 #include "importer/ImportError.h"
 #include "importer/LayoutWriter.h"
@@ -40,6 +40,8 @@ const char kUsage[] =
     "  --version       the version\n"
     "\n"
     "Exit status: 0 all imported, 1 some export refused or some file not written, 2 bad usage.\n";
+
+const ProgramDescription kProgram{"velmora-import", kUsage};
 
 struct Options {
   std::string dsn;
@@ -107,13 +109,8 @@ int RunImportCommand(const std::vector<std::string>& arguments, std::ostream& ou
       endOfOptions = true;
       continue;
     }
-    if (!endOfOptions && (a == "--help" || a == "-h")) {
-      out << kUsage;
-      return kExitOk;
-    }
-    if (!endOfOptions && a == "--version") {
-      out << "velmora-import " << kVersion << "\n";
-      return kExitOk;
+    if (!endOfOptions) {
+      if (auto status = AnswerStandardOption(kProgram, a, out)) return *status;
     }
     if (!endOfOptions && a.rfind("--", 0) == 0) {
       std::string name = a, value;
@@ -125,8 +122,7 @@ int RunImportCommand(const std::vector<std::string>& arguments, std::ostream& ou
         hasValue = true;
       }
       if (name != "--dsn" && name != "--out" && name != "--encoding" && name != "--name") {
-        err << "velmora-import: unknown option " << name << "\n" << kUsage;
-        return kExitUsage;
+        return RejectUnknownOption(kProgram, name, err);
       }
       if (!hasValue) {
         if (i + 1 >= arguments.size()) {

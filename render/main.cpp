@@ -1,11 +1,13 @@
 // velmora-render: runs a report file against its data and writes the
 // outputs chosen on the command line (see docs/render.md).
 #include <cstdlib>
-#include <map>
 #include <iostream>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "base/CommandLine.h"
 #include "engine/DateSerial.h"
 #include "engine/EngineError.h"
 #include "render/PasswordInput.h"
@@ -68,13 +70,10 @@ int main(int argc, char** argv) {
       into = args[++i];
       return true;
     };
-    if (a == "-h" || a == "--help") {
-      printUsage(std::cout);
-      return 0;
-    }
-    if (a == "--version") {
-      std::cout << "velmora-render 1.0.0\n";
-      return 0;
+    if (IsStandardOption(a)) {
+      std::ostringstream usage;
+      printUsage(usage);
+      return *AnswerStandardOption({"velmora-render", usage.str()}, a, std::cout);
     }
     if (a == "--password-file") {
       if (!needArgument(passwordFile)) return usageError("--password-file needs a file name");
@@ -113,7 +112,7 @@ int main(int argc, char** argv) {
       chosen.push_back(std::move(c));
       continue;
     }
-    if (a.size() > 1 && a[0] == '-') return usageError("unknown option " + a);
+    if (a.size() > 1 && a[0] == '-') return RejectUnknownOption({"velmora-render", ""}, a, std::cerr);
     if (!reportPath.empty()) return usageError("only one report file may be given");
     reportPath = a;
   }

@@ -79,7 +79,7 @@ TEST(RenderCommand, BadInputGivesAClearMessageAndAStatus) {
       {{}, 2, "no report file given"},
       {{good.string()}, 2, "no output chosen"},
       {{"--text", "--password", "secret", good.string()}, 2, "never taken from the command line"},
-      {{"--text", "--bogus", good.string()}, 2, "unknown option --bogus"},
+      {{"--text", "--bogus", good.string()}, 2, "unknown option '--bogus'"},
       {{"--text", (folder / "missing.rpt").string()}, 1, "missing.rpt"},
       {{"--text", (folder / "corrupt.rpt").string()}, 1, "Not a usable report file"},
       {{"--text", "--password-file", (folder / "empty-password").string(), good.string()}, 1, "is empty"},

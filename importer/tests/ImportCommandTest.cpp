@@ -158,7 +158,7 @@ TEST(ImportCommand, OptionsNamesAndUsage) {
   };
   const std::vector<UsageCase> cases = {
       {{}, kExitUsage, "no export given"},
-      {{"--bogus", one.string()}, kExitUsage, "unknown option --bogus"},
+      {{"--bogus", one.string()}, kExitUsage, "unknown option '--bogus'"},
       {{"--out"}, kExitUsage, "--out needs a value"},
       {{"--encoding", "klingon", one.string()}, kExitUsage, "unknown code page"},
       {{"--name", "x", one.string(), copy.string()}, kExitUsage, "exactly one export"},
