@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 
 #include "rpt/ReportFileError.h"
 #include "rpt/ReportFileReader.h"
@@ -149,6 +150,8 @@ struct Damage {
   std::function<void(json&)> apply;
   const char16_t* message;
 };
+
+void PrintTo(const Damage& damage, std::ostream* out) { *out << damage.name; }
 
 class DamagedFiles : public ::testing::TestWithParam<Damage> {};
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "rpt/SectionKind.h"
 
 namespace velmora::rpt {
@@ -10,6 +12,8 @@ struct NameCase {
   SectionKind kind;
   int level;
 };
+
+void PrintTo(const NameCase& c, std::ostream* out) { *out << toUtf8(c.name); }
 
 class ShortNames : public ::testing::TestWithParam<NameCase> {};
 
