@@ -62,7 +62,7 @@ const char kUsage[] =
     "       encrypted) or the target refused; a SQLite FILE is left as it was\n"
     "  130  interrupted (SIGINT); a SQLite FILE is left as it was\n";
 
-constexpr ProgramDescription kProgram{"velmora-migrate", kUsage};
+const ProgramDescription kProgram{"velmora-migrate", kUsage};
 static_assert(kExitUsage == kExitBadUsage, "a bad command line ends every program with the same status");
 
 struct Options {

@@ -57,7 +57,7 @@ constexpr char kUsage[] =
     "  --help     show this text\n"
     "  --version  show the version\n";
 
-constexpr velmora::ProgramDescription kProgram{VELMORA_PROGRAM_NAME, kUsage};
+const velmora::ProgramDescription kProgram{VELMORA_PROGRAM_NAME, kUsage};
 
 velmora::StartupOptions programOptions() {
   velmora::StartupOptions options;
