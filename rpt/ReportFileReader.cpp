@@ -176,8 +176,6 @@ void readTables(Report& report, const json& database) {
 void readLinks(Report& report, const json& database) {
   for (const json& l : arrayOf(database, "links")) {
     const Text fromTable = textOf(l, "fromTable"), toTable = textOf(l, "toTable");
-    tableNamed(report, fromTable);
-    tableNamed(report, toTable);
     TableLink link;
     link.from = databaseField(report, fromTable, textOf(l, "fromField"));
     link.to = databaseField(report, toTable, textOf(l, "toField"));

@@ -8,7 +8,7 @@ namespace velmora::designer::inhouse {
 InHouseReport::InHouseReport(Generation generation)
     : generation_(generation), database_(*this), formulas_(*this), sqlExpressions_(*this), sortFields_(*this) {
   objectNames_.reserve(64);  // a typical report's objects, without growing
-  for (const char16_t* name : {u"RH", u"PH", u"D", u"PF", u"RF"})
+  for (const Text& name : rpt::SectionNamesFor(0))
     sections_.Insert(sections_.Count(), std::make_unique<InHouseSection>(*this, name, kDefaultSectionHeight));
 }
 
@@ -49,12 +49,14 @@ void InHouseReport::AddGroup(int level, Field& field, int condition, int directi
   requireNonNegative(level, u"A group level");
   requireNonNegative(condition, u"A group condition");
   requireRange(direction, kAscending, kDescending, u"A group direction");
-  const std::size_t n = groups_.size() + 1;
-  const Text suffix = n == 1 ? Text() : numberText(static_cast<long long>(n));
-  std::size_t details = sections_.IndexOf(u"D");
-  sections_.Insert(details, std::make_unique<InHouseSection>(*this, u"GH" + suffix, kDefaultSectionHeight));
-  details = sections_.IndexOf(u"D");
-  sections_.Insert(details + 1, std::make_unique<InHouseSection>(*this, u"GF" + suffix, kDefaultSectionHeight));
+  const int n = static_cast<int>(groups_.size() + 1);
+  const Text details = rpt::SectionShortName(rpt::SectionKind::Details);
+  sections_.Insert(sections_.IndexOf(details),
+                   std::make_unique<InHouseSection>(*this, rpt::SectionShortName(rpt::SectionKind::GroupHeader, n),
+                                                    kDefaultSectionHeight));
+  sections_.Insert(sections_.IndexOf(details) + 1,
+                   std::make_unique<InHouseSection>(*this, rpt::SectionShortName(rpt::SectionKind::GroupFooter, n),
+                                                    kDefaultSectionHeight));
   groups_.push_back({level, &field, condition, direction});
 }
 
