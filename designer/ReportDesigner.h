@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "designer/DesignerError.h"
@@ -217,6 +218,10 @@ class TextBearingObject : public ReportObject {
   virtual void SetFont(const DesignerFont& font) = 0;
   // 0 default, 1 left, 2 centred, 3 right (4 justified).
   virtual void SetHorAlignment(int alignment) = 0;
+  // Sets a whole-number text setting by its key in the report file
+  // ("leftPadding", ...). Refuses a key the report file does not know and a
+  // value outside the setting's range.
+  virtual void SetTextSetting(std::string_view key, std::int32_t value) = 0;
 };
 
 class FieldObject : public TextBearingObject {

@@ -115,6 +115,10 @@ class ControlImporter {
       AddBorder(out, r, true);
       ImportContext::AddInteger(out, r, "SpecialEffect");
       ImportContext::AddInteger(out, r, "TextAlign");
+      // The text's padding inside the frame; most controls have none.
+      for (const char* side : {"LeftMargin", "TopMargin", "RightMargin", "BottomMargin"}) {
+        if (r.Number(side) != 0) ImportContext::AddInteger(out, r, side);
+      }
       if (kind == ControlKind::TextBox) {
         ImportContext::AddFlag(out, "CanGrow", r.Flag("CanGrow"));
         ImportContext::AddFlag(out, "CanShrink", r.Flag("CanShrink"));

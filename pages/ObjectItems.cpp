@@ -39,8 +39,12 @@ TextRun textRunOf(const TextSettings& look, const engine::ShownObject& shown, bo
   run.font = FontSpecOf(look.font);
   run.colour = ColourOr(look.textColor, kBlack);
   run.align = alignmentOf(look.horAlignment, numeric);
-  run.box = {frame.left + (styles[kLeftSide] ? kTextInset : 0), frame.top,
-             frame.right - (styles[kRightSide] ? kTextInset : 0), frame.bottom};
+  run.box = {frame.left + (styles[kLeftSide] ? kTextInset : 0) + look.leftPadding, frame.top + look.topPadding,
+             frame.right - (styles[kRightSide] ? kTextInset : 0) - look.rightPadding,
+             frame.bottom - look.bottomPadding};
+  // Padding wider than the frame leaves no room: nothing shows.
+  run.box.right = std::max(run.box.right, run.box.left);
+  run.box.bottom = std::max(run.box.bottom, run.box.top);
   return run;
 }
 

@@ -202,6 +202,10 @@ void readTextLook(TextSettings& look, const json& o) {
   look.textColor = optionalInt32(o, "textColor");
   look.font = fontOf(objectOf(o, "font"));
   look.horAlignment = intOf(o, "horAlignment");
+  for (const rpt::TextIntegerSetting& setting : kTextIntegerSettings) {
+    const std::string key(setting.key);
+    if (o.contains(key)) look.*setting.member = static_cast<std::int32_t>(integerIn(o, key, setting.min, setting.max));
+  }
 }
 
 void readLineLook(LineSettings& line, const json& o) {

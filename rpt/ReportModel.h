@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "designer/DesignerFont.h"
@@ -66,7 +67,41 @@ struct TextSettings {
   std::optional<std::int32_t> textColor;
   DesignerFont font;
   int horAlignment = 0;
+  // Space between the frame and the text, in twips.
+  std::int32_t leftPadding = 0, topPadding = 0, rightPadding = 0, bottomPadding = 0;
 };
+
+// The whole-number text settings that the report file keeps under a key of
+// their own and that every layer handles alike, one row each: the key, where
+// the model keeps the value, and the range the designer accepts. A setting's
+// default is its member's initial value in TextSettings: the writer leaves a
+// setting at its default out of the file, and the reader leaves the default
+// for a key the file does not hold. Carrying a new setting: a member above
+// and a row here.
+struct TextIntegerSetting {
+  std::string_view key;
+  std::int32_t TextSettings::*member;
+  std::int32_t min, max;
+};
+
+// The longest length a setting may have, in twips: 22 inches, the widest
+// report Access lays out.
+constexpr std::int32_t kMaxSettingTwips = 22 * 1440;
+
+inline constexpr TextIntegerSetting kTextIntegerSettings[] = {
+    {"leftPadding", &TextSettings::leftPadding, 0, kMaxSettingTwips},
+    {"topPadding", &TextSettings::topPadding, 0, kMaxSettingTwips},
+    {"rightPadding", &TextSettings::rightPadding, 0, kMaxSettingTwips},
+    {"bottomPadding", &TextSettings::bottomPadding, 0, kMaxSettingTwips},
+};
+
+// The row of kTextIntegerSettings with this key (exact); nullptr if none.
+constexpr const TextIntegerSetting* FindTextIntegerSetting(std::string_view key) {
+  for (const TextIntegerSetting& row : kTextIntegerSettings) {
+    if (row.key == key) return &row;
+  }
+  return nullptr;
+}
 
 struct LineSettings {
   std::optional<std::int32_t> lineColor;

@@ -348,8 +348,12 @@ class FakeTextBearing : public FakeObject<Base> {
   DesignerFont Font() const override { return font; }
   void SetFont(const DesignerFont& f) override { font = f, this->calls.push_back("Font"); }
   void SetHorAlignment(int a) override { alignment = a, this->calls.push_back("Alignment"); }
+  void SetTextSetting(std::string_view key, std::int32_t v) override {
+    textSettings[std::string(key)] = v, this->calls.push_back("TextSetting " + std::string(key));
+  }
   std::optional<std::int32_t> textColor;
   std::optional<int> alignment;
+  std::map<std::string, std::int32_t> textSettings;
   DesignerFont font;
 };
 

@@ -21,6 +21,27 @@ void shrink(designer::ReportObject& object, const Position& read, std::int32_t b
   RunSkippingFailure([&] { object.SetHeight(CheckedSum(read.height, -static_cast<std::int64_t>(by))); });
 }
 
+// Access properties of labels and text boxes that the report keeps unchanged
+// as a text setting (its key in rpt::kTextIntegerSettings).
+struct CopiedTextSetting {
+  TextView property;
+  std::string_view setting;
+};
+constexpr CopiedTextSetting kCopiedTextSettings[] = {
+    {u"LeftMargin", "leftPadding"},
+    {u"TopMargin", "topPadding"},
+    {u"RightMargin", "rightPadding"},
+    {u"BottomMargin", "bottomPadding"},
+};
+
+void applyCopiedSettings(const ConversionContext& ctx, const PropertySet& properties,
+                         designer::TextBearingObject& object) {
+  for (const CopiedTextSetting& copied : kCopiedTextSettings) {
+    RunSkippingFailure(
+        [&] { object.SetTextSetting(copied.setting, ReadWholeNumber(ctx, properties, copied.property)); });
+  }
+}
+
 }  // namespace
 
 void ApplyBackground(const ConversionContext& ctx, const PropertySet& properties,
@@ -85,6 +106,7 @@ void ApplyTextObjectSettings(const ConversionContext& ctx, const PropertySet& pr
   ApplyBorder(ctx, properties, object, read, SizeCorrection::kApply);
   ApplyEffect(ctx, properties, object, read, SizeCorrection::kApply);
   ApplyAlignment(ctx, properties, object);
+  applyCopiedSettings(ctx, properties, object);
 }
 
 }  // namespace velmora

@@ -43,6 +43,16 @@ void TextBearingBase<Interface>::SetHorAlignment(int alignment) {
 }
 
 template <class Interface>
+void TextBearingBase<Interface>::SetTextSetting(std::string_view key, std::int32_t value) {
+  const rpt::TextIntegerSetting* setting = rpt::FindTextIntegerSetting(key);
+  if (setting == nullptr) {
+    throw DesignerError(designer_errnum::kInvalidArgument, u"No text setting is named " + fromUtf8(key));
+  }
+  requireRange(value, setting->min, setting->max, u"The text setting " + fromUtf8(key));
+  text_.*setting->member = value;
+}
+
+template <class Interface>
 void LineBase<Interface>::SetLineStyle(int style) {
   requireRange(style, 0, 4, u"A line style");
   line_.lineStyle = style;

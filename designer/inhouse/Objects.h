@@ -86,6 +86,7 @@ class TextBearingBase : public ObjectBase<Interface> {
   DesignerFont Font() const override { return text_.font; }
   void SetFont(const DesignerFont& font) override { text_.font = font; }
   void SetHorAlignment(int alignment) override;
+  void SetTextSetting(std::string_view key, std::int32_t value) override;
   TextSettings& Look() { return text_; }
   const TextSettings& Look() const { return text_; }
 

@@ -48,6 +48,9 @@ void applyTextLook(T& object, const rpt::TextSettings& look) {
   if (look.textColor) object.SetTextColor(*look.textColor);
   object.SetFont(look.font);
   object.SetHorAlignment(look.horAlignment);
+  for (const rpt::TextIntegerSetting& setting : rpt::kTextIntegerSettings) {
+    object.SetTextSetting(setting.key, look.*setting.member);
+  }
 }
 
 template <class T>

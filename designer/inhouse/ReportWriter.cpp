@@ -132,6 +132,10 @@ void writeTextLook(JsonOut& out, const TextSettings& t) {
   out.Key("charset").Int(t.font.Charset());
   out.EndObject();
   out.Key("horAlignment").Int(t.horAlignment);
+  static const TextSettings kDefaults;
+  for (const rpt::TextIntegerSetting& setting : rpt::kTextIntegerSettings) {
+    if (t.*setting.member != kDefaults.*setting.member) out.Key(std::string(setting.key)).Int(t.*setting.member);
+  }
 }
 
 void writeLineLook(JsonOut& out, const LineSettings& l) {

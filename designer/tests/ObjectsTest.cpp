@@ -91,6 +91,10 @@ TEST_F(ObjectsTest, ObjectSettingsRefuseNegativeSizesAndUnknownCodes) {
   ExpectDesignerError(designer_errnum::kInvalidArgument, [&] { t.SetLeftLineStyle(5); });
   ExpectDesignerError(designer_errnum::kInvalidArgument, [&] { t.SetBottomLineStyle(-1); });
   ExpectDesignerError(designer_errnum::kInvalidArgument, [&] { t.SetHorAlignment(5); });
+  ExpectDesignerError(designer_errnum::kInvalidArgument, [&] { t.SetTextSetting("leftPadding", -1); });
+  ExpectDesignerError(designer_errnum::kInvalidArgument, [&] { t.SetTextSetting("topPadding", 22 * 1440 + 1); });
+  ExpectDesignerError(designer_errnum::kInvalidArgument, [&] { t.SetTextSetting("LeftPadding", 10); });
+  ExpectDesignerError(designer_errnum::kInvalidArgument, [&] { t.SetTextSetting("margin", 10); });
   t.SetLeft(-30);  // positions may be negative
   EXPECT_EQ(t.Left(), -30);
   for (int style = 0; style <= 4; ++style) t.SetTopLineStyle(style);

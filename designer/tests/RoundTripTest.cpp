@@ -88,6 +88,8 @@ class RoundTripTest : public SampleReportTest {
     r.Sections().Item(u"RH").AddFieldObject(year, 9000, 0).SetSuppress(true);
     TextObject& t = r.Sections().Item(u"PH").AddTextObject(u"Amount\nline two", 0, 0);
     t.SetHorAlignment(2);
+    t.SetTextSetting("leftPadding", 44);
+    t.SetTextSetting("bottomPadding", 22);
     LineObject& l = d.AddLineObject(1000, 500, 4000, 500);
     l.SetLineColor(8421504);
     l.SetLineStyle(3);
@@ -176,6 +178,12 @@ TEST_F(RoundTripTest, SavedReportLoadsBackWithEveryValue) {
   EXPECT_EQ(amount["font"]["size"], 10.1234);
   EXPECT_EQ(amount["font"]["weight"], 600);
   EXPECT_EQ(amount["font"]["charset"], 238);
+  // A text setting at its default stays out of the file; one set is written.
+  EXPECT_FALSE(amount.contains("leftPadding"));
+  json& heading = r["sections"][1]["objects"][0];
+  EXPECT_EQ(heading["leftPadding"], 44);
+  EXPECT_EQ(heading["bottomPadding"], 22);
+  EXPECT_FALSE(heading.contains("topPadding"));
   json& picture = r["sections"][0]["objects"][1];
   EXPECT_EQ(picture["kind"], "picture");
   EXPECT_EQ(picture["image"]["format"], "png");

@@ -240,5 +240,53 @@ TEST_F(Corpus, TheConverterReadsEveryImportedLayoutAndSavesEachReport) {
   }
 }
 
+// Labels of an export whose LeftMargin is not 0: the converter makes a text
+// object of every label, whether or not the data source can be read.
+int LabelsWithLeftPadding(const std::string& text) {
+  std::istringstream lines(text);
+  std::string line;
+  int depth = 0, labelDepth = -1, count = 0;
+  while (std::getline(lines, line)) {
+    const std::string t = Trimmed(line);
+    if (StartsWith(t, "Begin")) {
+      ++depth;
+      if (t == "Begin Label") labelDepth = depth;
+    } else if (t == "End") {
+      if (depth == labelDepth) labelDepth = -1;
+      --depth;
+    } else if (depth == labelDepth && StartsWith(t, "LeftMargin =") && t != "LeftMargin =0") {
+      ++count;
+    }
+  }
+  return count;
+}
+
+int Occurrences(const std::string& text, const std::string& what) {
+  int n = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+TEST_F(Corpus, TheTextPaddingOfLabelsReachesTheReportFile) {
+  TempDir dir;
+  const fs::path out = dir.path() / "out";
+  std::ostringstream summary, errors;
+  ASSERT_EQ(RunImportCommand({"--dsn", "NoSuchSource", "--out", out.string(), testing::CorpusDir().string()}, summary,
+                             errors),
+            kExitOk)
+      << errors.str();
+  testing::RunProgram(VELMORA11_PROGRAM, {"reports.txt"}, out, dir.path(),
+                      testing::ConverterEnvironment(dir.path() / "config"));
+  int padded = 0;
+  for (const fs::path& file : CorpusFiles()) {
+    const int expected = LabelsWithLeftPadding(ReadBytes(file));
+    const std::string report = ReadBytes(out / (file.stem().string() + ".rpt"));
+    EXPECT_EQ(Occurrences(report, "\"leftPadding\""), expected) << file.stem();
+    padded += expected;
+  }
+  // Three of the shared exports give their labels padding.
+  EXPECT_GT(padded, 0);
+}
+
 }  // namespace
 }  // namespace velmora::importer

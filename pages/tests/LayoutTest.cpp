@@ -58,6 +58,30 @@ TEST_F(LayoutTest, TextsStandWhereTheirObjectsAre) {
   EXPECT_NEAR(rows[0].xMin, pt(1440 + 100), kPointTolerance);
 }
 
+TEST_F(LayoutTest, PaddingMovesTheTextInsideItsFrame) {
+  auto report = NewReport({{"RH", 2000}});
+  auto& padded = AddText(*report, u"RH", u"Padded", 720, 360, 2880, 600);
+  padded.SetTextSetting("leftPadding", 288);
+  padded.SetTextSetting("topPadding", 144);
+  auto& right = AddText(*report, u"RH", u"Rightpad", 720, 1200, 2880, 400);
+  right.SetHorAlignment(3);
+  right.SetTextSetting("rightPadding", 576);
+  // Padding wider than the frame leaves no room for the text.
+  auto& squeezed = AddText(*report, u"RH", u"Squeezed", 4000, 360, 1000, 400);
+  squeezed.SetTextSetting("leftPadding", 600);
+  squeezed.SetTextSetting("rightPadding", 600);
+  const PdfText pdf = ReadPdf(RenderPdf(*report, FakeRun(*report, {{u"RH"}}), dir.path()));
+
+  const auto padWords = pdf.Find("Padded");
+  ASSERT_EQ(padWords.size(), 1u);
+  EXPECT_NEAR(padWords[0].xMin, pt(1440 + 720 + 288), kPointTolerance);
+  EXPECT_NEAR(padWords[0].yMin, pt(1440 + 360 + 144), kPointTolerance);
+  const auto rightWords = pdf.Find("Rightpad");
+  ASSERT_EQ(rightWords.size(), 1u);
+  EXPECT_NEAR(rightWords[0].xMax, pt(1440 + 720 + 2880 - 576), kPointTolerance);
+  EXPECT_TRUE(pdf.Find("Squeezed").empty());
+}
+
 TEST_F(LayoutTest, LandscapeAndPaperSizesTurnTheSheet) {
   struct Case {
     int orientation;

@@ -75,6 +75,7 @@ json sampleFile() {
   field["field"] = {{"kind", "database"}, {"table", "OD"}, {"field", "Quantity"}};
   json text = textLook(objectJson("text", "lblNote", 1100));
   text["text"] = "Note";
+  text["topPadding"] = 22;
   json box = objectJson("box", "boxFrame", 0);
   box["lineColor"] = nullptr;
   box["lineStyle"] = 1;
@@ -132,6 +133,10 @@ TEST(ReportFileReader, GivesEverySectionItsKindAndEveryObjectItsSettings) {
   EXPECT_TRUE(field.look.font.Bold());
   EXPECT_EQ(field.look.horAlignment, 3);
   EXPECT_EQ(details.objects[1].text, u"Note");
+  // A text setting the file leaves out keeps its default.
+  EXPECT_EQ(details.objects[1].look.topPadding, 22);
+  EXPECT_EQ(details.objects[1].look.leftPadding, 0);
+  EXPECT_EQ(field.look.topPadding, 0);
   EXPECT_EQ(details.objects[2].kind, ObjectKind::Box);
   EXPECT_EQ(details.objects[2].line.fillColor, 12632256);
   EXPECT_EQ(details.objects[2].line.thickness, 20);
@@ -195,6 +200,8 @@ INSTANTIATE_TEST_SUITE_P(
                  details(f)["objects"][3]["links"][0]["mainField"] = {{"kind", "formula"}, {"name", "Formula1"}};
                },
                u"a subreport link joins database fields only"},
+        Damage{"NegativePadding", [](json& f) { details(f)["objects"][1]["topPadding"] = -1; },
+               u"\"topPadding\" is missing or not a whole number in range"},
         Damage{"ObjectPastTheLargestPosition",
                [](json& f) {
                  details(f)["objects"][2]["left"] = 2147483000;

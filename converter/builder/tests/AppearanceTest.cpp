@@ -133,12 +133,22 @@ TEST_F(TextAppearanceTest, BackgroundOnlyWhenOpaque) {
 TEST_F(TextAppearanceTest, SettingsInOrderAndAFailingOneIsSkipped) {
   const FakeTextObject o =
       Apply(Props({{"Name", "lbl_Title"}, {"Width", "-5"}, {"Height", "300"}, {"ForeColor", "red"},
-                   {"Visible", "0"}, {"TextAlign", "2"}}));
-  const std::vector<std::string> expected = {"Height", "Font", "Name", "Suppress", "Alignment"};
+                   {"Visible", "0"}, {"TextAlign", "2"}, {"TopMargin", "wide"}, {"LeftMargin", "44"}}));
+  const std::vector<std::string> expected = {"Height",
+                                             "Font",
+                                             "Name",
+                                             "Suppress",
+                                             "Alignment",
+                                             "TextSetting leftPadding",
+                                             "TextSetting rightPadding",
+                                             "TextSetting bottomPadding"};
   EXPECT_EQ(o.calls, expected);
   EXPECT_EQ(o.name, u"lblTitle");
   EXPECT_EQ(o.suppress, true);
   EXPECT_EQ(o.alignment, 2);
+  // The padding is Access's margin inside the control, copied as it is.
+  EXPECT_EQ(o.textSettings.at("leftPadding"), 44);
+  EXPECT_EQ(o.textSettings.at("rightPadding"), 0);
 }
 
 }  // namespace
