@@ -26,6 +26,7 @@ constexpr std::int32_t kBadReportFile = static_cast<std::int32_t>(0x8004700Au);
 constexpr std::int32_t kSaveFailed = static_cast<std::int32_t>(0x8004700Bu);
 constexpr std::int32_t kOdbcError = static_cast<std::int32_t>(0x8004700Cu);
 constexpr std::int32_t kNoSuchSubreport = static_cast<std::int32_t>(0x8004700Du);
+constexpr std::int32_t kBadCommand = static_cast<std::int32_t>(0x8004700Eu);
 constexpr std::int32_t kTypeMismatch = 13;
 constexpr std::int32_t kOverflow = 6;
 }  // namespace designer_errnum

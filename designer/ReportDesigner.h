@@ -130,6 +130,19 @@ class TableList {
   // when a table of that name is already attached.
   virtual DatabaseTable& Add(const Text& tableName, const Text& driverName, const Text& dataSource,
                              const Text& userId, const Text& password) = 0;
+  // Attaches a record source kept whole as a table named name: accessSelect
+  // is the SELECT as Access wrote it (a PARAMETERS declaration may open it).
+  // The designer translates it for the data source's server, marks its
+  // parameters (bound when the report runs, never spliced in), adds them to
+  // the report's parameters and reads the result's columns from the server.
+  // Throws DesignerError as Add does, kBadCommand naming what cannot be
+  // translated or the server's message when it refuses the statement.
+  virtual DatabaseTable& AddCommand(const Text& name, const Text& accessSelect, const Text& driverName,
+                                    const Text& dataSource, const Text& userId, const Text& password) = 0;
+  // The column names of table tableName in the data source, as Add would
+  // attach them, without attaching it. Throws DesignerError as Add does.
+  virtual std::vector<Text> ColumnNames(const Text& tableName, const Text& dataSource, const Text& userId,
+                                        const Text& password) = 0;
   virtual std::size_t Count() const = 0;
   // 0-based, in the order the tables were added.
   virtual DatabaseTable& At(std::size_t index) = 0;

@@ -16,6 +16,7 @@ constexpr std::int32_t kColumnNotFound = static_cast<std::int32_t>(0x80047104u);
 constexpr std::int32_t kQueryFailed = static_cast<std::int32_t>(0x80047105u);
 constexpr std::int32_t kOdbcError = static_cast<std::int32_t>(0x80047106u);
 constexpr std::int32_t kBadPassword = static_cast<std::int32_t>(0x80047107u);
+constexpr std::int32_t kBadParameter = static_cast<std::int32_t>(0x80047108u);
 }  // namespace engine_errnum
 
 class EngineError : public OperationError {

@@ -5,6 +5,7 @@
 
 #include "designer/inhouse/OdbcCatalog.h"
 #include "engine/EngineError.h"
+#include "engine/ReportParameters.h"
 #include "engine/SelectionPushdown.h"
 #include "engine/formula/FormulaEval.h"
 #include "engine/formula/FormulaParser.h"
@@ -38,13 +39,21 @@ namespace {
 
 // The table's columns as the data source has them, asking for the password
 // once when the data source refuses to connect without one.
-std::shared_ptr<const TableSchema> readSchema(const rpt::Table& table, ConnectionPool& pool,
+// gateCommand: for a kept record source, gives the SELECT to send for the
+// server's dialect.
+std::shared_ptr<const TableSchema> readSchema(const rpt::Table& table,
+                                              const std::function<Text(sqlgate::SqlDialect)>& gateCommand,
+                                              ConnectionPool& pool,
                                               const RunOptions& options, std::map<std::pair<Text, Text>, bool>& asked) {
   const Text& dsn = table.dataSource;
   const Text& user = table.userId;
   for (;;) {
     Text& password = pool.PasswordFor(dsn, user);
     try {
+      if (table.IsCommand()) {
+        const Text sql = gateCommand(OdbcCatalog::Instance().DialectOf(dsn, user, password));
+        return OdbcCatalog::Instance().DescribeQuery(dsn, user, password, sql, table.commandParameters.size());
+      }
       return OdbcCatalog::Instance().ReadTable(dsn, user, password, table.location);
     } catch (const designer::DesignerError& e) {
       const auto key = std::make_pair(foldCase(dsn), user);
@@ -67,6 +76,8 @@ std::shared_ptr<const TableSchema> readSchema(const rpt::Table& table, Connectio
       if (e.number() == designer::designer_errnum::kTableNotFound)
         throw EngineError(engine_errnum::kTableNotFound,
                           u"ODBC data source " + dsn + u" has no table or view " + table.location);
+      if (e.number() == designer::designer_errnum::kBadCommand)
+        throw EngineError(engine_errnum::kQueryFailed, e.description() + u" (table " + table.Name() + u")");
       throw;
     }
   }
@@ -124,8 +135,45 @@ class Compiler {
                           u"the report " + program_->name + u" reads tables from more than one data source (" +
                               program_->dataSource + u", " + t.dataSource + u"); one query cannot join them");
       }
-      schemas_[&t] = readSchema(t, pool_, options_, asked);
+      schemas_[&t] = readSchema(
+          t, [&](sqlgate::SqlDialect dialect) { return gateCommand(t, dialect); }, pool_, options_, asked);
     }
+  }
+
+  // A record source kept whole is outside input: it runs only as the gate
+  // writes it back (a single SELECT of allowed functions and tables, its
+  // "?" marks bound), on the read-only session, with every parameter answered.
+  Text gateCommand(const rpt::Table& t, sqlgate::SqlDialect dialect) {
+    sqlgate::GatedSql gated;
+    try {
+      gated = sqlgate::GateSqlSelect(t.command, dialect, true);
+    } catch (const sqlgate::SqlGateError& e) {
+      throw EngineError(engine_errnum::kQueryFailed,
+                        u"the record source of table " + t.Name() + u" is refused: " + e.description());
+    }
+    if (gated.parameterCount != t.commandParameters.size())
+      throw EngineError(engine_errnum::kQueryFailed, u"the record source of table " + t.Name() + u" has " +
+                                                         fromUtf8(std::to_string(gated.parameterCount)) +
+                                                         u" parameter marks for " +
+                                                         fromUtf8(std::to_string(t.commandParameters.size())) +
+                                                         u" parameters");
+    commandSql_[&t] = gated.sql;
+    return gated.sql;
+  }
+
+  // The value given for each "?" of a kept record source.
+  std::vector<Value> commandValues(const rpt::Table& t) {
+    std::vector<Value> values;
+    const auto declared = ReportParameters(report_);
+    for (const Text& name : t.commandParameters) {
+      const Text* answer = FindParameterValue(options_.parameters, name);
+      if (!answer) throw EngineError(engine_errnum::kBadParameter, u"no value was given for the parameter " + name);
+      rpt::ReportParameter parameter{name, Text()};
+      for (const auto& d : declared)
+        if (equalsIgnoreCase(d.name, name)) parameter = d;
+      values.push_back(ParameterValue(parameter, *answer));
+    }
+    return values;
   }
 
   // The column name as the data source spells it, or "" when it has none.
@@ -475,6 +523,11 @@ class Compiler {
     auto tableOf = [&](const rpt::FieldRef& f) { return &tables[f.table]; };
     auto nameOf = [&](const rpt::FieldRef& f) -> const Text& { return tables[f.table].columns[f.index].name; };
     auto tableSql = [&](const rpt::Table& t) {
+      if (t.IsCommand()) {
+        // Its marks come in the order the tables stand in the statement.
+        for (Value& v : commandValues(t)) program_->commandParameters.push_back(std::move(v));
+        return u"(" + commandSql_.at(&t) + u") AS " + c.Quote(t.Name());
+      }
       return c.Quote(schemas_.at(&t)->catalogueName) + u" AS " + c.Quote(t.Name());
     };
     auto opOf = [](int joinType) -> Text {
@@ -595,6 +648,7 @@ class Compiler {
   std::vector<int> state_;
   std::unique_ptr<Node> selection_;
   std::vector<Text> extraConditions_;
+  std::map<const rpt::Table*, Text> commandSql_;
 };
 
 }  // namespace

@@ -87,8 +87,10 @@ struct ReportProgram {
   Text brokenLinkReason;  // a header or the details show totals of records not read yet
 
   // The query: SELECT of the SQL columns with parameter markers for the
-  // pushed selection (first) and the subreport link fields (last).
+  // kept record sources (first), the pushed selection and the subreport
+  // link fields (last).
   Text sql;
+  std::vector<Value> commandParameters;  // the kept record sources' marks, first of all
   std::vector<Value> selectionParameters;
   std::size_t linkParameterCount = 0;
   // One query per aggregate SQL expression: SELECT (expression) FROM ... WHERE ...

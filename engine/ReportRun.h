@@ -38,6 +38,7 @@
 #include <vector>
 
 #include "engine/LocaleInfo.h"
+#include "engine/ReportParameters.h"
 #include "engine/Value.h"
 #include "rpt/ReportModel.h"
 
@@ -169,6 +170,8 @@ struct RunOptions {
   // without one.
   std::optional<Text> password;
   PasswordSource askPassword;
+  // The answers to the report's parameters (ReportParameters), by name.
+  ParameterValues parameters;
   // Push the selection formula into the WHERE clause where it translates
   // exactly (else it is evaluated per record). Off: always per record.
   bool pushDownSelection = true;

@@ -145,6 +145,7 @@ class ReportRun {
 
   void bindParameters(odbc::Statement& st, const std::vector<Value>& linkValues) {
     std::size_t i = 0;
+    for (const auto& v : p_.commandParameters) st.SetParameter(i++, v);
     for (const auto& v : p_.selectionParameters) st.SetParameter(i++, v);
     for (std::size_t k = 0; k < p_.linkParameterCount; ++k)
       st.SetParameter(i++, k < linkValues.size() ? linkValues[k] : Value::Null());

@@ -134,6 +134,27 @@ int Statement::ColumnSqlType(std::size_t column) const {
   return dataType;
 }
 
+Text Statement::ColumnName(std::size_t column) const {
+  SQLWCHAR name[256];
+  SQLSMALLINT nameLength = 0, dataType = 0, digits = 0, nullable = 0;
+  SQLULEN size = 0;
+  const SQLRETURN rc = SQLDescribeColW(static_cast<SQLHSTMT>(handle_), columnNumber(column), name, 256, &nameLength,
+                                       &dataType, &size, &digits, &nullable);
+  if (!SQL_SUCCEEDED(rc)) return Text();
+  const std::size_t length = std::min<std::size_t>(static_cast<std::size_t>(std::max<SQLSMALLINT>(nameLength, 0)), 255);
+  return Text(name, name + length);
+}
+
+Text Statement::ColumnTypeName(std::size_t column) const {
+  SQLWCHAR name[256];
+  SQLSMALLINT length = 0;
+  const SQLRETURN rc = SQLColAttributeW(static_cast<SQLHSTMT>(handle_), columnNumber(column), SQL_DESC_TYPE_NAME,
+                                        name, sizeof name, &length, nullptr);
+  if (!SQL_SUCCEEDED(rc)) return Text();
+  const std::size_t chars = std::min<std::size_t>(static_cast<std::size_t>(std::max<SQLSMALLINT>(length, 0)) / sizeof(SQLWCHAR), 255);
+  return Text(name, name + chars);
+}
+
 ColumnReading<std::int32_t> Statement::ReadInt32(std::size_t column) {
   SQLINTEGER n = 0;
   SQLLEN indicator = 0;

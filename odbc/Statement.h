@@ -61,6 +61,11 @@ class Statement {
   std::size_t ColumnCount() const;
   // The ODBC SQL type the driver describes column (0-based) as.
   int ColumnSqlType(std::size_t column) const;
+  // The column's name (its alias when the statement gives one) and the
+  // driver's name of its type, as the driver describes them; "" when the
+  // driver gives none.
+  Text ColumnName(std::size_t column) const;
+  Text ColumnTypeName(std::size_t column) const;
 
   // Column readers of the current row (0-based columns, each read once, in
   // increasing order).

@@ -10,6 +10,7 @@
 #include "base/CommandLine.h"
 #include "engine/DateSerial.h"
 #include "engine/EngineError.h"
+#include "render/ParameterInput.h"
 #include "render/PasswordInput.h"
 #include "render/RenderOutput.h"
 
@@ -37,6 +38,8 @@ void printUsage(std::ostream& out) {
          "                        (else $" << kPasswordVariable << ", else a prompt on the terminal)\n"
          "  --now DATE            run as if the clock showed DATE (yyyy-mm-dd[ hh:mm:ss]),\n"
          "                        for listings that do not change from day to day\n"
+         "  --param NAME=VALUE    answer the report's parameter NAME (repeatable); a\n"
+         "                        parameter not given is asked for on the terminal\n"
          "  --per-record-selection  evaluate the selection formula on every record\n"
          "                        instead of passing it to the database\n"
          "  -h, --help            show this help\n"
@@ -62,6 +65,7 @@ int main(int argc, char** argv) {
   std::string passwordFile, reportPath;
   bool passwordFileGiven = false, perRecord = false;
   std::optional<double> now;
+  engine::ParameterValues parameters;
 
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
@@ -85,6 +89,12 @@ int main(int argc, char** argv) {
       if (!needArgument(when)) return usageError("--now needs a date");
       now = ParseDateText(when.data(), when.data() + when.size());
       if (!now) return usageError("--now: not a date: " + when);
+      continue;
+    }
+    if (a == "--param") {
+      std::string argument;
+      if (!needArgument(argument) || !ReadParameterArgument(argument, parameters))
+        return usageError("--param needs NAME=VALUE");
       continue;
     }
     if (a == "--per-record-selection") {
@@ -136,6 +146,18 @@ int main(int argc, char** argv) {
     }
     auto report = LoadReport(fromUtf8(reportPath));
     job.report = report.get();
+    // Every parameter is answered before the run, as Access asks for them
+    // when the report opens; without a terminal the run cannot ask.
+    const std::vector<Text> missing =
+        AnswerParameters(engine::ReportParameters(*report), parameters, AskParameterOnTerminal);
+    if (!missing.empty()) {
+      Text names;
+      for (const Text& n : missing) names += (names.empty() ? u"" : u", ") + n;
+      std::cerr << "velmora-render: " << reportPath << ": no value given for the parameter" << (missing.size() > 1 ? "s " : " ")
+                << toUtf8(names) << "; give each with --param NAME=VALUE\n";
+      return kExitUsage;
+    }
+    job.options.parameters = parameters;
     int status = 0;
     for (const auto& c : chosen) {
       const int s = c.output->run(job, c.argument);

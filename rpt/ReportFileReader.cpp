@@ -169,6 +169,14 @@ void readTables(Report& report, const json& database) {
     table.userId = textOf(t, "userId");
     table.location = textOf(t, "name");
     table.alias = optionalText(t, "alias");
+    if (t.contains("command")) {
+      table.command = textOf(t, "command");
+      if (table.command.empty()) malformed("command", "a SELECT statement");
+      for (const json& p : arrayOf(t, "commandParameters")) {
+        if (!p.is_string()) malformed("commandParameters", "a list of names");
+        table.commandParameters.push_back(fromUtf8(p.get_ref<const std::string&>()));
+      }
+    }
     report.tables.push_back(std::move(table));
   }
 }
@@ -363,6 +371,9 @@ std::shared_ptr<const Report> readReport(const json& r, int depth) {
   report->settings.bottomMargin = int32Of(margins, "bottom");
   report->settings.formulaSyntax = intOf(r, "formulaSyntax");
   report->settings.selectionFormula = textOf(r, "recordSelectionFormula");
+  if (r.contains("parameters")) {
+    for (const json& p : arrayOf(r, "parameters")) report->settings.parameters.push_back({textOf(p, "name"), textOf(p, "type")});
+  }
 
   const json& database = objectOf(r, "database");
   readTables(*report, database);

@@ -13,8 +13,11 @@ namespace velmora::rpt {
 inline constexpr const char* kFormatName = "Velmora Report";
 // Version 2 keeps each distinct picture's data once per report
 // ("pictureData"); version 1 files, with the data in each picture object,
-// are still read.
-inline constexpr int kFormatVersion = 2;
+// are still read. Version 3 adds record sources kept whole (a table's
+// "command") and report parameters; a report without them is written as
+// version 2, which older programs read.
+inline constexpr int kFormatVersion = 3;
+inline constexpr int kPlainFormatVersion = 2;
 
 // Subreports inside subreports are read this deep at most.
 inline constexpr int kDeepestSubreport = 4;

@@ -30,6 +30,12 @@ constexpr std::int32_t kDefaultMargin = 360;
 // Height of a new section, in twips.
 constexpr std::int32_t kDefaultSectionHeight = 240;
 
+// A value the user gives when the report runs, as Access asks for it.
+struct ReportParameter {
+  Text name;
+  Text type;  // Access's declared type ("DateTime", "Long", "Text ( 255 )"); empty: not declared
+};
+
 struct ReportSettings {
   int paperOrientation = 0;
   std::int32_t leftMargin = kDefaultMargin, topMargin = kDefaultMargin;
@@ -37,6 +43,8 @@ struct ReportSettings {
   Text title;
   int formulaSyntax = 0;
   Text selectionFormula;
+  // What the user is asked for when the report runs, in the order asked.
+  std::vector<ReportParameter> parameters;
 };
 
 struct SectionSettings {
@@ -144,7 +152,13 @@ struct Table {
   std::optional<Text> alias;   // the name the report uses, when not the location
   Text driverName, dataSource, userId;
   std::vector<Column> columns;
+  // A record source kept whole: the SELECT the table stands for, in the
+  // data source's own SQL with a "?" for each parameter use, and the
+  // parameter of each "?" in order. Empty for a table of the data source.
+  Text command;
+  std::vector<Text> commandParameters;
 
+  bool IsCommand() const { return !command.empty(); }
   const Text& Name() const { return alias ? *alias : location; }
 };
 

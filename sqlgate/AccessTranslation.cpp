@@ -173,9 +173,13 @@ namespace {
 
 class Translator {
  public:
-  explicit Translator(SqlDialect d) : d_(d) {}
+  explicit Translator(SqlDialect d, const IsAccessParameter* isParameter = nullptr)
+      : d_(d), isParameter_(isParameter) {}
 
   SqlNode node(const SqlNode& in) {
+    if (in.kind == K::Column && isParameter_ != nullptr && (*isParameter_)(in.names)) {
+      return leaf(K::Parameter, AccessParameterName(in.names));
+    }
     bool yes = false;
     if (isYesNo(in, yes)) return leaf(K::Keyword, yes ? u"TRUE" : u"FALSE");
     SqlNode n = in;
@@ -375,6 +379,7 @@ class Translator {
     }
     if (f == u"len") return renamed(is(SqlDialect::MariaDb) ? u"char_length" : u"length");
     if (f == u"ucase") return renamed(u"upper");
+    if (f == u"chr") return renamed(is(SqlDialect::Postgres) ? u"chr" : u"char");
     if (f == u"lcase") return renamed(u"lower");
     if (f == u"trim" || f == u"ltrim" || f == u"rtrim" || f == u"replace" || f == u"abs" || f == u"round" ||
         f == u"exp") {
@@ -466,9 +471,16 @@ class Translator {
   }
 
   SqlDialect d_;
+  const IsAccessParameter* isParameter_;
   Text pendingTop_;
   int tops_ = 0;
 };
+
+// The parameter names of tree's marks in the order they are written.
+void collectParameters(const SqlNode& n, std::vector<Text>& names) {
+  if (n.kind == K::Parameter) names.push_back(n.text);
+  for (const SqlNode& c : n.children) collectParameters(c, names);
+}
 
 GatedSql translate(const SqlNode& accessTree, SqlDialect target, bool select) {
   if (target == SqlDialect::Access) {
@@ -490,6 +502,32 @@ GatedSql translate(const SqlNode& accessTree, SqlDialect target, bool select) {
 GatedSql TranslateAccessSelect(TextView accessSelect, SqlDialect target) {
   const GatedSql access = GateSqlSelect(accessSelect, SqlDialect::Access);
   return translate(access.tree, target, true);
+}
+
+Text AccessParameterName(const std::vector<SqlName>& reference) {
+  Text name;
+  for (std::size_t i = 0; i < reference.size(); ++i) {
+    if (i) name += reference[i].bang ? u"!" : u".";
+    name += reference[i].text;
+  }
+  return name;
+}
+
+GatedSql TranslateAccessSelect(TextView accessSelect, SqlDialect target, const IsAccessParameter& isParameter,
+                               std::vector<Text>& names) {
+  if (target == SqlDialect::Access) {
+    throw SqlGateError(gate_errnum::kNotTranslatable, u"parameters are marked only for a server's SQL");
+  }
+  const GatedSql access = GateSqlSelect(accessSelect, SqlDialect::Access);
+  Translator t(target, &isParameter);
+  const SqlNode translated = t.node(access.tree);
+  names.clear();
+  collectParameters(translated, names);
+  GatedSql gated = GateSqlSelect(WriteSql(translated, target), target, true);
+  if (gated.parameterCount != names.size()) {
+    throw SqlGateError(gate_errnum::kNotTranslatable, u"the parameters of the statement could not be told apart");
+  }
+  return gated;
 }
 
 GatedSql TranslateAccessExpression(TextView accessExpression, SqlDialect target) {

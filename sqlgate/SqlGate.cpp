@@ -90,10 +90,17 @@ bool hasAggregate(const SqlNode& n, SqlDialect d) {
   return false;
 }
 
+std::size_t countParameters(const SqlNode& n) {
+  std::size_t count = n.kind == SqlNodeKind::Parameter ? 1 : 0;
+  for (const SqlNode& c : n.children) count += countParameters(c);
+  return count;
+}
+
 GatedSql finish(SqlNode tree, SqlDialect dialect) {
   CheckSqlTree(tree, dialect);
   GatedSql out;
   out.sql = WriteSql(tree, dialect);
+  out.parameterCount = countParameters(tree);
   out.tree = std::move(tree);
   return out;
 }
@@ -108,6 +115,8 @@ GatedSql GateSqlExpression(TextView text, SqlDialect dialect) {
   return finish(ParseSqlExpression(text, dialect), dialect);
 }
 
-GatedSql GateSqlSelect(TextView text, SqlDialect dialect) { return finish(ParseSqlSelect(text, dialect), dialect); }
+GatedSql GateSqlSelect(TextView text, SqlDialect dialect, bool parameterMarks) {
+  return finish(ParseSqlSelect(text, dialect, parameterMarks), dialect);
+}
 
 }  // namespace velmora::sqlgate

@@ -17,6 +17,7 @@ namespace velmora::sqlgate {
 struct GatedSql {
   SqlNode tree;
   Text sql;  // the tree written back in the dialect
+  std::size_t parameterCount = 0;  // the "?" marks in sql
 };
 
 // text as one expression of dialect, checked and written back. Throws
@@ -24,8 +25,9 @@ struct GatedSql {
 GatedSql GateSqlExpression(TextView text, SqlDialect dialect);
 
 // text as one SELECT statement (WITH ... SELECT, UNION), checked and
-// written back. Throws SqlGateError.
-GatedSql GateSqlSelect(TextView text, SqlDialect dialect);
+// written back. parameterMarks: "?" marks (values bound when the statement
+// runs) are read; otherwise they are refused. Throws SqlGateError.
+GatedSql GateSqlSelect(TextView text, SqlDialect dialect, bool parameterMarks = false);
 
 // Checks a tree (as parsed, or made by a translation) against dialect's
 // allowlist. Throws SqlGateError kRefused.

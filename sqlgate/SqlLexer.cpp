@@ -51,7 +51,8 @@ bool isSpace(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == 
 
 class Lexer {
  public:
-  Lexer(TextView text, SqlDialect dialect) : s_(text), d_(dialect) {}
+  Lexer(TextView text, SqlDialect dialect, bool parameterMarks)
+      : s_(text), d_(dialect), parameterMarks_(parameterMarks) {}
 
   std::vector<SqlToken> run() {
     checkCharacters();
@@ -286,7 +287,13 @@ class Lexer {
           return u"~";
         }
         break;
-      case u'?': case u':': case u'@': case u'$':
+      case u'?':
+        if (parameterMarks_ && d_ != SqlDialect::Access) {
+          ++i_;
+          return u"?";
+        }
+        [[fallthrough]];
+      case u':': case u'@': case u'$':
         refuse(u"the parameter or variable mark " + describe(c), at);
       default: break;
     }
@@ -295,6 +302,7 @@ class Lexer {
 
   TextView s_;
   SqlDialect d_;
+  bool parameterMarks_;
   std::size_t i_ = 0;
   std::vector<SqlToken> tokens_;
 };
@@ -309,6 +317,8 @@ bool IsSqlNameCharacter(char16_t c) {
   return false;
 }
 
-std::vector<SqlToken> LexSql(TextView text, SqlDialect dialect) { return Lexer(text, dialect).run(); }
+std::vector<SqlToken> LexSql(TextView text, SqlDialect dialect, bool parameterMarks) {
+  return Lexer(text, dialect, parameterMarks).run();
+}
 
 }  // namespace velmora::sqlgate

@@ -30,7 +30,9 @@ struct SqlToken {
 // The tokens of text, ending with an End token. Throws SqlGateError
 // (kRefused for a character or form refused outright, kSyntax for an
 // unfinished quote).
-std::vector<SqlToken> LexSql(TextView text, SqlDialect dialect);
+// parameterMarks: "?" is a Symbol token (a value bound when the statement
+// runs) instead of being refused.
+std::vector<SqlToken> LexSql(TextView text, SqlDialect dialect, bool parameterMarks = false);
 
 // True for a character a bare name may hold: ASCII letters, digits and '_',
 // and the letters, marks and digits of the world's scripts (no punctuation,

@@ -47,10 +47,10 @@ SqlNode node(SqlNodeKind kind, Text text = {}) {
 
 class Parser {
  public:
-  Parser(TextView text, SqlDialect dialect) : d_(dialect), text_(text) {
+  Parser(TextView text, SqlDialect dialect, bool parameterMarks = false) : d_(dialect), text_(text) {
     if (text.size() > kMaxLength)
       throw SqlGateError(gate_errnum::kRefused, u"an SQL text of more than 65,536 characters");
-    t_ = LexSql(text, dialect);
+    t_ = LexSql(text, dialect, parameterMarks);
   }
 
   SqlNode wholeExpression() {
@@ -344,6 +344,7 @@ class Parser {
           expectSymbol(u")");
           return inner;
         }
+        if (acceptSymbol(u"?")) return node(SqlNodeKind::Parameter);
         fail(u"unexpected '" + t.text + u"'");
       case SqlTokenKind::QuotedName:
         if (isSymbol(u"(", 1)) fail(u"a function name may not be quoted");
@@ -661,7 +662,7 @@ class Parser {
 
 SqlNode ParseSqlExpression(TextView text, SqlDialect dialect) { return Parser(text, dialect).wholeExpression(); }
 
-SqlNode ParseSqlSelect(TextView text, SqlDialect dialect) {
+SqlNode ParseSqlSelect(TextView text, SqlDialect dialect, bool parameterMarks) {
   // Access ends a saved statement with ';': one at the very end is not a
   // second statement.
   if (dialect == SqlDialect::Access) {
@@ -669,7 +670,7 @@ SqlNode ParseSqlSelect(TextView text, SqlDialect dialect) {
     while (end > 0 && (text[end - 1] == u' ' || text[end - 1] == u'\r' || text[end - 1] == u'\n' || text[end - 1] == u'\t')) --end;
     if (end > 0 && text[end - 1] == u';') text = text.substr(0, end - 1);
   }
-  return Parser(text, dialect).wholeSelect();
+  return Parser(text, dialect, parameterMarks).wholeSelect();
 }
 
 }  // namespace velmora::sqlgate

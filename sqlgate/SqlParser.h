@@ -12,7 +12,8 @@ namespace velmora::sqlgate {
 SqlNode ParseSqlExpression(TextView text, SqlDialect dialect);
 
 // The tree of text as one SELECT statement (a Query node); one trailing
-// ';' is refused like any other. Throws SqlGateError.
-SqlNode ParseSqlSelect(TextView text, SqlDialect dialect);
+// ';' is refused like any other. parameterMarks: "?" is read as a Parameter
+// (not in Access SQL). Throws SqlGateError.
+SqlNode ParseSqlSelect(TextView text, SqlDialect dialect, bool parameterMarks = false);
 
 }  // namespace velmora::sqlgate

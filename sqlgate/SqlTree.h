@@ -27,6 +27,7 @@ enum class SqlNodeKind : std::uint8_t {
   String,       // text: the value
   DateLiteral,  // text: what stands between Access's #...#
   Keyword,      // text: NULL, TRUE, FALSE, CURRENT_DATE, CURRENT_TIME, CURRENT_TIMESTAMP
+  Parameter,    // "?", a value bound when the statement runs; text: the parameter's name when known
   Unary,        // text: "-", "+", "~", "NOT"; children: operand
   Binary,       // text: the operator (words in upper case); children: left, right
   IsNull,       // flags kNegated; children: operand

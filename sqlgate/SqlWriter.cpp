@@ -40,6 +40,14 @@ class Writer {
         out_ += u"#" + n.text + u"#";
         return;
       case K::Keyword: out_ += n.text; return;
+      case K::Parameter:
+        // Access asks for a parameter by its name; servers bind a value to "?".
+        if (d_ == SqlDialect::Access) {
+          names({SqlName{n.text, true, false}});
+        } else {
+          out_ += u"?";
+        }
+        return;
       case K::Unary:
         out_ += u"(" + n.text + (n.text == u"NOT" ? u" " : u"");
         expression(n.children[0]);

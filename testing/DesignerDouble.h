@@ -63,6 +63,10 @@ struct DesignerWorld {
   Text refuseFormulasContaining;
 
   std::vector<AttachCall> attachCalls;
+  // Record sources kept whole: the SELECT of each AddCommand, and the
+  // columns every kept record source gives (none: AddCommand refuses).
+  std::vector<Text> commandCalls;
+  std::vector<Text> commandColumns;
   std::vector<Text> savedPaths;
   std::vector<int> saveOptions;
 
@@ -164,6 +168,21 @@ class FakeTableList : public TableList {
         return table;
       }
     }
+    throw DesignerError(designer_errnum::kTableNotFound, u"Table not found: " + tableName);
+  }
+  DatabaseTable& AddCommand(const Text& name, const Text& accessSelect, const Text&, const Text&, const Text&,
+                            const Text&) override {
+    world_.commandCalls.push_back(accessSelect);
+    if (world_.commandColumns.empty()) {
+      throw DesignerError(designer_errnum::kBadCommand, u"The record source cannot be kept: " + accessSelect);
+    }
+    auto& table = Put(name);
+    for (const Text& column : world_.commandColumns) table.Field(column, value_type::kString);
+    return table;
+  }
+  std::vector<Text> ColumnNames(const Text& tableName, const Text&, const Text&, const Text&) override {
+    for (const auto& [name, columns] : world_.tables)
+      if (equalsIgnoreCase(name, tableName)) return columns;
     throw DesignerError(designer_errnum::kTableNotFound, u"Table not found: " + tableName);
   }
   std::size_t Count() const override { return tables.size(); }

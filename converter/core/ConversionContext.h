@@ -86,6 +86,9 @@ struct ReportState {
   std::optional<PropertySet> reportProperties;  // cleared by ApplySelectionAndSort
   Text currentSection = u"D";                   // short name of the latest section block
   Text currentTable;                            // table named in messages
+  // The WHERE of a SELECT record source whose tables and select list are
+  // attached: it joins the record selection (ApplySelectionAndSort).
+  Text recordSourceWhere;
 
   ControlQueue controlQueue;
   KeyedList<Text> columnMap;

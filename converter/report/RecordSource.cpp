@@ -1,9 +1,11 @@
 #include "converter/report/RecordSource.h"
 
 #include <optional>
+#include <set>
 
 #include "converter/core/FailureSteps.h"
 #include "converter/accesssql/JoinTranslation.h"
+#include "converter/accesssql/SelectShape.h"
 #include "converter/accesssql/SqlClause.h"
 #include "base/TextScan.h"
 
@@ -45,6 +47,20 @@ RecordSourcePlan analyse(ConversionContext& ctx, TextView recordSource, bool& lo
   plan.singleTable = plan.statement;
 
   const Text& statement = plan.statement;
+  if (startsWithIgnoreCase(statement, u"select") || startsWithIgnoreCase(statement, u"parameters")) {
+    const SelectReading reading = ReadSelectShape(trimSpaces(recordSource));
+    if (reading.shape == SelectShape::KeptWhole) {
+      plan.keptSelect = trimSpaces(recordSource);
+      plan.keptBecause = reading.reason;
+      plan.singleTable.clear();
+      plan.statement.clear();
+      return plan;
+    }
+    if (reading.shape == SelectShape::Filtered) {
+      plan.where = reading.where;
+      plan.whereReading = reading;
+    }
+  }
   if (startsWithIgnoreCase(statement, u"select")) {
     const std::size_t join = findIgnoreCase(statement, u" join ");
     if (join != Text::npos && join >= 1) {
@@ -90,6 +106,30 @@ RecordSourcePlan AnalyseRecordSource(ConversionContext& ctx, TextView recordSour
   RecordSourcePlan plan = analyse(ctx, recordSource, logged);
   if (!logged && ctx.Run().tally.errorsLogged == errorsBefore) last = Analysed{Text(recordSource), plan};
   return plan;
+}
+
+void KeepWholeWhenTheWhereAsks(ConversionContext& ctx, RecordSourcePlan& plan, TextView recordSource,
+                               const Text& dsn) {
+  if (plan.where.empty() || !ctx.Report().currentReport) return;
+  std::set<Text> known;
+  for (const Text& alias : plan.whereReading.aliases) known.insert(foldCase(alias));
+  // Access's own constants are no parameters.
+  for (const char16_t* constant : {u"yes", u"no", u"on", u"off"}) known.insert(constant);
+  designer::TableList& tables = ctx.Report().currentReport->Database().Tables();
+  try {
+    for (const Text& table : plan.whereReading.tables)
+      for (const Text& column : tables.ColumnNames(table, dsn, ctx.Run().odbcUserId, ctx.Run().odbcPassword))
+        known.insert(foldCase(column));
+  } catch (const std::exception&) {
+    return;  // attaching the same tables next logs why they cannot be read
+  }
+  for (const Text& name : plan.whereReading.whereNames) {
+    if (known.count(foldCase(name)) != 0) continue;
+    plan = RecordSourcePlan{};
+    plan.keptSelect = trimSpaces(recordSource);
+    plan.keptBecause = u"parameter [" + name + u"]";
+    return;
+  }
 }
 
 Text DataSourceName(TextView dataSource) {

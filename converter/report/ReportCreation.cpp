@@ -60,8 +60,11 @@ void CreateCrReport(ConversionContext& ctx, const Text& reportName, const Proper
 
   state.currentTable.clear();
   state.columnMap.clear();
-  const RecordSourcePlan plan = AnalyseRecordSource(ctx, PropertyOrEmpty(properties, u"RecordSource"));
+  RecordSourcePlan plan = AnalyseRecordSource(ctx, PropertyOrEmpty(properties, u"RecordSource"));
+  const Text dsn = DataSourceName(PropertyOrEmpty(properties, u"DataSource"));
+  KeepWholeWhenTheWhereAsks(ctx, plan, PropertyOrEmpty(properties, u"RecordSource"), dsn);
   state.currentTable = plan.singleTable;
+  state.recordSourceWhere = plan.where;
 
   RunSkippingFailure([&] {
     designer::DesignerReport& current = ReportOrFail(ctx);
@@ -84,7 +87,6 @@ void CreateCrReport(ConversionContext& ctx, const Text& reportName, const Proper
   RunSkippingFailure([&] { ReportOrFail(ctx).SetReportTitle(reportName); });
   RunSkippingFailure([&] { ReportOrFail(ctx).SetFormulaSyntax(1); });
 
-  const Text dsn = DataSourceName(PropertyOrEmpty(properties, u"DataSource"));
   AttachAndLinkTables(ctx, plan, dsn);
 }
 

@@ -56,7 +56,10 @@ std::vector<SortItem> ParseSortFields(TextView sortFields) {
 void ApplySelectionAndSort(ConversionContext& ctx) {
   if (ctx.Report().reportProperties) {
     const Text sortFields = TrimmedProperty(*ctx.Report().reportProperties, u"RecordSortFields");
-    const Text filter = TrimmedProperty(*ctx.Report().reportProperties, u"RecordFilter");
+    Text filter = TrimmedProperty(*ctx.Report().reportProperties, u"RecordFilter");
+    // The record source's own WHERE selects first; a filter narrows it.
+    const Text& where = ctx.Report().recordSourceWhere;
+    if (!where.empty()) filter = filter.empty() ? where : u"(" + where + u") AND (" + filter + u")";
 
     if (!filter.empty()) {
       RunSkippingFailure([&] { ReportOrFail(ctx).SetFormulaSyntax(0); });

@@ -138,6 +138,17 @@ void AttachTableEntry(ConversionContext& ctx, TableFailureHandler& handler, cons
 bool AttachTables(ConversionContext& ctx, const RecordSourcePlan& plan, const Text& dsn) {
   TableFailureHandler handler(ctx, dsn);
   try {
+    if (!plan.keptSelect.empty()) {
+      ctx.Report().currentTable = Text(kKeptSelectTable);
+      LogStatus(ctx, u"  record source kept whole for its " + plan.keptBecause + u": table " +
+                         Text(kKeptSelectTable));
+      handler.Run([&] {
+        CurrentReportOrFail(ctx).Database().Tables().AddCommand(Text(kKeptSelectTable), plan.keptSelect,
+                                                                ctx.Settings().odbcDriverDll, dsn,
+                                                                ctx.Run().odbcUserId, ctx.Run().odbcPassword);
+      });
+      return false;
+    }
     if (!plan.singleTable.empty()) {
       ctx.Report().currentTable = plan.singleTable;
       handler.Run([&] { AddTable(ctx, plan.singleTable, dsn); });

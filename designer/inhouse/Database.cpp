@@ -1,6 +1,7 @@
 #include "designer/inhouse/Database.h"
 
 #include "designer/inhouse/Checks.h"
+#include "designer/inhouse/CommandPlan.h"
 #include "designer/inhouse/Report.h"
 
 namespace velmora::designer::inhouse {
@@ -47,8 +48,32 @@ DatabaseTable& InHouseTableList::Add(const Text& tableName, const Text& driverNa
   if (FindByName(tableName))
     throw DesignerError(designer_errnum::kPassOver, u"A table named " + tableName + u" is already attached");
   auto schema = OdbcCatalog::Instance().ReadTable(dataSource, userId, password, tableName);
-  tables_.push_back(std::make_unique<InHouseTable>(*owner_, tableName, TableSource{driverName, dataSource, userId},
+  tables_.push_back(std::make_unique<InHouseTable>(*owner_, tableName, TableSource{driverName, dataSource, userId, Text(), {}},
                                                    schema->columns));
+  return *tables_.back();
+}
+
+std::vector<Text> InHouseTableList::ColumnNames(const Text& tableName, const Text& dataSource, const Text& userId,
+                                               const Text& password) {
+  std::vector<Text> names;
+  for (const ColumnInfo& c : OdbcCatalog::Instance().ReadTable(dataSource, userId, password, tableName)->columns)
+    names.push_back(c.name);
+  return names;
+}
+
+DatabaseTable& InHouseTableList::AddCommand(const Text& name, const Text& accessSelect, const Text& driverName,
+                                            const Text& dataSource, const Text& userId, const Text& password) {
+  requireName(name, u"A table");
+  if (FindByName(name))
+    throw DesignerError(designer_errnum::kPassOver, u"A table named " + name + u" is already attached");
+  OdbcCatalog& catalogue = OdbcCatalog::Instance();
+  const CommandPlan plan =
+      PlanCommand(accessSelect, catalogue.DialectOf(dataSource, userId, password),
+                  [&](const Text& table) { return ColumnNames(table, dataSource, userId, password); });
+  auto schema = catalogue.DescribeQuery(dataSource, userId, password, plan.sql, plan.markNames.size());
+  for (const auto& p : plan.parameters) owner_->AddParameter(p.name, p.type);
+  tables_.push_back(std::make_unique<InHouseTable>(
+      *owner_, name, TableSource{driverName, dataSource, userId, plan.sql, plan.markNames}, schema->columns));
   return *tables_.back();
 }
 

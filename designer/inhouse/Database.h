@@ -18,6 +18,11 @@ struct TableSource {
   Text driverName;
   Text dataSource;
   Text userId;
+  // A record source kept whole: its SELECT for the server and the parameter
+  // of each "?" in it (rpt::Table::command). Empty for a table of the
+  // data source.
+  Text command;
+  std::vector<Text> commandParameters;
 };
 
 class InHouseTable final : public DatabaseTable {
@@ -52,6 +57,10 @@ class InHouseTableList final : public TableList {
   explicit InHouseTableList(InHouseReport& owner) : owner_(&owner) {}
   DatabaseTable& Add(const Text& tableName, const Text& driverName, const Text& dataSource,
                      const Text& userId, const Text& password) override;
+  DatabaseTable& AddCommand(const Text& name, const Text& accessSelect, const Text& driverName,
+                            const Text& dataSource, const Text& userId, const Text& password) override;
+  std::vector<Text> ColumnNames(const Text& tableName, const Text& dataSource, const Text& userId,
+                                const Text& password) override;
   std::size_t Count() const override { return tables_.size(); }
   DatabaseTable& At(std::size_t index) override;
 

@@ -6,6 +6,7 @@
 #include "odbc/Catalogue.h"
 #include "odbc/ConnectionPool.h"
 #include "odbc/OdbcError.h"
+#include "odbc/Statement.h"
 
 namespace velmora::designer::inhouse {
 
@@ -111,6 +112,56 @@ std::shared_ptr<const TableSchema> OdbcCatalog::ReadTable(const Text& dataSource
       pool.Discard(*connection);
     }
   }
+}
+
+namespace {
+
+std::shared_ptr<odbc::Connection> connectFor(const Text& dataSource, const Text& userId, const Text& password) {
+  if (trimSpaces(dataSource).empty())
+    throw DesignerError(designer_errnum::kDataSourceNotFound, u"No ODBC data source name given");
+  requireNoNul(dataSource, u"The data source name");
+  requireNoNul(userId, u"The user ID");
+  requireNoNul(password, u"The password");
+  try {
+    return odbc::ConnectionPool::Instance().Acquire(dataSource, userId, password, odbc::SessionUse::ReadOnly);
+  } catch (const odbc::OdbcError& e) {
+    throw connectError(e, dataSource);
+  }
+}
+
+}  // namespace
+
+sqlgate::SqlDialect OdbcCatalog::DialectOf(const Text& dataSource, const Text& userId, const Text& password) {
+  std::lock_guard lock(mutex_);
+  return connectFor(dataSource, userId, password)->Dialect();
+}
+
+std::shared_ptr<const TableSchema> OdbcCatalog::DescribeQuery(const Text& dataSource, const Text& userId,
+                                                              const Text& password, const Text& sql,
+                                                              std::size_t parameterCount) {
+  std::lock_guard lock(mutex_);
+  const auto connection = connectFor(dataSource, userId, password);
+  auto schema = std::make_shared<TableSchema>();
+  try {
+    odbc::Statement st(connection);
+    // Wrapped so that every server gives the description of a result with
+    // no rows, without reading the records.
+    st.Prepare(u"SELECT * FROM (" + sql + u") " + connection->QuoteIdentifier(u"described") + u" WHERE 1 = 0");
+    for (std::size_t i = 0; i < parameterCount; ++i) st.SetNull(i);
+    st.Execute();
+    for (std::size_t c = 0; c < st.ColumnCount(); ++c) {
+      ColumnInfo info;
+      info.name = st.ColumnName(c);
+      info.sqlType = st.ColumnSqlType(c);
+      info.typeName = st.ColumnTypeName(c);
+      info.valueType = ValueTypeOfOdbcType(info.sqlType, info.typeName);
+      schema->columns.push_back(std::move(info));
+    }
+  } catch (const odbc::OdbcError& e) {
+    throw DesignerError(designer_errnum::kBadCommand,
+                        u"ODBC data source " + dataSource + u" refused the record source: " + joined(e));
+  }
+  return schema;
 }
 
 std::size_t OdbcCatalog::ConnectCount() const { return odbc::ConnectionPool::Instance().ConnectionsOpened(); }

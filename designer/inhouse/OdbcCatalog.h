@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "base/Text.h"
+#include "sqlgate/SqlDialect.h"
 
 namespace velmora::designer::inhouse {
 
@@ -44,6 +45,18 @@ class OdbcCatalog {
   // kTableNotFound, or kOdbcError for any other ODBC failure.
   std::shared_ptr<const TableSchema> ReadTable(const Text& dataSource, const Text& userId,
                                                const Text& password, const Text& tableName);
+
+  // The SQL dialect of the server behind dataSource. Throws DesignerError as
+  // ReadTable does when it cannot connect.
+  sqlgate::SqlDialect DialectOf(const Text& dataSource, const Text& userId, const Text& password);
+
+  // The columns the SELECT sql (in the server's own dialect, with
+  // parameterCount "?" marks) gives, as the driver describes its result
+  // when run with every parameter Null and no row wanted. Not cached.
+  // Throws DesignerError as ReadTable does, kBadCommand with the server's
+  // message when the server refuses the statement.
+  std::shared_ptr<const TableSchema> DescribeQuery(const Text& dataSource, const Text& userId, const Text& password,
+                                                   const Text& sql, std::size_t parameterCount);
 
   // Counters, for tests and benchmarks of the cache: the connections the
   // process's pool has opened, and the catalogue queries run.

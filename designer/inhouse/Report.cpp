@@ -39,6 +39,17 @@ void InHouseReport::SetBottomMargin(std::int32_t twips) {
   settings_.bottomMargin = twips;
 }
 
+void InHouseReport::AddParameter(const Text& name, const Text& type) {
+  requireName(name, u"A parameter");
+  for (rpt::ReportParameter& p : settings_.parameters) {
+    if (equalsIgnoreCase(p.name, name)) {
+      if (p.type.empty()) p.type = type;
+      return;
+    }
+  }
+  settings_.parameters.push_back({name, type});
+}
+
 void InHouseReport::SetFormulaSyntax(int syntax) {
   requireRange(syntax, 0, 1, u"The formula syntax");
   settings_.formulaSyntax = syntax;

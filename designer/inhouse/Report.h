@@ -59,6 +59,10 @@ class InHouseReport final : public DesignerReport {
   // Only kSaveOptionCurrentFormat is accepted.
   void Save(const Text& path, int option) override;
 
+  // Adds a parameter the user is asked for; one of the same name (ignoring
+  // case) already there is kept, and takes type when it had none.
+  void AddParameter(const Text& name, const Text& type);
+
   Generation DesignerGeneration() const { return generation_; }
   const ReportSettings& Settings() const { return settings_; }
   InHouseSectionList& SectionListImpl() { return sections_; }

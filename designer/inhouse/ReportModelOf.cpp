@@ -78,6 +78,8 @@ std::shared_ptr<const rpt::Report> modelOf(const InHouseReport& report) {
     m.driverName = table.Source().driverName;
     m.dataSource = table.Source().dataSource;
     m.userId = table.Source().userId;
+    m.command = table.Source().command;
+    m.commandParameters = table.Source().commandParameters;
     for (std::size_t i = 0; i < table.FieldCount(); ++i) {
       const InHouseDatabaseField& f = table.Field(i);
       m.columns.push_back({f.Name(), f.ValueType(), f.SqlType(), f.TypeName()});

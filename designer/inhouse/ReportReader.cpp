@@ -141,6 +141,7 @@ std::unique_ptr<InHouseReport> buildReport(const rpt::Report& model) {
   report->SetBottomMargin(settings.bottomMargin);
   report->SetFormulaSyntax(settings.formulaSyntax);
   report->SetRecordSelectionFormula(settings.selectionFormula);
+  for (const rpt::ReportParameter& p : settings.parameters) report->AddParameter(p.name, p.type);
 
   for (const rpt::Table& t : model.tables) {
     std::vector<ColumnInfo> columns;
@@ -153,8 +154,8 @@ std::unique_ptr<InHouseReport> buildReport(const rpt::Report& model) {
       info.typeName = c.typeName;
       columns.push_back(std::move(info));
     }
-    report->DatabaseImpl().TableListImpl().Restore(t.location, t.alias, TableSource{t.driverName, t.dataSource, t.userId},
-                                                   columns);
+    report->DatabaseImpl().TableListImpl().Restore(
+        t.location, t.alias, TableSource{t.driverName, t.dataSource, t.userId, t.command, t.commandParameters}, columns);
   }
   for (const rpt::NamedText& f : model.formulas) report->Formulas().Add(f.name, f.text);
   for (const rpt::NamedText& e : model.sqlExpressions) report->SqlExpressions().Add(e.name, e.text);

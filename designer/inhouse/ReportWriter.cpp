@@ -331,6 +331,12 @@ void writeDatabase(JsonOut& out, const InHouseDatabase& db) {
     out.Key("driverName").String(t.Source().driverName);
     out.Key("dataSource").String(t.Source().dataSource);
     out.Key("userId").String(t.Source().userId);
+    if (!t.Source().command.empty()) {
+      out.Key("command").String(t.Source().command);
+      out.Key("commandParameters").StartArray();
+      for (const Text& name : t.Source().commandParameters) out.String(name);
+      out.EndArray();
+    }
     out.Key("fields").StartArray();
     for (std::size_t k = 0; k < t.FieldCount(); ++k) {
       const InHouseDatabaseField& f = t.Field(k);
@@ -378,6 +384,16 @@ void writeReport(JsonOut& out, const InHouseReport& report) {
   out.EndObject();
   out.Key("formulaSyntax").Int(s.formulaSyntax);
   out.Key("recordSelectionFormula").String(s.selectionFormula);
+  if (!s.parameters.empty()) {
+    out.Key("parameters").StartArray();
+    for (const rpt::ReportParameter& p : s.parameters) {
+      out.StartObject();
+      out.Key("name").String(p.name);
+      out.Key("type").String(p.type);
+      out.EndObject();
+    }
+    out.EndArray();
+  }
   out.Key("database");
   writeDatabase(out, report.DatabaseImpl());
   out.Key("formulas").StartArray();
@@ -442,11 +458,31 @@ Text GenerationText(Generation generation) {
 
 namespace {
 
+// Whether report or a subreport it embeds keeps a record source whole or
+// asks for parameters: what only version 3 of the format holds.
+bool needsCommands(const InHouseReport& report) {
+  if (!report.Settings().parameters.empty()) return true;
+  const InHouseTableList& tables = report.DatabaseImpl().TableListImpl();
+  for (std::size_t i = 0; i < tables.Count(); ++i)
+    if (!tables.Table(i).Source().command.empty()) return true;
+  const InHouseSectionList& sections = report.SectionListImpl();
+  for (std::size_t s = 0; s < sections.Count(); ++s) {
+    const InHouseSection& section = sections.Section(s);
+    for (std::size_t o = 0; o < section.ObjectCount(); ++o) {
+      const InHouseObject& object = section.Object(o);
+      if (object.Kind() == ObjectKind::Subreport &&
+          needsCommands(static_cast<const InHouseSubreportObject&>(object).Embedded()))
+        return true;
+    }
+  }
+  return false;
+}
+
 void writeFile(const InHouseReport& report, std::string& out) {
   JsonOut json(out);
   json.StartObject();
   json.Key("format").Utf8(kFormatName);
-  json.Key("version").Int(kFormatVersion);
+  json.Key("version").Int(needsCommands(report) ? kFormatVersion : rpt::kPlainFormatVersion);
   json.Key("report");
   writeReport(json, report);
   json.EndObject();

@@ -148,6 +148,39 @@ TEST_F(PostgresRender, RunsAReportWithThePasswordFromAFile) {
   EXPECT_EQ(refused.err.find("not-the-password"), std::string::npos);
 }
 
+// A grouped record source with a parameter, kept whole: the printed rows
+// are those the same SELECT returns on the server.
+TEST_F(PostgresRender, AKeptGroupedSelectWithAParameterPrintsWhatTheServerReturns) {
+  auto app = designer::CreateInHouseDesigner(u"CrystalRunTime.Application", designer::Generation::V11);
+  auto report = app->NewReport();
+  auto& table = report->Database().Tables().AddCommand(
+      u"Command",
+      u"PARAMETERS [Least] Currency; SELECT customer, Count(*) AS n, Sum(amount) AS total FROM invoices "
+      u"WHERE amount >= [Least] GROUP BY customer",
+      u"crdb_odbc.dll", u"EnginePg", fromUtf8(kUser), fromUtf8(kPassword));
+  ASSERT_EQ(table.FieldCount(), 3u);
+  EXPECT_EQ(table.FieldAt(1).Name(), u"n");
+  report->SortFields().Add(table.FieldAt(0), designer::kAscending);
+  report->Sections().Item(u"D").AddFieldObject(table.FieldAt(0), 0, 0).SetName(u"customer");
+  report->Sections().Item(u"D").AddFieldObject(table.FieldAt(1), 2000, 0).SetName(u"n");
+  const fs::path path = dir_.path() / "kept.rpt";
+  report->Save(fromUtf8(path.string()), designer::kSaveOptionCurrentFormat);
+
+  const fs::path password = dir_.write("password", std::string(kPassword) + "\n");
+  const Outcome o = render({"--text", "--password-file", password.string(), "--param", "Least=10", path.string()});
+  ASSERT_EQ(o.status, 0) << o.err;
+  std::map<std::string, int> counts;
+  for (const auto& i : kInvoices)
+    if (std::stod(i.amount) >= 10) ++counts[i.customer];
+  std::string expected;
+  for (const auto& [customer, n] : counts)
+    expected += "  customer = " + customer + "\n  n = " + std::to_string(n) + "\n";
+  std::string printed;
+  for (std::size_t at = o.out.find("  customer = "); at != std::string::npos; at = o.out.find("  customer = ", at + 1))
+    printed += o.out.substr(at, o.out.find('\n', o.out.find("  n = ", at)) + 1 - at);
+  EXPECT_EQ(printed, expected) << o.out;
+}
+
 // On PostgreSQL too, report SQL that would read files is refused before the
 // server sees it, allowed SQL runs, and the connection cannot write.
 TEST_F(PostgresRender, RefusesServerFunctionsAndCannotWrite) {
