@@ -13,6 +13,7 @@
 #include "converter/core/ConversionLog.h"
 #include "converter/core/HandlerTable.h"
 #include "converter/core/PlatformServices.h"
+#include "converter/core/RunHints.h"
 #include "designer/ReportDesigner.h"
 #include "base/KeyedList.h"
 #include "base/Text.h"
@@ -77,6 +78,8 @@ struct RunState {
   bool loginShown = false;
 
   RunTally tally;
+  // What the user can do about the failed reports, for the console.
+  std::vector<ReportHint> hints;
 };
 
 // The layout being converted and the report made from it.
@@ -86,6 +89,7 @@ struct ReportState {
   std::optional<PropertySet> reportProperties;  // cleared by ApplySelectionAndSort
   Text currentSection = u"D";                   // short name of the latest section block
   Text currentTable;                            // table named in messages
+  Text dataSource;                              // the report's ODBC data source name
 
   ControlQueue controlQueue;
   KeyedList<Text> columnMap;

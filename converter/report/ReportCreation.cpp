@@ -85,6 +85,7 @@ void CreateCrReport(ConversionContext& ctx, const Text& reportName, const Proper
   RunSkippingFailure([&] { ReportOrFail(ctx).SetFormulaSyntax(1); });
 
   const Text dsn = DataSourceName(PropertyOrEmpty(properties, u"DataSource"));
+  state.dataSource = dsn;
   AttachAndLinkTables(ctx, plan, dsn);
 }
 

@@ -1,6 +1,7 @@
 #include "converter/report/TableAttachment.h"
 
 #include "converter/core/FailureSteps.h"
+#include "converter/core/RunHints.h"
 #include "converter/lookup/FieldLookup.h"
 #include "converter/report/SelectList.h"
 #include "designer/DesignerError.h"
@@ -43,6 +44,8 @@ class TableFailureHandler {
         if (failure.number == designer::designer_errnum::kPassOver) return;
         LogError(ctx_, CannotAccessTableMessage(ctx_, failure.description, failure.source,
                                                  failure.number, dsn_));
+        if (const std::optional<FailureHint> hint = HintForDesignerError(failure.number))
+          NoteFailureHint(ctx_, *hint, dsn_, ctx_.Report().currentTable);
         throw AttachmentEnded{};
       } catch (const std::exception&) {
         // A programming error is no refused login: it is logged as it is
