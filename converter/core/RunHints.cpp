@@ -31,6 +31,8 @@ Text HintText(FailureHint kind, const Text& dataSource, const Text& name) {
     case FailureHint::ColumnMissing:
       return u"the tables and views the report reads from the data source " + dataSource +
              u" have no column named " + name + u"; add it, or name the query's column so in its view";
+    case FailureHint::TablesNotAttached:
+      break;
   }
   return Text();
 }
@@ -48,7 +50,8 @@ void NoteFailureHint(ConversionContext& ctx, FailureHint kind, const Text& dataS
 
 Text HintLines(const std::vector<ReportHint>& hints) {
   Text lines;
-  for (const ReportHint& hint : hints) lines += u"\r\n  " + hint.reportName + u": " + hint.text;
+  for (const ReportHint& hint : hints)
+    if (!hint.text.empty()) lines += u"\r\n  " + hint.reportName + u": " + hint.text;
   return lines;
 }
 

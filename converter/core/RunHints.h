@@ -13,8 +13,10 @@ namespace velmora {
 
 struct ConversionContext;
 
-// The failures a hint is known for.
-enum class FailureHint { DataSourceMissing, LoginRefused, TableMissing, ColumnMissing };
+// The failures a hint is known for. TablesNotAttached stands for any other
+// failure to attach a report's tables: it has no text and is never shown,
+// but keeps the report's column hints away as the others do.
+enum class FailureHint { DataSourceMissing, LoginRefused, TableMissing, ColumnMissing, TablesNotAttached };
 
 struct ReportHint {
   Text reportName;
@@ -40,7 +42,7 @@ Text HintText(FailureHint kind, const Text& dataSource, const Text& name);
 void NoteFailureHint(ConversionContext& ctx, FailureHint kind, const Text& dataSource, const Text& name);
 
 // The lines the summary adds, each "  " + report + ": " + hint, each after
-// a CR LF; empty without hints.
+// a CR LF; empty without hints (those without text are left out).
 Text HintLines(const std::vector<ReportHint>& hints);
 
 }  // namespace velmora

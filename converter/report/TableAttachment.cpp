@@ -44,8 +44,8 @@ class TableFailureHandler {
         if (failure.number == designer::designer_errnum::kPassOver) return;
         LogError(ctx_, CannotAccessTableMessage(ctx_, failure.description, failure.source,
                                                  failure.number, dsn_));
-        if (const std::optional<FailureHint> hint = HintForDesignerError(failure.number))
-          NoteFailureHint(ctx_, *hint, dsn_, ctx_.Report().currentTable);
+        NoteFailureHint(ctx_, HintForDesignerError(failure.number).value_or(FailureHint::TablesNotAttached), dsn_,
+                        ctx_.Report().currentTable);
         throw AttachmentEnded{};
       } catch (const std::exception&) {
         // A programming error is no refused login: it is logged as it is
@@ -53,6 +53,7 @@ class TableFailureHandler {
         const FailureInfo failure = CurrentFailure();
         LogError(ctx_, CannotAccessTableMessage(ctx_, failure.description, failure.source,
                                                  failure.number, dsn_));
+        NoteFailureHint(ctx_, FailureHint::TablesNotAttached, dsn_, ctx_.Report().currentTable);
         throw AttachmentEnded{};
       }
     }

@@ -47,7 +47,10 @@ TEST(SummaryHints, ComeOncePerReportAndHintAndNotForColumnsOfAMissingTable) {
   NoteFailureHint(ctx, FailureHint::ColumnMissing, u"S", u"C");
   NoteFailureHint(ctx, FailureHint::ColumnMissing, u"S", u"C");
   NoteFailureHint(ctx, FailureHint::ColumnMissing, u"S", u"D");
-  ASSERT_EQ(ctx.Run().hints.size(), 3u);
+  ctx.Report().reportName = u"rptC";  // tables not attached for a reason no hint knows
+  NoteFailureHint(ctx, FailureHint::TablesNotAttached, u"S", u"T");
+  NoteFailureHint(ctx, FailureHint::ColumnMissing, u"S", u"C");
+  ASSERT_EQ(ctx.Run().hints.size(), 4u);
   EXPECT_EQ(HintLines(ctx.Run().hints),
             u"\r\n  rptA: " + HintText(FailureHint::TableMissing, u"S", u"T") + u"\r\n  rptB: " +
                 HintText(FailureHint::ColumnMissing, u"S", u"C") + u"\r\n  rptB: " +
