@@ -137,6 +137,13 @@ class FilterScanner {
       i_ = end;
       return;
     }
+    // Access reads the bare words Yes and No, when no field has the name,
+    // as True and False, which the formula language knows.
+    if (!call && (equalsIgnoreCase(name, u"Yes") || equalsIgnoreCase(name, u"No"))) {
+      out_.text += equalsIgnoreCase(name, u"Yes") ? u"True" : u"False";
+      i_ = end;
+      return;
+    }
     Copy(end);
   }
 

@@ -13,8 +13,9 @@ namespace velmora {
 // Access reads a name written without brackets as a field when the report's
 // tables or its select list have a field of that name, so such a name (Bal,
 // Orders.Amount) is bracketed first; a name followed by "(" is a function
-// call, and operators, names that are no field and everything inside string
-// literals and #dates# stay as written. The result is then translated as
+// call, Yes and No (when no field has the name) are True and False, and
+// operators, names that are no field and everything inside string literals
+// and #dates# stay as written. The result is then translated as
 // TranslateExpression translates any expression, with the string literals
 // passed through unchanged.
 //

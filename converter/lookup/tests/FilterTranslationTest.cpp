@@ -49,7 +49,8 @@ INSTANTIATE_TEST_SUITE_P(
         FilterCase{"NoField", "Nope = 1", "Nope = 1"},
         FilterCase{"Operators", "Not Bal Is Null Or Bal Between 1 And 2 Or Bal In (3, 4)",
                    "Not {Orders.Amount} Is Null Or {Orders.Amount} Between 1 And 2 Or {Orders.Amount} In (3, 4)"},
-        FilterCase{"NumberWithExponent", "Bal > 1E3", "{Orders.Amount} > 1E3"}),
+        FilterCase{"NumberWithExponent", "Bal > 1E3", "{Orders.Amount} > 1E3"},
+        FilterCase{"YesAndNo", "([Discount] = Yes) Or (Quantity > 0) = no", "({Orders.Discount} = True) Or ({Orders.Quantity} > 0) = False"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(

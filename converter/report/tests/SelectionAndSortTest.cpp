@@ -45,6 +45,9 @@ INSTANTIATE_TEST_SUITE_P(
         SortCase{"BracketedFieldWithABlank", "[Unit Price] DESC", {{"", "Unit Price", kDesc}}},
         SortCase{"BracketedTableAndFieldWithBlanks", "[Order Details].[Unit Price] desc, [DefHdrQ].[BuyGet]",
                  {{"Order Details", "Unit Price", kDesc}, {"DefHdrQ", "BuyGet", kAsc}}},
+        // The importer writes OrderBy without its brackets.
+        SortCase{"TableAndFieldWithBlanksUnbracketed", "Order Details.Unit Price DESC",
+                 {{"Order Details", "Unit Price", kDesc}}},
         SortCase{"CommaInsideBrackets", "[Sales, Net] DESC,Amount", {{"", "Sales, Net", kDesc}, {"", "Amount", kAsc}}},
         SortCase{"FieldNamedDesc", "[DESC]", {{"", "DESC", kAsc}}},
         SortCase{"TrailingComma", "Amount,", {{"", "Amount", kAsc}, {"", "", kAsc}}}),
