@@ -45,7 +45,7 @@ class TableFailureHandler {
         LogError(ctx_, CannotAccessTableMessage(ctx_, failure.description, failure.source,
                                                  failure.number, dsn_));
         NoteFailureHint(ctx_, HintForDesignerError(failure.number).value_or(FailureHint::TablesNotAttached), dsn_,
-                        ctx_.Report().currentTable);
+                        StripBrackets(ctx_.Report().currentTable));
         throw AttachmentEnded{};
       } catch (const std::exception&) {
         // A programming error is no refused login: it is logged as it is
