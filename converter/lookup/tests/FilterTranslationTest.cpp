@@ -112,10 +112,11 @@ TEST(TranslateFilterLog, ADateAccessDoesNotReadIsLoggedOnceEachAndKeptAsWritten)
   EXPECT_EQ(run.ctx.tally.errorsLogged, 2);
 }
 
+// A # in a bracketed name or in quotes starts no date.
 TEST(TranslateFilterLog, GoodDatesLogNothing) {
   testing::ReportRun run;
   run.ctx.currentReport = run.ctx.designerApplication->NewReport();
-  TranslateFilter(run.ctx, u"[X] > #01-Nov-14# And [X] < #2014-11-27 22:30#");
+  TranslateFilter(run.ctx, u"[X] > #01-Nov-14# And [X] < #2014-11-27 22:30# And [Invoice #] Like 'A#' And [#] = 1");
   EXPECT_EQ(run.LogText(), "");
   EXPECT_EQ(run.ctx.tally.errorsLogged, 0);
 }
