@@ -6,7 +6,7 @@
 
 #include "engine/DateSerial.h"
 #include "engine/EngineError.h"
-#include "sqlgate/AccessTranslation.h"
+#include "sqlgate/AccessDate.h"
 
 namespace velmora::engine {
 
@@ -58,9 +58,9 @@ Value ParameterValue(const rpt::ReportParameter& parameter, const Text& answer) 
   const Text word = typeWord(parameter.type);
   const Text trimmed = trimSpaces(answer);
   if (word == u"datetime" || word == u"date" || word == u"time") {
-    Text iso;
-    if (!sqlgate::AccessDateToIso(trimmed, iso)) badAnswer(parameter, answer, u"a date");
-    const std::string text = toUtf8(iso);
+    const std::optional<sqlgate::AccessDate> date = sqlgate::ReadAccessDate(trimmed);
+    if (!date) badAnswer(parameter, answer, u"a date");
+    const std::string text = toUtf8(sqlgate::IsoText(*date));
     const std::optional<double> serial = ParseDateText(text.data(), text.data() + text.size());
     if (!serial) badAnswer(parameter, answer, u"a date");
     return Value::DateSerial(*serial);

@@ -1,7 +1,6 @@
 #include "sqlgate/AccessTranslation.h"
 
-#include <cstdio>
-
+#include "sqlgate/AccessDate.h"
 #include "sqlgate/SqlParser.h"
 #include "sqlgate/SqlWriter.h"
 
@@ -47,130 +46,6 @@ Text functionKey(TextView name) {
   return foldCase(name);
 }
 
-const char16_t* const kMonths[] = {u"january", u"february", u"march",     u"april",   u"may",      u"june",
-                                   u"july",    u"august",   u"september", u"october", u"november", u"december"};
-
-int monthOf(TextView word) {
-  const Text w = foldCase(word);
-  if (w.size() < 3) return 0;
-  for (int m = 0; m < 12; ++m) {
-    const TextView full = kMonths[m];
-    if (w == full || (w.size() == 3 && full.substr(0, 3) == w)) return m + 1;
-  }
-  return 0;
-}
-
-// The parts of a date text: numbers and words, with their separators dropped.
-struct DateParts {
-  std::vector<Text> items;
-  std::vector<bool> numeric;
-};
-
-DateParts splitDate(TextView t) {
-  DateParts p;
-  std::size_t i = 0;
-  while (i < t.size()) {
-    const char16_t c = t[i];
-    if ((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z')) {
-      const bool digits = c >= u'0' && c <= u'9';
-      std::size_t j = i;
-      while (j < t.size() && ((t[j] >= u'0' && t[j] <= u'9') == digits) &&
-             ((t[j] >= u'0' && t[j] <= u'9') || (t[j] >= u'a' && t[j] <= u'z') || (t[j] >= u'A' && t[j] <= u'Z')))
-        ++j;
-      p.items.emplace_back(t.substr(i, j - i));
-      p.numeric.push_back(digits);
-      i = j;
-    } else {
-      ++i;
-    }
-  }
-  return p;
-}
-
-int number(const Text& t) {
-  int v = 0;
-  for (char16_t c : t) {
-    v = v * 10 + (c - u'0');
-    if (v > 100000) return -1;
-  }
-  return v;
-}
-
-int fullYear(const Text& t) {
-  const int y = number(t);
-  if (t.size() <= 2) return y < 30 ? 2000 + y : 1900 + y;
-  return y;
-}
-
-bool validDate(int y, int m, int d) {
-  if (y < 100 || y > 9999 || m < 1 || m > 12 || d < 1) return false;
-  static const int days[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  if (d > days[m - 1]) return false;
-  const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-  return !(m == 2 && d == 29 && !leap);
-}
-
-}  // namespace
-
-bool AccessDateToIso(TextView literal, Text& iso) {
-  // The time, if any: the part from the first h:mm on.
-  TextView datePart = literal, timePart;
-  const std::size_t colon = literal.find(u':');
-  if (colon != TextView::npos) {
-    std::size_t start = colon;
-    while (start > 0 && literal[start - 1] >= u'0' && literal[start - 1] <= u'9') --start;
-    datePart = literal.substr(0, start);
-    timePart = literal.substr(start);
-  }
-  const DateParts p = splitDate(datePart);
-  int y = 0, m = 0, d = 0;
-  const std::size_t n = p.items.size();
-  auto num = [&](std::size_t i) { return p.numeric[i] ? number(p.items[i]) : -1; };
-  if (n == 3 && p.numeric[0] && p.numeric[1] && p.numeric[2]) {
-    if (p.items[0].size() == 4) {  // 2014-11-01
-      y = num(0), m = num(1), d = num(2);
-    } else {  // 11/1/2014: month first
-      m = num(0), d = num(1), y = fullYear(p.items[2]);
-    }
-  } else if (n == 3 && p.numeric[0] && !p.numeric[1] && p.numeric[2]) {  // 01-Nov-14, 1 Nov 2014
-    d = num(0), m = monthOf(p.items[1]), y = fullYear(p.items[2]);
-  } else if (n == 3 && !p.numeric[0] && p.numeric[1] && p.numeric[2]) {  // November 1, 2014
-    m = monthOf(p.items[0]), d = num(1), y = fullYear(p.items[2]);
-  } else if (n == 0 && !timePart.empty()) {  // a time alone is on 30 December 1899
-    y = 1899, m = 12, d = 30;
-  } else {
-    return false;
-  }
-  if (!validDate(y, m, d)) return false;
-  int hh = 0, mi = 0, ss = 0;
-  const bool hasTime = !timePart.empty();
-  if (hasTime) {
-    const DateParts t = splitDate(timePart);
-    if (t.items.size() < 2 || t.items.size() > 4 || !t.numeric[0] || !t.numeric[1]) return false;
-    hh = number(t.items[0]), mi = number(t.items[1]);
-    std::size_t next = 2;
-    if (t.items.size() > next && t.numeric[next]) ss = number(t.items[next++]);
-    if (t.items.size() > next) {
-      const Text half = foldCase(t.items[next]);
-      if (half != u"am" && half != u"pm") return false;
-      if (hh < 1 || hh > 12) return false;
-      if (half == u"am" && hh == 12) hh = 0;
-      if (half == u"pm" && hh != 12) hh += 12;
-      ++next;
-    }
-    if (next != t.items.size() || hh > 23 || mi > 59 || ss > 59) return false;
-  }
-  char out[80];
-  if (hasTime)
-    std::snprintf(out, sizeof out, "%04d-%02d-%02d %02d:%02d:%02d", y, m, d, hh, mi, ss);
-  else
-    std::snprintf(out, sizeof out, "%04d-%02d-%02d", y, m, d);
-  iso = fromUtf8(out);
-  return true;
-}
-
-namespace {
-
 class Translator {
  public:
   explicit Translator(SqlDialect d, const IsAccessParameter* isParameter = nullptr)
@@ -206,10 +81,10 @@ class Translator {
   // compares rightly with date-times stored as text (SQLite) and is read
   // as a date or a timestamp by the other servers.
   SqlNode date(const SqlNode& n) {
-    Text iso;
-    if (!AccessDateToIso(n.text, iso)) untranslatable(u"the date #" + n.text + u"#", d_);
-    if (iso.size() == 10) iso += u" 00:00:00";
-    return leaf(K::String, iso);
+    std::optional<AccessDate> date = ReadAccessDate(n.text);
+    if (!date) untranslatable(u"the date #" + n.text + u"#", d_);
+    date->hasTime = true;
+    return leaf(K::String, IsoText(*date));
   }
 
   // Access reads the bare words Yes and No as True and False.

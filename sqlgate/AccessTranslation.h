@@ -40,11 +40,4 @@ GatedSql TranslateAccessSelect(TextView accessSelect, SqlDialect target, const I
 // The same for one Access expression.
 GatedSql TranslateAccessExpression(TextView accessExpression, SqlDialect target);
 
-// An Access date literal's text (what stands between the #s) as ISO
-// "yyyy-mm-dd" or "yyyy-mm-dd hh:mm:ss": month first in numeric dates
-// (#11/1/2014#), year first with dashes (#2014-11-01#), month names
-// (#01-Nov-14#, #1 Nov 2014#, #November 1, 2014#); two-digit years 00-29
-// are 2000s, 30-99 1900s. False when the text is no date.
-bool AccessDateToIso(TextView literal, Text& iso);
-
 }  // namespace velmora::sqlgate

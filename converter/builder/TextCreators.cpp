@@ -2,6 +2,7 @@
 #include "converter/builder/AppearanceSteps.h"
 #include "converter/builder/ControlCreators.h"
 #include "converter/builder/CreatorFrame.h"
+#include "converter/core/RunHints.h"
 #include "converter/lookup/BuilderError.h"
 #include "converter/lookup/FieldLookup.h"
 #include "converter/lookup/PropertyAccess.h"
@@ -22,6 +23,7 @@ void CreateCrTextBox(ConversionContext& ctx, const PropertySet& properties,
       LogReportObjectError(ctx, u"unknown field: " + source,
                            u"CreateCrTextBox( " + RawObjectName(properties) + u" )",
                            RawObjectName(properties));
+      if (!source.starts_with(u'=')) NoteFailureHint(ctx, FailureHint::ColumnMissing, ctx.Report().dataSource, source);
       return;
     }
     if (GetProperty(ctx, properties, u"Visible") == u"0") return;

@@ -13,6 +13,7 @@
 #include "converter/core/ConversionLog.h"
 #include "converter/core/HandlerTable.h"
 #include "converter/core/PlatformServices.h"
+#include "converter/core/RunHints.h"
 #include "designer/ReportDesigner.h"
 #include "base/KeyedList.h"
 #include "base/Text.h"
@@ -77,6 +78,8 @@ struct RunState {
   bool loginShown = false;
 
   RunTally tally;
+  // What the user can do about the failed reports, for the console.
+  std::vector<ReportHint> hints;
 };
 
 // The layout being converted and the report made from it.
@@ -89,6 +92,7 @@ struct ReportState {
   // The WHERE of a SELECT record source whose tables and select list are
   // attached: it joins the record selection (ApplySelectionAndSort).
   Text recordSourceWhere;
+  Text dataSource;                              // the report's ODBC data source name
 
   ControlQueue controlQueue;
   KeyedList<Text> columnMap;

@@ -42,8 +42,9 @@ class PlatformServices {
   // of the list's total. Shown only where it can be updated in place.
   virtual void ShowProgress(int /*current*/, int /*total*/) {}
 
-  // The last line of a run for the console: how many reports were saved and
-  // how many logged errors. A window system shows it nowhere.
+  // The end of a run for the console: how many reports were saved and how
+  // many logged errors, then a line per hint on a failed report (RunHints.h).
+  // A window system shows it nowhere.
   virtual void ShowRunSummary(const Text& /*summary*/) {}
 
   // End of a run: a window system keeps the status window until the user

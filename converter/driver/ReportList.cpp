@@ -151,6 +151,7 @@ struct ConversionStart {
   std::optional<PropertySet> reportProperties;
   Text currentSection;
   Text currentTable;
+  Text dataSource;
   ControlQueue controlQueue;  // shared, not copied, until changed
   KeyedList<Text> columnMap;
   KeyedList<Text> formulaMap;
@@ -161,6 +162,7 @@ struct ConversionStart {
         reportProperties(ctx.reportProperties),
         currentSection(ctx.currentSection),
         currentTable(ctx.currentTable),
+        dataSource(ctx.dataSource),
         controlQueue(ctx.controlQueue),
         columnMap(ctx.columnMap),
         formulaMap(ctx.formulaMap),
@@ -171,6 +173,7 @@ struct ConversionStart {
     ctx.reportProperties = std::move(reportProperties);
     ctx.currentSection = std::move(currentSection);
     ctx.currentTable = std::move(currentTable);
+    ctx.dataSource = std::move(dataSource);
     ctx.controlQueue = std::move(controlQueue);
     ctx.columnMap = std::move(columnMap);
     ctx.formulaMap = std::move(formulaMap);
@@ -311,6 +314,7 @@ RunResult ConvertLytReportList(ConversionContext& ctx, const Text& listPath) {
       ctx.heldMessages.emplace();
     }
     const RunTally before = ctx.tally;
+    const std::size_t hintsBefore = ctx.hints.size();
     const std::size_t queuedBefore = queue.Waiting();
     convertOneFile(ctx, path, readEarly ? &*readEarly : nullptr);
     LayoutInFlight converted{ctx.tally.errorsLogged - before.errorsLogged,
@@ -327,6 +331,7 @@ RunResult ConvertLytReportList(ConversionContext& ctx, const Text& listPath) {
         for (std::size_t i = 0; i < converted.queuedSaves; ++i) queue.get()->TakeOldest();
         ctx.tally.errorsLogged -= converted.errorsLogged;
         ctx.tally.reportsSaved -= converted.reportsSaved;
+        ctx.hints.erase(ctx.hints.begin() + static_cast<std::ptrdiff_t>(hintsBefore), ctx.hints.end());
         start->Restore(ctx);
         ctx.currentReport = std::move(failed);
         ctx.saveQueue = nullptr;

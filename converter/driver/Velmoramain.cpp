@@ -69,7 +69,7 @@ int Velmoramain(PlatformServices& platform, const Text& argumentText, StartupOpt
       const int signal = ctx.interruption ? ctx.interruption() : 0;
       summary += u"; interrupted by " + SignalName(signal);
     }
-    platform.ShowRunSummary(summary + u".");
+    platform.ShowRunSummary(summary + u"." + HintLines(ctx.hints));
   }
   if (result == RunResult::Interrupted) return kExitSignalBase + (ctx.interruption ? ctx.interruption() : 0);
   const int finished = platform.FinishRun();

@@ -36,7 +36,7 @@ class ConsolePlatform : public PlatformServices {
   // "n of N" on err, rewritten in place, when err is a terminal; nothing
   // otherwise. Messages printed meanwhile clear it and draw it again below.
   void ShowProgress(int current, int total) override;
-  // Clears the progress and prints the summary as the last line on err.
+  // Clears the progress and prints the summary as the last lines on err.
   void ShowRunSummary(const Text& summary) override;
 
  private:

@@ -87,6 +87,7 @@ void CreateCrReport(ConversionContext& ctx, const Text& reportName, const Proper
   RunSkippingFailure([&] { ReportOrFail(ctx).SetReportTitle(reportName); });
   RunSkippingFailure([&] { ReportOrFail(ctx).SetFormulaSyntax(1); });
 
+  state.dataSource = dsn;
   AttachAndLinkTables(ctx, plan, dsn);
 }
 

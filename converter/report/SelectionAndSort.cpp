@@ -2,7 +2,7 @@
 
 #include "converter/core/FailureSteps.h"
 #include "converter/lookup/FieldLookup.h"
-#include "converter/lookup/FormulaTranslation.h"
+#include "converter/lookup/FilterTranslation.h"
 
 namespace velmora {
 
@@ -20,36 +20,72 @@ designer::DesignerReport& ReportOrFail(ConversionContext& ctx) {
   return *ctx.Report().currentReport;
 }
 
+// The end (exclusive) of the "[...]" opening at from, or the text's end.
+std::size_t BracketEnd(TextView text, std::size_t from) {
+  const std::size_t close = text.find(u']', from + 1);
+  return close == TextView::npos ? text.size() : close + 1;
+}
+
+// Cuts a sort list at its commas outside brackets (a field may be named
+// [Sales, Net]).
+std::vector<TextView> SortListItems(TextView list) {
+  std::vector<TextView> items;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i <= list.size();) {
+    if (i < list.size() && list[i] == u'[') {
+      i = BracketEnd(list, i);
+      continue;
+    }
+    if (i == list.size() || list[i] == u',') {
+      items.push_back(list.substr(start, i - start));
+      start = i + 1;
+    }
+    ++i;
+  }
+  return items;
+}
+
 SortItem ParseSortItem(TextView written) {
   // An item after ", " starts with a blank; without trimming, its "DESC"
   // would be read as part of the field name and the item lost.
   Text item = trimSpaces(written);
-  SortItem sort{Text(), designer::kAscending};
-  const std::size_t space = item.find(u' ');
-  if (space != Text::npos && space >= 1) {
-    if (equalsIgnoreCase(TextView(item).substr(space + 1), u"DESC")) {
-      sort.direction = designer::kDescending;
+  SortItem sort{Text(), Text(), designer::kAscending};
+  // The direction is the last word outside brackets: "[Unit Price] DESC".
+  std::size_t lastBlank = Text::npos;
+  for (std::size_t i = 0; i < item.size();) {
+    if (item[i] == u'[') {
+      i = BracketEnd(item, i);
+      continue;
     }
-    item.resize(space + 1);
+    if (item[i] == u' ') lastBlank = i;
+    ++i;
   }
-  Text table;
-  SplitTableField(item, table, sort.field);
-  sort.field = trimSpaces(sort.field);
+  if (lastBlank != Text::npos) {
+    const TextView word = TextView(item).substr(lastBlank + 1);
+    if (equalsIgnoreCase(word, u"DESC")) sort.direction = designer::kDescending;
+    if (equalsIgnoreCase(word, u"DESC") || equalsIgnoreCase(word, u"ASC")) item = trimSpaces(item.substr(0, lastBlank));
+  }
+  SplitTableField(item, sort.table, sort.field);
   return sort;
+}
+
+// The sort field: in the named table when the item names one and it has
+// the field, else found by the field's name alone as other names are.
+designer::Field* FindSortField(ConversionContext& ctx, const SortItem& item, designer::DesignerReport& report) {
+  if (!item.table.empty()) {
+    Text table = item.table;
+    if (designer::Field* field = FindDatabaseField(item.field, table, report)) return field;
+  }
+  Text name = item.field;
+  return FindField(ctx, name, report);
 }
 
 }  // namespace
 
 std::vector<SortItem> ParseSortFields(TextView sortFields) {
   std::vector<SortItem> items;
-  std::size_t start = 0;
-  while (start <= sortFields.size()) {
-    std::size_t comma = sortFields.find(u',', start);
-    if (comma == TextView::npos) comma = sortFields.size();
-    RunSkippingFailure(
-        [&] { items.push_back(ParseSortItem(sortFields.substr(start, comma - start))); });
-    start = comma + 1;
-  }
+  for (TextView written : SortListItems(sortFields))
+    RunSkippingFailure([&] { items.push_back(ParseSortItem(written)); });
   return items;
 }
 
@@ -65,7 +101,7 @@ void ApplySelectionAndSort(ConversionContext& ctx) {
       RunSkippingFailure([&] { ReportOrFail(ctx).SetFormulaSyntax(0); });
       RunSkippingFailure([&] {
         designer::DesignerReport& report = ReportOrFail(ctx);
-        report.SetRecordSelectionFormula(TranslateExpression(ctx, filter));
+        report.SetRecordSelectionFormula(TranslateFilter(ctx, filter));
       });
     }
 
@@ -73,10 +109,9 @@ void ApplySelectionAndSort(ConversionContext& ctx) {
       for (const SortItem& item : ParseSortFields(sortFields)) {
         RunSkippingFailure([&] {
           designer::DesignerReport& report = ReportOrFail(ctx);
-          Text name = item.field;
-          designer::Field* field = FindField(ctx, name, report);
+          designer::Field* field = FindSortField(ctx, item, report);
           if (field == nullptr) {
-            throw OperationError(5, u"Velmora", u"Sort field not found: " + name);
+            throw OperationError(5, u"Velmora", u"Sort field not found: " + item.field);
           }
           report.SortFields().Add(*field, item.direction);
         });

@@ -1,6 +1,7 @@
 #include "converter/report/TableAttachment.h"
 
 #include "converter/core/FailureSteps.h"
+#include "converter/core/RunHints.h"
 #include "converter/lookup/FieldLookup.h"
 #include "converter/report/SelectList.h"
 #include "designer/DesignerError.h"
@@ -43,6 +44,8 @@ class TableFailureHandler {
         if (failure.number == designer::designer_errnum::kPassOver) return;
         LogError(ctx_, CannotAccessTableMessage(ctx_, failure.description, failure.source,
                                                  failure.number, dsn_));
+        NoteFailureHint(ctx_, HintForDesignerError(failure.number).value_or(FailureHint::TablesNotAttached), dsn_,
+                        StripBrackets(ctx_.Report().currentTable));
         throw AttachmentEnded{};
       } catch (const std::exception&) {
         // A programming error is no refused login: it is logged as it is
@@ -50,6 +53,7 @@ class TableFailureHandler {
         const FailureInfo failure = CurrentFailure();
         LogError(ctx_, CannotAccessTableMessage(ctx_, failure.description, failure.source,
                                                  failure.number, dsn_));
+        NoteFailureHint(ctx_, FailureHint::TablesNotAttached, dsn_, ctx_.Report().currentTable);
         throw AttachmentEnded{};
       }
     }

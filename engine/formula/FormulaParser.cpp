@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/DateSerial.h"
+#include "sqlgate/AccessDate.h"
 
 namespace velmora::engine::formula {
 
@@ -301,11 +302,12 @@ class Parser {
     const std::size_t start = ++i_;
     const std::size_t close = s_.find(u'#', start);
     if (close == TextView::npos) fail(u"a date in # is not closed");
-    const std::string inner = toUtf8(s_.substr(start, close - start));
-    auto serial = ParseDateText(inner.data(), inner.data() + inner.size());
-    if (!serial) fail(u"#" + fromUtf8(inner) + u"# is no date");
+    const TextView inner = s_.substr(start, close - start);
+    const std::optional<sqlgate::AccessDate> date = sqlgate::ReadAccessDate(inner);
+    if (!date) fail(u"#" + Text(inner) + u"# is no date");
     i_ = close + 1;
-    return Value::DateSerial(*serial);
+    return Value::DateSerial(
+        ToSerial({date->year, date->month, date->day, date->hour, date->minute, date->second}));
   }
 
   double number() {

@@ -274,6 +274,22 @@ const Case kFunctions[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Functions, FormulaCases, ::testing::ValuesIn(kFunctions), NamesOf(kFunctions));
 
+// Date literals in every form Access writes in filters and expressions; they
+// are read by the same function as the Access SQL translation's.
+const Case kDateLiterals[] = {
+    {"#01-Nov-14#", "2014-11-01"},
+    {"#11/1/2014# = #2014-11-01#", "True"},
+    {"#1 Nov 2014# = #November 1, 2014#", "True"},
+    {"#11/1/14#", "2014-11-01"},
+    {"#1/1/30#", "1930-01-01"},
+    {"#11/1/2014 10:30:00 PM#", "2014-11-01 22:30:00"},
+    {"#2014-11-01 22:30#", "2014-11-01 22:30:00"},
+    {"#01-Nov-14# < #27-Nov-14#", "True"},
+    {"#13/1/2014#", "#Error"},
+    {"#2/29/2001#", "#Error"},
+};
+INSTANTIATE_TEST_SUITE_P(DateLiterals, FormulaCases, ::testing::ValuesIn(kDateLiterals), NamesOf(kDateLiterals));
+
 const Case kErrors[] = {
     {"1 +", "#Error"},
     {"(1 + 2", "#Error"},

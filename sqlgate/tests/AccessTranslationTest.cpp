@@ -139,31 +139,6 @@ TEST(AccessTranslation, RefusesWhatHasNoFaithfulEquivalent) {
   }
 }
 
-TEST(AccessTranslation, ReadsDateLiteralsInEveryFormAccessTakes) {
-  const struct {
-    const char* literal;
-    const char* iso;
-  } cases[] = {
-      {"11/1/2014", "2014-11-01"},           {"2014-11-01", "2014-11-01"},
-      {"01-Nov-14", "2014-11-01"},           {"1 Nov 2014", "2014-11-01"},
-      {"November 1, 2014", "2014-11-01"},    {"11/1/14", "2014-11-01"},
-      {"1/1/30", "1930-01-01"},              {"2/29/2000", "2000-02-29"},
-      {"11/1/2014 13:45", "2014-11-01 13:45:00"},
-      {"11/1/2014 1:45:30 PM", "2014-11-01 13:45:30"},
-      {"11/1/2014 12:05 AM", "2014-11-01 00:05:00"},
-      {"13:45", "1899-12-30 13:45:00"},
-  };
-  for (const auto& c : cases) {
-    Text iso;
-    EXPECT_TRUE(AccessDateToIso(fromUtf8(c.literal), iso)) << c.literal;
-    EXPECT_EQ(toUtf8(iso), c.iso) << c.literal;
-  }
-  for (const char* bad : {"2/29/2001", "13/1/2014", "1 Foo 2014", "1/2", "11/1/2014 25:00", "x"}) {
-    Text iso;
-    EXPECT_FALSE(AccessDateToIso(fromUtf8(bad), iso)) << bad;
-  }
-}
-
 // Saved queries of the Northwind kind, as SQLite reads them.
 TEST(AccessTranslation, SqlitePreparesTheTranslatedStatements) {
   sqlite3* db = nullptr;

@@ -279,7 +279,7 @@ std::string LayoutOn(const std::string& dsn, const std::string& name, const std:
 
 struct ExitCase {
   const char* name;
-  std::vector<std::string> layouts;  // "good", "unknown-field", "missing-table", "missing-file"
+  std::vector<std::string> layouts;  // "good", "unknown-field", "missing-table", "missing-source", "missing-file"
   int status;
   const char* summary;
 };
@@ -298,6 +298,7 @@ TEST_P(ConverterExit, TellsWhetherEveryReportWasSavedWithoutErrors) {
     if (kind == "good") work.write(file, LayoutOn("ExitTest", "rpt" + std::to_string(n), "Customers", "CompanyName"));
     if (kind == "unknown-field") work.write(file, LayoutOn("ExitTest", "rpt" + std::to_string(n), "Customers", "NoSuchField"));
     if (kind == "missing-table") work.write(file, LayoutOn("ExitTest", "rpt" + std::to_string(n), "NoSuchTable", "X"));
+    if (kind == "missing-source") work.write(file, LayoutOn("NoSuchSource", "rpt" + std::to_string(n), "Customers", "City"));
     list += Path(file) + "\r\n";
   }
   const std::string listPath = work.write("list.txt", list).string();
@@ -310,8 +311,20 @@ INSTANTIATE_TEST_SUITE_P(
     Statuses, ConverterExit,
     ::testing::Values(ExitCase{"AllSaved", {"good", "good"}, 0, "2 of 2 report(s) saved, 0 logged errors."},
                       ExitCase{"EmptyList", {}, 0, "0 of 0 report(s) saved, 0 logged errors."},
-                      ExitCase{"UnknownField", {"good", "unknown-field"}, 1, "2 of 2 report(s) saved, 1 logged errors."},
-                      ExitCase{"TableNotFound", {"missing-table", "good"}, 1, "2 of 2 report(s) saved, 1 logged errors."},
+                      ExitCase{"UnknownField", {"good", "unknown-field"}, 1,
+                               "2 of 2 report(s) saved, 1 logged errors.\n"
+                               "  rpt2: the tables and views the report reads from the data source ExitTest have no "
+                               "column named NoSuchField; add it, or name the query's column so in its view"},
+                      ExitCase{"TableNotFound", {"missing-table", "good"}, 1,
+                               "2 of 2 report(s) saved, 1 logged errors.\n"
+                               "  rpt1: the data source ExitTest has no table or view named NoSuchTable; an Access "
+                               "query becomes a view (velmora-migrate writes a database's queries as views)"},
+                      ExitCase{"DataSourceMissing", {"missing-source", "missing-table"}, 1,
+                               "2 of 2 report(s) saved, 2 logged errors.\n"
+                               "  rpt1: the ODBC data source NoSuchSource is not defined; add it to ~/.odbc.ini or "
+                               "/etc/odbc.ini (odbcinst -q -s lists the defined ones)\n"
+                               "  rpt2: the data source ExitTest has no table or view named NoSuchTable; an Access "
+                               "query becomes a view (velmora-migrate writes a database's queries as views)"},
                       ExitCase{"LayoutMissing", {"good", "missing-file"}, 1, "1 of 2 report(s) saved, 1 logged errors."}),
     [](const auto& info) { return std::string(info.param.name); });
 

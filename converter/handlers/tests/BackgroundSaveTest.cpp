@@ -44,6 +44,16 @@ std::string Layout(const std::string& report) {
          "End\r\n";
 }
 
+// A report on a table of a data source no configuration defines: its table
+// attachment fails and the run notes a hint for the console.
+std::string LayoutOnAMissingDataSource(const std::string& report) {
+  return "Version = 20\r\n"
+         "Begin Report " + report + "\r\n"
+         "    RecordSource = \"Orders\"\r\n"
+         "    DataSource = \"ODBC:Nowhere\"\r\n"
+         "End\r\n";
+}
+
 // A layout with a section and a label but no report block: in a run its
 // controls go to whatever report is current.
 std::string LayoutWithoutReport(const std::string& label) {
@@ -108,6 +118,7 @@ struct RunRecord {
   std::string log;
   std::map<std::string, std::string> files;  // every file left in the folder
   RunTally tally;
+  std::vector<std::pair<Text, Text>> hints;  // report, hint for the console
   std::vector<Text> platformCalls;  // message boxes, login forms, the end
   Text lastStatus;
 };
@@ -141,13 +152,17 @@ RunRecord RunScenario(const Scenario& scenario, bool inBackground) {
   RunRecord record;
   record.result = ConvertLytReportList(ctx, fromUtf8(listPath.string()));
   record.tally = ctx.tally;
+  for (const ReportHint& hint : ctx.hints) record.hints.emplace_back(hint.reportName, hint.text);
   // The folder differs between the two runs; the log names it.
   record.log = readBytes(dir.path() / "ReportConversion.txt");
   const std::string folder = dir.path().string();
   for (std::size_t at = record.log.find(folder); at != std::string::npos; at = record.log.find(folder, at))
     record.log.replace(at, folder.size(), "<dir>");
   for (const auto& entry : fs::directory_iterator(dir.path())) {
-    if (!entry.is_regular_file() || entry.path().filename() == "ReportConversion.txt") continue;
+    // unixODBC writes its own configuration files at its first connection
+    // in the process, which is the first run's.
+    const std::string name = entry.path().filename().string();
+    if (!entry.is_regular_file() || name == "ReportConversion.txt" || name.starts_with("odbc")) continue;
     std::string bytes = readBytes(entry.path());
     for (std::size_t at = bytes.find(folder); at != std::string::npos; at = bytes.find(folder, at))
       bytes.replace(at, folder.size(), "<dir>");
@@ -174,6 +189,8 @@ TEST_P(BackgroundSave, DoesWhatSavingOnTheSpotDoes) {
   EXPECT_EQ(background.tally.layoutsHandled, onTheSpot.tally.layoutsHandled);
   EXPECT_EQ(background.tally.layoutsWithErrors, onTheSpot.tally.layoutsWithErrors);
   EXPECT_EQ(background.tally.layoutsFailed, onTheSpot.tally.layoutsFailed);
+  // A layout converted again after a failed save hints once, as on the spot.
+  EXPECT_EQ(background.hints, onTheSpot.hints);
 }
 
 const Scenario kScenarios[] = {
@@ -205,6 +222,10 @@ const Scenario kScenarios[] = {
     {"SubreportWhoseSaveFailed",
      {{"a.lyt", Layout("rptA")}, {"b.lyt", LayoutWithSubreport("rptB", "rptA")}},
      {"rptA"}},
+    // The login is asked for at the first report, before any save runs.
+    {"HintsOfALayoutConvertedAgain",
+     {{"a.lyt", LayoutOnAMissingDataSource("rptA")}, {"b.lyt", Layout("rptB")}, {"c.lyt", LayoutOnAMissingDataSource("rptC")}},
+     {"rptB"}},
     {"InterruptedWhileASaveRuns",
      {{"a.lyt", Layout("rptA")}, {"b.lyt", Layout("rptB")}, {"c.lyt", Layout("rptC")}},
      {},

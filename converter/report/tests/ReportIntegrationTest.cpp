@@ -124,6 +124,20 @@ TEST_F(ReportIntegrationTest, AMissingTableInTheSecondReportShowsNoSecondLogin) 
   EXPECT_EQ(FileText("Second.rpt").find("Hidden-Pass-42"), std::string::npos);
 }
 
+// The hint for the console names the data source and the table as the data
+// source would know it, without brackets.
+TEST_F(ReportIntegrationTest, AMissingTableLeavesAHintNamingTheDataSourceAndTheTable) {
+  CreateCrReport(run_.ctx, u"Totals", Block("SELECT [Open Orders].Amount FROM [Open Orders], Customers"));
+  SaveCrReport(run_.ctx);
+  ASSERT_EQ(run_.ctx.Run().hints.size(), 1u);
+  EXPECT_EQ(run_.ctx.Run().hints[0].reportName, u"Totals");
+  EXPECT_EQ(run_.ctx.Run().hints[0].text, HintText(FailureHint::TableMissing, T(dsn_), u"Open Orders"));
+  // The log keeps its own message.
+  EXPECT_NE(run_.LogText().find("  Crystal Reports cannot access table: Open Orders in ODBC Data Source: "),
+            std::string::npos)
+      << run_.LogText();
+}
+
 TEST_F(ReportIntegrationTest, ASingleQueryNameIsAttachedAndSavedUnderTheSafeName) {
   CreateCrReport(run_.ctx, u"Order Totals: by order (2024)", Block("[Order Totals];"));
   SaveCrReport(run_.ctx);
