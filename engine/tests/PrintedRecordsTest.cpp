@@ -98,6 +98,7 @@ std::string Export(const std::string& recordSource, const std::string& list) {
 struct Converted {
   fs::path folder;  // the layouts, report files and log
   std::string log;  // ReportConversion.txt
+  int status = -1;  // velmora11's exit status: 1 when it logged errors
   KeepingSink run;  // the run of the main report
 };
 
@@ -119,8 +120,7 @@ Converted ImportConvertAndRun(const velmora::testing::TempDir& dir,
       RunCommand("cd " + ShellQuoted(out.string()) + " && VELMORA_UI=console XDG_CONFIG_HOME=" +
                      ShellQuoted(config.string()) + " " + ShellQuoted(VELMORA11_PROGRAM) + " reports.txt",
                  dir.path());
-  Converted result{out, ReadWhole(out / "ReportConversion.txt"), {}};
-  EXPECT_EQ(converted.status, 0) << converted.out << converted.err << result.log;
+  Converted result{out, ReadWhole(out / "ReportConversion.txt"), converted.status, {}};
   const fs::path file = out / (mainReport + ".rpt");
   if (!fs::exists(file)) {
     ADD_FAILURE() << "no " << file << "\n" << result.log;
@@ -161,6 +161,7 @@ TEST(PrintedRecords, AnUnboundReportPrintsItsDetailsOnceWithTheirSubreports) {
        {"rptBalance",
         Export("", Section("Section", Subform("subAssets", "rptAssets") + Subform("subDebts", "rptDebts")))}},
       "rptBalance");
+  EXPECT_EQ(c.status, 0) << c.log;
   ASSERT_EQ(c.run.named("D").size(), 1u) << c.log;
   EXPECT_EQ(c.run.subreportRuns, 2);
   const char* tables[] = {"Assets", "Debts"};
@@ -213,8 +214,10 @@ TEST_P(PrintedLinks, EachMasterRowShowsTheChildRowsOfTheLinkedFields) {
                                                                         lc.child)))}},
       "rptLines");
   if (*lc.logged) {
+    EXPECT_EQ(c.status, 1) << c.log;
     EXPECT_NE(c.log.find(lc.logged), std::string::npos) << c.log;
   } else {
+    EXPECT_EQ(c.status, 0) << c.log;
     EXPECT_EQ(c.log.find("error"), std::string::npos) << c.log;
   }
   const fs::path db = PrintedData::Get().path();
@@ -286,7 +289,7 @@ TEST_P(PrintedGroupOrder, GroupsPrintInTheOrderOfTheLevels) {
                     static_cast<int>(i));
   }
   const Converted c = ImportConvertAndRun(dir, {{"rptPeople", Export("People", list)}}, "rptPeople");
-  EXPECT_EQ(c.log.find("error"), std::string::npos) << c.log;
+  EXPECT_EQ(c.status, 0) << c.log;
 
   // The innermost group: its headers and footers against the SQL's groups.
   std::size_t inner = 0;
