@@ -79,7 +79,7 @@ struct ReportProgram {
   std::size_t sqlColumnCount = 0;
   std::vector<FormulaPlan> formulas;
   std::vector<const formula::Node*> aggregates;  // by aggregate id (Node::slot of the call)
-  std::size_t groupCount = 0;
+  std::size_t groupCount = 0;                    // the report's groups
   // The groups, outermost first, each after the sort fields that sort ahead
   // of it; then the sort fields that sort after every group.
   std::vector<KeyPlan> orderKeys;
