@@ -40,6 +40,11 @@ inline constexpr Literal kQuote = "\"";           // around a text value
 // The kinds of block a layout holds besides its controls (access/ControlKinds.h).
 inline constexpr Literal kReportBlock = "Report";    // the report's own properties
 inline constexpr Literal kGroupBlock = "Group";      // a grouping level: Field, Order
+// A sort-only level that stands before grouping levels: Field, Order and
+// BeforeGroup, the number (from 1) of the first group it sorts ahead of.
+// Written after the Group blocks. Sort-only levels after every group are the
+// report's RecordSortFields.
+inline constexpr Literal kSortBlock = "Sort";
 inline constexpr Literal kSectionBlock = "Section";  // named by access/Sections.h
 
 }  // namespace velmora::access::layout_syntax

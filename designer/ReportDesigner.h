@@ -188,7 +188,12 @@ class SortFieldList {
  public:
   virtual ~SortFieldList() = default;
   // direction: kAscending or kDescending. The field must belong to the report.
+  // It sorts after every group.
   virtual void Add(Field& field, int direction) = 0;
+  // The same, but the field sorts ahead of the group at position group
+  // (from 0, in the order the groups were added) and every later group: a
+  // sort-only level that stands before grouping levels. The group must exist.
+  virtual void AddBeforeGroup(Field& field, int direction, std::size_t group) = 0;
   virtual std::size_t Count() const = 0;
 };
 

@@ -408,14 +408,26 @@ class Compiler {
     return k;
   }
 
+  // Access sorts by its sorting and grouping levels in their order: a sort
+  // field placed before a group comes ahead of it in the order keys.
   void planKeys() {
-    for (const rpt::Group& g : report_.groups) {
-      KeyPlan k = keyOf(g.field, g.direction);
-      k.byDay = g.condition == 0;
-      program_->groups.push_back(k);
+    const std::vector<rpt::Group>& groups = report_.groups;
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+      for (const rpt::SortField& sort : report_.sortFields) {
+        if (sort.beforeGroup != g) continue;
+        KeyPlan k = keyOf(sort.field, sort.direction);
+        k.startsGroup = g + 1;
+        program_->orderKeys.push_back(k);
+      }
+      KeyPlan k = keyOf(groups[g].field, groups[g].direction);
+      k.byDay = groups[g].condition == 0;
+      k.startsGroup = g + 1;
       program_->orderKeys.push_back(k);
     }
-    for (const rpt::SortField& sort : report_.sortFields) program_->orderKeys.push_back(keyOf(sort.field, sort.direction));
+    program_->groupCount = groups.size();
+    program_->breakKeyCount = program_->orderKeys.size();
+    for (const rpt::SortField& sort : report_.sortFields)
+      if (!sort.beforeGroup) program_->orderKeys.push_back(keyOf(sort.field, sort.direction));
   }
 
   // ------------------------------------------------------------ selection
@@ -495,7 +507,6 @@ class Compiler {
     if (selection_) walk(*selection_);
     for (auto& s : program_->sections)
       for (auto& o : s.objects) fix(o.column);
-    for (auto& k : program_->groups) fix(k.column);
     for (auto& k : program_->orderKeys) fix(k.column);
     for (auto& sp : program_->subreports)
       for (auto& c : sp.mainColumns) fix(c);

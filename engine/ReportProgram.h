@@ -39,6 +39,10 @@ struct KeyPlan {
   int formula = -1;  // formula index
   int direction = designer::kAscending;
   bool byDay = false;  // group condition 0 on a date: each day
+  // A change in the key starts new groups of this level (from 1) and every
+  // inner one: a group's own key, or a sort field that sorts ahead of the
+  // group. 0 for a sort field after every group.
+  std::size_t startsGroup = 0;
 };
 
 // How an object gets its value.
@@ -75,8 +79,11 @@ struct ReportProgram {
   std::size_t sqlColumnCount = 0;
   std::vector<FormulaPlan> formulas;
   std::vector<const formula::Node*> aggregates;  // by aggregate id (Node::slot of the call)
-  std::vector<KeyPlan> groups;                   // outermost first
-  std::vector<KeyPlan> orderKeys;                // groups, then sort fields
+  std::size_t groupCount = 0;                    // the report's groups
+  // The groups, outermost first, each after the sort fields that sort ahead
+  // of it; then the sort fields that sort after every group.
+  std::vector<KeyPlan> orderKeys;
+  std::size_t breakKeyCount = 0;                 // leading order keys that start groups (startsGroup > 0)
   std::size_t sqlOrderedKeys = 0;                // leading order keys the SQL orders
   std::unique_ptr<formula::Node> residualSelection;  // evaluated per record; null when none
   Text selectionFault;                               // the selection formula is #Error: no records

@@ -110,7 +110,7 @@ class ReportRun {
       c->locale = &rt_.locale;
       c->now = rt_.now;
     }
-    levels_ = p_.groups.size();
+    levels_ = p_.groupCount;
   }
 
   // Runs the report; linkValues are the values for the subreport link
@@ -118,19 +118,24 @@ class ReportRun {
   void Run(const std::vector<Value>& linkValues, bool noRows) {
     rt_.sink.BeginReport({p_.report, p_.name, p_.depth});
     std::uint64_t count = 0;
-    if (p_.sql.empty() || noRows) {
-      Row empty(p_.columns.size());
+    if (noRows) {
       emitFixed(SectionKind::ReportHeader, nullptr);
       emitFixed(SectionKind::PageHeader, nullptr);
       emitFixed(SectionKind::PageFooter, nullptr);
       emitFixed(SectionKind::ReportFooter, nullptr);
+    } else if (p_.sql.empty()) {
+      // No table: Access prints a report without a record source once,
+      // its details included, as for one record whose fields are all Null.
+      // No record was read, so none is counted.
+      if (p_.needsLookAhead) lookAhead(nullptr);
+      mainPass(nullptr);
     } else {
       odbc::Statement& st = statement();
       bindParameters(st, linkValues);
       readAggregateExpressions(linkValues);
-      if (p_.needsLookAhead) lookAhead(st);
+      if (p_.needsLookAhead) lookAhead(&st);
       st.Execute();
-      count = mainPass(st);
+      count = mainPass(&st);
     }
     rt_.sink.EndReport({p_.report, p_.depth, count});
   }
@@ -164,8 +169,9 @@ class ReportRun {
     }
   }
 
-  // The next selected record, in report order. False at the end.
-  bool next(odbc::Statement& st, Row& out) {
+  // The next selected record, in report order. False at the end. A null
+  // statement stands for a report with no table: one record of Nulls.
+  bool next(odbc::Statement* st, Row& out) {
     if (p_.sqlOrderedKeys == p_.orderKeys.size()) return nextSelected(st, out);
     // Order keys the SQL cannot give (formulas): sort each run of records
     // that agree on the keys before them.
@@ -222,10 +228,18 @@ class ReportRun {
     return keys;
   }
 
-  bool nextSelected(odbc::Statement& st, Row& row) {
+  bool fetch(odbc::Statement* st, Row& row) {
+    if (st) return st->Fetch(row, p_.reads);
+    if (unboundRecordRead_) return false;
+    unboundRecordRead_ = true;
+    row.assign(p_.columns.size(), Value::Null());
+    return true;
+  }
+
+  bool nextSelected(odbc::Statement* st, Row& row) {
     NoTotals none(u"a total cannot be used in the record selection");
     for (;;) {
-      if (!st.Fetch(row, p_.reads)) return false;
+      if (!fetch(st, row)) return false;
       if (!aggregateValues_.empty()) {
         row.resize(p_.columns.size());
         for (std::size_t i = 0; i < aggregateValues_.size(); ++i) row[p_.sqlColumnCount + i] = aggregateValues_[i];
@@ -270,23 +284,23 @@ class ReportRun {
     return out;
   }
 
-  // Index of the first group level whose key differs between the two key
-  // lists (1-based), or levels_ + 1 when none does.
+  // The outermost group level (1-based) that a difference between the two
+  // lists of break keys starts anew, or levels_ + 1 when none does.
   std::size_t breakLevel(const std::vector<Value>& a, const std::vector<Value>& b) const {
-    for (std::size_t k = 0; k < levels_; ++k)
-      if (CompareForOrder(a[k], b[k]) != 0) return k + 1;
+    for (std::size_t k = 0; k < p_.breakKeyCount; ++k)
+      if (CompareForOrder(a[k], b[k]) != 0) return p_.orderKeys[k].startsGroup;
     return levels_ + 1;
   }
 
   std::vector<Value> groupKeys(const Row& row) {
     std::vector<Value> keys;
-    for (const auto& g : p_.groups) keys.push_back(keyValue(g, row));
+    for (std::size_t k = 0; k < p_.breakKeyCount; ++k) keys.push_back(keyValue(p_.orderKeys[k], row));
     return keys;
   }
 
   // A first pass over the records for the totals of headers and details.
-  void lookAhead(odbc::Statement& st) {
-    st.Execute();
+  void lookAhead(odbc::Statement* st) {
+    if (st) st->Execute();
     known_.assign(levels_ + 1, {});
     accumulators_.assign(levels_ + 1, {});
     for (std::size_t l = 0; l <= levels_; ++l) resetTotals(l);
@@ -316,6 +330,7 @@ class ReportRun {
     buffer_.clear();
     bufferPos_ = 0;
     havePending_ = false;
+    unboundRecordRead_ = false;
   }
 
   // ------------------------------------------------------------ sections
@@ -410,7 +425,7 @@ class ReportRun {
   }
 
   // ------------------------------------------------------------ main pass
-  std::uint64_t mainPass(odbc::Statement& st) {
+  std::uint64_t mainPass(odbc::Statement* st) {
     accumulators_.assign(levels_ + 1, {});
     for (std::size_t l = 0; l <= levels_; ++l) resetTotals(l);
     std::vector<std::size_t> instance(levels_ + 1, 0);
@@ -486,6 +501,7 @@ class ReportRun {
   std::size_t bufferPos_ = 0;
   Row pending_;
   bool havePending_ = false;
+  bool unboundRecordRead_ = false;  // the one record of a report with no table was handed out
 };
 
 }  // namespace

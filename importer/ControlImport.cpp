@@ -1,5 +1,6 @@
 #include "importer/ControlImport.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "access/ControlKinds.h"
@@ -165,17 +166,25 @@ class ControlImporter {
     return out;
   }
 
-  // "[Code catégorie]" -> "Code catégorie": the converter looks fields up
-  // without brackets.
+  // "[Code catégorie]" -> "Code catégorie", "[ID]; [startdate]" ->
+  // "ID;startdate": the converter looks fields up without brackets and links
+  // the items of the two lists pair by pair.
   void AddLinkFields(LayoutBlock& out, const PropertyResolver& r, const std::string& property) {
-    std::string value = r.Text(property);
-    if (value.size() >= 2 && value.front() == '[' && value.back() == ']' && value.find(';') == std::string::npos) {
-      value = value.substr(1, value.size() - 2);
+    const std::string value = r.Text(property);
+    std::string fields;
+    std::size_t start = 0;
+    for (;;) {
+      const std::size_t end = std::min(value.find(';', start), value.size());
+      std::string item = value.substr(start, end - start);
+      while (!item.empty() && item.front() == ' ') item.erase(item.begin());
+      while (!item.empty() && item.back() == ' ') item.pop_back();
+      if (item.size() >= 2 && item.front() == '[' && item.back() == ']') item = item.substr(1, item.size() - 2);
+      fields += item;
+      if (end == value.size()) break;
+      fields += ';';
+      start = end + 1;
     }
-    if (value.find(';') != std::string::npos) {
-      ctx_.Note("subreport " + out.name + " links on several fields (" + value + "): the converter makes no link");
-    }
-    ctx_.AddText(out, property, value);
+    ctx_.AddText(out, property, fields);
   }
 
   void AddPicture(LayoutBlock& out, const ExportBlock& control, const PropertyResolver& r) {

@@ -166,11 +166,19 @@ class Importer {
     bool header = false, footer = false, descending = false;
     long long groupOn = 0, interval = 1;
     int group = 0;  // 1-based group number, 0 for a sort-only level
+    // A sort-only level: the number of the first group after it, 0 when it
+    // follows every group.
+    int beforeGroup = 0;
+    std::string sortField;  // a sort-only level before a group on a field: the field, without brackets
   };
 
+  // Access sorts by the levels in their order. A sort-only level after every
+  // group becomes an item of RecordSortFields; one before a group becomes a
+  // Sort block naming that group (WriteGroups), as RecordSortFields comes
+  // after every group. Notes come in level order.
   void ReadLevels() {
     int groups = 0;
-    bool sortOnlySeen = false;
+    std::vector<bool> unmapped;  // a grouping level past the groups the converter maps
     for (const ExportBlock* block : levels_) {
       const PropertyResolver r = ctx_.For(*block);
       Level level;
@@ -180,32 +188,37 @@ class Importer {
       level.descending = r.Flag("SortOrder");
       level.groupOn = r.Number("GroupOn");
       level.interval = r.Number("GroupInterval");
-      if (level.header || level.footer) {
-        if (groups == kMaxGroupLevels) {
-          ctx_.Note("grouping level on \"" + level.source + "\": more than " + std::to_string(kMaxGroupLevels) +
-               " groups, which the converter does not map; it only sorts, and its sections are left out");
-        } else {
-          level.group = ++groups;
-          if (sortOnlySeen) {
-            ctx_.Note("the group on \"" + level.source + "\" follows a sort-only level: the converter sorts by the groups first");
-          }
-        }
-      }
-      if (level.group == 0) {
-        sortOnlySeen = true;
-        ++ctx_.out.summary.sortOnlyLevels;
-        if (level.source.empty() || level.source.front() == '=') {
-          ctx_.Note("sort on the expression \"" + level.source + "\" left out: the converter sorts on fields only");
-        } else {
-          std::string item = level.source;
-          item.erase(std::remove(item.begin(), item.end(), '['), item.end());
-          item.erase(std::remove(item.begin(), item.end(), ']'), item.end());
-          if (level.descending) item += " DESC";
-          CheckSortItem(item);
-          sortFields_.push_back(item);
-        }
-      }
+      if ((level.header || level.footer) && groups < kMaxGroupLevels) level.group = ++groups;
+      unmapped.push_back((level.header || level.footer) && level.group == 0);
       levelsRead_.push_back(level);
+    }
+    int nextGroup = 0;
+    for (auto level = levelsRead_.rbegin(); level != levelsRead_.rend(); ++level) {
+      if (level->group != 0) nextGroup = level->group;
+      else level->beforeGroup = nextGroup;
+    }
+    for (std::size_t i = 0; i < levelsRead_.size(); ++i) {
+      Level& level = levelsRead_[i];
+      if (unmapped[i]) {
+        ctx_.Note("grouping level on \"" + level.source + "\": more than " + std::to_string(kMaxGroupLevels) +
+             " groups, which the converter does not map; it only sorts, and its sections are left out");
+      }
+      if (level.group != 0) continue;
+      ++ctx_.out.summary.sortOnlyLevels;
+      if (level.source.empty() || level.source.front() == '=') {
+        ctx_.Note("sort on the expression \"" + level.source + "\" left out: the converter sorts on fields only");
+        continue;
+      }
+      std::string item = level.source;
+      item.erase(std::remove(item.begin(), item.end(), '['), item.end());
+      item.erase(std::remove(item.begin(), item.end(), ']'), item.end());
+      if (level.beforeGroup != 0) {
+        level.sortField = item;
+        continue;
+      }
+      if (level.descending) item += " DESC";
+      CheckSortItem(item);
+      sortFields_.push_back(item);
     }
   }
 
@@ -223,6 +236,19 @@ class Importer {
       ctx_.AddText(group, "Order", level.descending ? "Descending" : "Ascending");
       ctx_.out.report.children.push_back(std::move(group));
       ++ctx_.out.summary.groups;
+    }
+    // After the groups: the converter places each sort field ahead of a
+    // group it has made.
+    int sorts = 0;
+    for (const Level& level : levelsRead_) {
+      if (level.sortField.empty()) continue;
+      LayoutBlock sort;
+      sort.kind = syntax::kSortBlock.Utf8();
+      sort.name = "SortLevel" + std::to_string(++sorts);
+      ctx_.AddText(sort, "Field", level.sortField);
+      ctx_.AddText(sort, "Order", level.descending ? "Descending" : "Ascending");
+      ImportContext::AddNumber(sort, "BeforeGroup", std::to_string(level.beforeGroup));
+      ctx_.out.report.children.push_back(std::move(sort));
     }
   }
 

@@ -384,8 +384,13 @@ std::shared_ptr<const Report> readReport(const json& r, int depth) {
   for (const json& g : arrayOf(r, "groups"))
     report->groups.push_back(
         {intOf(g, "level"), fieldOf(*report, member(g, "field")), intOf(g, "condition"), intOf(g, "direction")});
-  for (const json& s : arrayOf(r, "sortFields"))
-    report->sortFields.push_back({fieldOf(*report, member(s, "field")), intOf(s, "direction")});
+  for (const json& s : arrayOf(r, "sortFields")) {
+    // "beforeGroup" is written only for a field that sorts ahead of a group.
+    std::optional<std::size_t> beforeGroup;
+    if (s.contains("beforeGroup"))
+      beforeGroup = static_cast<std::size_t>(integerIn(s, "beforeGroup", 0, static_cast<long long>(report->groups.size()) - 1));
+    report->sortFields.push_back({fieldOf(*report, member(s, "field")), intOf(s, "direction"), beforeGroup});
+  }
   readSections(*report, r, depth);
   return report;
 }

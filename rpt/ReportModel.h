@@ -194,6 +194,10 @@ struct Group {
 struct SortField {
   FieldRef field;
   int direction = designer::kAscending;
+  // The position in Report::groups of the first group this field sorts
+  // ahead of (it sorts ahead of every later group too, and a change in it
+  // starts new groups from that one on); none: after every group.
+  std::optional<std::size_t> beforeGroup;
 };
 
 struct Report;

@@ -47,6 +47,7 @@ struct LinkRecord {
 struct SortRecord {
   Text reference;
   int direction;
+  std::optional<std::size_t> beforeGroup;  // AddBeforeGroup's group
 };
 
 // What the data sources hold and what the designer was asked to do.
@@ -312,7 +313,10 @@ class FakeSqlExpressionList : public SqlExpressionList {
 
 class FakeSortFieldList : public SortFieldList {
  public:
-  void Add(Field& field, int direction) override { sorts.push_back({field.ReferenceText(), direction}); }
+  void Add(Field& field, int direction) override { sorts.push_back({field.ReferenceText(), direction, std::nullopt}); }
+  void AddBeforeGroup(Field& field, int direction, std::size_t group) override {
+    sorts.push_back({field.ReferenceText(), direction, group});
+  }
   std::size_t Count() const override { return sorts.size(); }
   std::vector<SortRecord> sorts;
 };

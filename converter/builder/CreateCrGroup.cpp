@@ -86,4 +86,27 @@ void CreateCrGroup(ConversionContext& ctx, const Text& blockName, const Property
   }
 }
 
+void CreateCrSort(ConversionContext& ctx, const Text& blockName, const PropertySet& properties,
+                  designer::DesignerReport* report) {
+  Text fieldText = GetProperty(ctx, properties, u"Field");
+  const int direction = TextIs(ctx, properties, u"Order", u"Descending") ? designer::kDescending
+                                                                          : designer::kAscending;
+  try {
+    const std::int32_t beforeGroup = ReadWholeNumber(ctx, properties, u"BeforeGroup");
+    if (beforeGroup < 1) {
+      throw BuilderError(builder_errnum::kTypeMismatch,
+                         u"Type mismatch: property BeforeGroup is not a group number (from 1)");
+    }
+    designer::DesignerReport& target = RequireReport(report);
+    designer::Field* field = FindField(ctx, fieldText, target);
+    if (field == nullptr) {
+      throw BuilderError(builder_errnum::kUnknownField, u"unknown field: " + fieldText);
+    }
+    target.SortFields().AddBeforeGroup(*field, direction, static_cast<std::size_t>(beforeGroup - 1));
+  } catch (const std::exception& failure) {
+    LogReportObjectError(ctx, FailureDescription(failure), u"CreateCrSort( Field=" + fieldText + u" )",
+                         blockName);
+  }
+}
+
 }  // namespace velmora

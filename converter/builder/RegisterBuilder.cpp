@@ -61,6 +61,10 @@ void RegisterReportBuilder(HandlerTable& table) {
                                                         PropertySet& properties) {
     CreateCrGroup(ctx, blockName, properties, ctx.currentReport.get());
   });
+  table.blockHandlers.add(Text(kSortBlock.Utf16()), [](ConversionContext& ctx, const Text& blockName,
+                                                       PropertySet& properties) {
+    CreateCrSort(ctx, blockName, properties, ctx.currentReport.get());
+  });
   for (const access::ControlKindFact& kind : access::ControlKinds()) {
     if (!kind.converted) continue;
     ControlCreator creator = CreatorOf(kind.kind);

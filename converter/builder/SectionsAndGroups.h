@@ -31,4 +31,12 @@ void ProcessCrSection(ConversionContext& ctx, const Text& blockName,
 void CreateCrGroup(ConversionContext& ctx, const Text& blockName, const PropertySet& properties,
                    designer::DesignerReport* report);
 
+// Adds a sort field on Field (as CreateCrGroup finds it), descending when
+// Order is "Descending", that sorts ahead of group number BeforeGroup (from
+// 1, a group already added) and every later group: a sort-only level that
+// stands before grouping levels. A failure (the field not found, no such
+// group) logs one error line and adds nothing.
+void CreateCrSort(ConversionContext& ctx, const Text& blockName, const PropertySet& properties,
+                  designer::DesignerReport* report);
+
 }  // namespace velmora

@@ -14,7 +14,7 @@ namespace {
 bool isHandledAtOnce(const Text& kind) {
   using namespace access::layout_syntax;
   return access::EqualsIgnoreCase(kind, kReportBlock) || access::EqualsIgnoreCase(kind, kSectionBlock) ||
-         access::EqualsIgnoreCase(kind, kGroupBlock);
+         access::EqualsIgnoreCase(kind, kGroupBlock) || access::EqualsIgnoreCase(kind, kSortBlock);
 }
 
 Text mapSection(const ConversionContext& ctx, const Text& name) {

@@ -1,6 +1,7 @@
 #include "designer/inhouse/FieldLists.h"
 
 #include "designer/inhouse/Checks.h"
+#include "designer/inhouse/Report.h"
 
 namespace velmora::designer::inhouse {
 
@@ -51,7 +52,14 @@ InHouseSqlExpressionField* InHouseSqlExpressionList::Find(TextView name) const {
 void InHouseSortFieldList::Add(Field& field, int direction) {
   RequireFieldOf(*owner_, field, u"Sort field");
   requireRange(direction, kAscending, kDescending, u"Sort direction");
-  sorts_.push_back({&field, direction});
+  sorts_.push_back({&field, direction, std::nullopt});
+}
+
+void InHouseSortFieldList::AddBeforeGroup(Field& field, int direction, std::size_t group) {
+  RequireFieldOf(*owner_, field, u"Sort field");
+  requireRange(direction, kAscending, kDescending, u"Sort direction");
+  requireIndex(group, owner_->Groups().size(), u"Group");
+  sorts_.push_back({&field, direction, group});
 }
 
 }  // namespace velmora::designer::inhouse

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "designer/ReportDesigner.h"
@@ -42,13 +43,16 @@ class InHouseSqlExpressionList final : public SqlExpressionList {
 struct SortField {
   Field* field = nullptr;
   int direction = kAscending;
+  std::optional<std::size_t> beforeGroup;  // as rpt::SortField::beforeGroup
 };
 
 class InHouseSortFieldList final : public SortFieldList {
  public:
   explicit InHouseSortFieldList(InHouseReport& owner) : owner_(&owner) {}
-  // Refuses a field of another report and a direction other than 0 or 1.
+  // Refuses a field of another report and a direction other than 0 or 1;
+  // AddBeforeGroup also a group the report does not have.
   void Add(Field& field, int direction) override;
+  void AddBeforeGroup(Field& field, int direction, std::size_t group) override;
   std::size_t Count() const override { return sorts_.size(); }
   const SortField& Sort(std::size_t index) const { return sorts_[index]; }
 

@@ -102,7 +102,8 @@ std::shared_ptr<const rpt::Report> modelOf(const InHouseReport& report) {
     model->groups.push_back({g.level, fieldRefOf(report, *g.field), g.condition, g.direction});
   const auto& sorts = report.SortFieldListImpl();
   for (std::size_t i = 0; i < sorts.Count(); ++i)
-    model->sortFields.push_back({fieldRefOf(report, *sorts.Sort(i).field), sorts.Sort(i).direction});
+    model->sortFields.push_back(
+        {fieldRefOf(report, *sorts.Sort(i).field), sorts.Sort(i).direction, sorts.Sort(i).beforeGroup});
   const auto& sections = report.SectionListImpl();
   for (std::size_t s = 0; s < sections.Count(); ++s) {
     const InHouseSection& section = sections.Section(s);

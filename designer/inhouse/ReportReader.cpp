@@ -169,8 +169,10 @@ std::unique_ptr<InHouseReport> buildReport(const rpt::Report& model) {
   }
   for (const rpt::Group& g : model.groups)
     report->AddGroup(g.level, fieldOf(*report, model, g.field), g.condition, g.direction);
-  for (const rpt::SortField& s : model.sortFields)
-    report->SortFields().Add(fieldOf(*report, model, s.field), s.direction);
+  for (const rpt::SortField& s : model.sortFields) {
+    if (s.beforeGroup) report->SortFields().AddBeforeGroup(fieldOf(*report, model, s.field), s.direction, *s.beforeGroup);
+    else report->SortFields().Add(fieldOf(*report, model, s.field), s.direction);
+  }
 
   InHouseSectionList& list = report->SectionListImpl();
   for (std::size_t i = 0; i < list.Count() && i < model.sections.size(); ++i) {

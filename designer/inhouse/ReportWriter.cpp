@@ -432,6 +432,7 @@ void writeReport(JsonOut& out, const InHouseReport& report) {
     out.Key("field");
     writeFieldRef(out, *sf.field);
     out.Key("direction").Int(sf.direction);
+    if (sf.beforeGroup) out.Key("beforeGroup").Int(static_cast<std::int64_t>(*sf.beforeGroup));
     out.EndObject();
   }
   out.EndArray();

@@ -85,6 +85,14 @@ TEST_F(FieldListsTest, SortFieldsTakeFieldsOfTheReportAndADirection) {
   ExpectDesignerError(designer_errnum::kInvalidArgument,
                       [&] { sorts.Add(other->Formulas().Add(u"X", u"1"), kAscending); });
   EXPECT_EQ(sorts.Count(), 2u);
+  // A field placed before a group needs that group.
+  ExpectDesignerError(designer_errnum::kInvalidArgument,
+                      [&] { sorts.AddBeforeGroup(FieldOf(orders, u"Freight"), kAscending, 0); });
+  report->AddGroup(1, FieldOf(orders, u"CustomerID"), 14, kAscending);
+  sorts.AddBeforeGroup(FieldOf(orders, u"Freight"), kAscending, 0);
+  ExpectDesignerError(designer_errnum::kInvalidArgument,
+                      [&] { sorts.AddBeforeGroup(FieldOf(orders, u"Freight"), kAscending, 1); });
+  EXPECT_EQ(sorts.Count(), 3u);
 }
 
 }  // namespace

@@ -50,6 +50,7 @@ class RoundTripTest : public SampleReportTest {
     r.AddGroup(2, year, 14, kDescending);
     r.SortFields().Add(orders.FieldAt(3), kDescending);
     r.SortFields().Add(total, kAscending);
+    r.SortFields().AddBeforeGroup(orders.FieldAt(0), kDescending, 1);
     r.SetFormulaSyntax(0);
     r.SetRecordSelectionFormula(u"{Orders.Freight} > 10");
 
@@ -139,7 +140,7 @@ TEST_F(RoundTripTest, SavedReportLoadsBackWithEveryValue) {
   EXPECT_EQ(loaded->Formulas().Count(), 2u);
   EXPECT_EQ(loaded->Formulas().At(1).FormulaText(), u"formula=\"Page \" & ToText(PageNumber,0)");
   EXPECT_EQ(loaded->SqlExpressions().At(0).ExpressionText(), u"Sum(UnitPrice * Quantity)");
-  EXPECT_EQ(loaded->SortFields().Count(), 2u);
+  EXPECT_EQ(loaded->SortFields().Count(), 3u);
   EXPECT_EQ(loaded->Sections().Count(), 9u);
   EXPECT_EQ(loaded->Sections().At(3).Name(), u"GH2");
   EXPECT_EQ(loaded->OpenSubreport(u"rptLines").Database().Tables().At(0).Name(), u"Order Details");
@@ -166,6 +167,10 @@ TEST_F(RoundTripTest, SavedReportLoadsBackWithEveryValue) {
                   {"indexInUse", 2}}));
   EXPECT_EQ(r["groups"][1], json({{"level", 2}, {"field", {{"kind", "formula"}, {"name", "Formula1"}}},
                                   {"condition", 14}, {"direction", 1}}));
+  // Only the sort field placed before a group says so.
+  EXPECT_EQ(r["sortFields"][1], json({{"field", {{"kind", "sqlExpression"}, {"name", "Total"}}}, {"direction", 0}}));
+  EXPECT_EQ(r["sortFields"][2], json({{"field", {{"kind", "database"}, {"table", "Orders"}, {"field", "OrderID"}}},
+                                      {"direction", 1}, {"beforeGroup", 1}}));
   json& gh = r["sections"][2];
   EXPECT_EQ(gh["name"], "GH");
   EXPECT_EQ(gh["backColor"], 12632256);

@@ -124,6 +124,45 @@ TEST(EngineTotals, GroupOnAFormulaSortsWithinTheOuterGroup) {
   }
 }
 
+// A sort field placed before the group orders the groups, and a change in
+// it starts a new group, as Access does for a sort-only level above a
+// grouping level. A formula key: the records are sorted after reading.
+TEST(EngineTotals, ASortFieldBeforeTheGroupOrdersAndBreaksTheGroups) {
+  ReportBuilder b;
+  auto& sales = b.Attach("Sales");
+  auto& month = b.report->Formulas().Add(u"SoldMonth", u"formula=Month({Sales.sold})");
+  b.report->AddGroup(1, b.FieldOf(sales, "region"), 14, designer::kAscending);
+  b.report->SortFields().Add(b.FieldOf(sales, "id"), designer::kDescending);
+  b.report->SortFields().AddBeforeGroup(month, designer::kDescending, 0);
+  b.ShowField("GH", "region", b.FieldOf(sales, "region"));
+  b.ShowField("GH", "month", month);
+  b.ShowField("D", "id", b.FieldOf(sales, "id"));
+  b.ShowFormula("GF", "n", "Count(*)");
+  b.ShowFormula("GF", "sum", "Sum({Sales.amount})");
+  KeepingSink run = RunKeeping(b.Report());
+  const auto expected = QueryRows(SalesDatabase::Get().path(),
+                                  "SELECT CAST(strftime('%m', sold) AS INTEGER) AS m, region, COUNT(*), SUM(amount), "
+                                  "group_concat(id) FROM (SELECT * FROM Sales ORDER BY id DESC) "
+                                  "GROUP BY m, region ORDER BY m DESC, region");
+  const auto headers = run.named("GH");
+  const auto footers = run.named("GF");
+  ASSERT_EQ(headers.size(), expected.size());
+  ASSERT_EQ(footers.size(), expected.size());
+  std::string details;
+  for (const SeenSection* d : run.named("D")) details += (details.empty() ? "" : ",") + d->texts.at("id");
+  std::string expectedDetails;
+  for (std::size_t g = 0; g < expected.size(); ++g) {
+    SCOPED_TRACE("group " + std::to_string(g + 1));
+    EXPECT_EQ(headers[g]->texts.at("month"), expected[g][0]);
+    EXPECT_EQ(headers[g]->texts.at("region"), expected[g][1] == "<null>" ? "" : expected[g][1]);
+    expectSame(footers[g]->values.at("n"), expected[g][2], "count");
+    expectSame(footers[g]->values.at("sum"), expected[g][3], "sum");
+    expectedDetails += (expectedDetails.empty() ? "" : ",") + expected[g][4];
+  }
+  // Inside each group the sort field after the groups orders the records.
+  EXPECT_EQ(details, expectedDetails);
+}
+
 struct SelectionCase {
   const char* name;  // the case's name in the test's name
   const char* formula;

@@ -39,6 +39,7 @@ TEST(TextListing, ListsEverySectionAndObjectInOrderWithEscapes) {
             "  lblTitle = two\\nlines \\\\ and a backslash\n"
             "  linRule (line)\n"
             "PH (suppressed)\n"
+            "D #1\n"  // a report with no table prints its details once
             "PF\n"
             "  txtPage = Page 1 of 1\n"
             "RF\n"

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "importer/GroupExpressions.h"
 #include "importer/LayoutWriter.h"
@@ -195,7 +196,8 @@ TEST(ReportImport, SectionsByBlockKindAndGroupsByLevel) {
   const ImportedReport r = Import(Export("", list));
   std::vector<std::string> names;
   for (const LayoutBlock& b : r.report.children) names.push_back(b.kind + " " + b.name);
-  EXPECT_EQ(names, (std::vector<std::string>{"Group GroupLevel1", "Group GroupLevel2", "Section ReportHeader",
+  EXPECT_EQ(names, (std::vector<std::string>{"Group GroupLevel1", "Group GroupLevel2", "Sort SortLevel1",
+                                             "Section ReportHeader",
                                              "Section PageHeader", "Section GroupLevelHeader1", "Section ReportDetail",
                                              "Section GroupLevelFooter2", "Section GroupLevelFooter1",
                                              "Section PageFooter", "Section ReportFooter"}));
@@ -213,7 +215,9 @@ TEST(ReportImport, SectionsByBlockKindAndGroupsByLevel) {
   EXPECT_EQ(Value(Block(r.report, "GroupLevelFooter1"), "ForceNewPage"), "<absent>");
   EXPECT_EQ(Value(Block(r.report, "ReportDetail"), "BackColor"), "255");
   EXPECT_EQ(Value(Block(r.report, "ReportDetail"), "KeepTogether"), "0");
-  EXPECT_EQ(Value(&r.report, "RecordSortFields"), "Region");
+  EXPECT_EQ(Value(Block(r.report, "SortLevel1"), "Field"), "Region");
+  EXPECT_EQ(Value(Block(r.report, "SortLevel1"), "BeforeGroup"), "1");
+  EXPECT_EQ(Value(&r.report, "RecordSortFields"), "<absent>");
   EXPECT_EQ(r.summary.sections, 8);
   EXPECT_EQ(r.summary.groups, 2);
   EXPECT_EQ(r.summary.sortOnlyLevels, 1);
@@ -240,6 +244,68 @@ TEST(ReportImport, GroupsBeyondTheFifthOnlySortAndTheirSectionsAreLeftOut) {
   EXPECT_NE(notes.find("more than 5 groups"), std::string::npos) << notes;
   EXPECT_NE(notes.find("1 controls are left out"), std::string::npos) << notes;
 }
+
+// Access sorts by the levels in their order: a sort-only level before a
+// grouping level must reach the converter as sorting ahead of that group,
+// one after every group as a record sort field.
+struct LevelOrderCase {
+  const char* name;
+  std::vector<std::string> levels;  // "G:Field" groups, "S:Field" only sorts, "S-:Field" descending
+  std::vector<std::string> sorts;   // the Sort blocks: "Field Order BeforeGroup"
+  const char* recordSortFields;
+  const char* note;  // a note expected, or ""
+  friend void PrintTo(const LevelOrderCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class LevelOrder : public ::testing::TestWithParam<LevelOrderCase> {};
+
+TEST_P(LevelOrder, SortOnlyLevelsKeepTheirPlaceAmongTheGroups) {
+  const LevelOrderCase& c = GetParam();
+  std::string list;
+  for (const std::string& level : c.levels) {
+    const std::size_t colon = level.find(':');
+    const std::string kind = level.substr(0, colon);
+    list += "        Begin BreakLevel\n";
+    if (kind == "G") list += "            GroupHeader = NotDefault\n";
+    if (kind == "S-") list += "            SortOrder = NotDefault\n";
+    list += "            ControlSource =\"" + level.substr(colon + 1) + "\"\n        End\n";
+  }
+  const ImportedReport r = Import(Export("", list));
+  std::vector<std::string> sorts;
+  for (const LayoutBlock& b : r.report.children) {
+    if (b.kind == "Group") {
+      EXPECT_TRUE(sorts.empty()) << "a Group block after a Sort block: " << b.name;
+    }
+    if (b.kind != "Sort") continue;
+    sorts.push_back(Value(&b, "Field") + " " + Value(&b, "Order") + " " + Value(&b, "BeforeGroup"));
+    EXPECT_EQ(b.name, "SortLevel" + std::to_string(sorts.size()));
+  }
+  EXPECT_EQ(sorts, c.sorts);
+  EXPECT_EQ(Value(&r.report, "RecordSortFields"), c.recordSortFields);
+  std::string notes;
+  for (const std::string& n : r.summary.notes) notes += n + "\n";
+  if (*c.note) {
+    EXPECT_NE(notes.find(c.note), std::string::npos) << notes;
+  }
+  EXPECT_EQ(notes.find("sorts by the groups first"), std::string::npos) << notes;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, LevelOrder,
+    ::testing::Values(
+        LevelOrderCase{"SortBeforeTheOnlyGroup", {"S:CODE", "G:NAMES"}, {"CODE Ascending 1"}, "<absent>", ""},
+        LevelOrderCase{"SortBetweenGroupsAndAfterThem",
+                       {"G:Region", "S-:[Code]", "G:City", "S:Name"},
+                       {"Code Descending 2"},
+                       "Name",
+                       ""},
+        LevelOrderCase{"SortsAfterEveryGroupStayRecordSortFields", {"G:A", "S:B", "S-:C"}, {}, "B,C DESC", ""},
+        LevelOrderCase{"TwoSortsBeforeOneGroup", {"S:A", "S-:B", "G:C"}, {"A Ascending 1", "B Descending 1"},
+                       "<absent>", ""},
+        LevelOrderCase{"AnExpressionBeforeAGroupIsLeftOut", {"S:=Len([A])", "G:B"}, {}, "<absent>",
+                       "sort on the expression \"=Len([A])\" left out"},
+        LevelOrderCase{"NoGroupAtAll", {"S:A", "S:B"}, {}, "A,B", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct GroupOnCase {
   const char* name;
@@ -298,6 +364,11 @@ TEST(ReportImport, ControlsAreFlattenedInFileOrderWithTheirOwnKinds) {
       "                    SourceObject =\"Report.Sous-état ventes\"\n"
       "                    LinkMasterFields =\"[Code catégorie]\"\n                    LinkChildFields =\"A;B\"\n"
       "                End\n"
+      "                Begin Subform\n                    Name =\"sub2\"\n"
+      "                    SourceObject =\"Report.Shifts\"\n"
+      "                    LinkMasterFields =\"[ID]; [startdate]\"\n"
+      "                    LinkChildFields =\"[Employee ID];start date\"\n"
+      "                End\n"
       "                Begin Subform\n                    Name =\"frm\"\n                    SourceObject =\"Form.X\"\n"
       "                End\n"
       "                Begin Line\n                    LineSlant = NotDefault\n                    Width =100\n"
@@ -311,16 +382,19 @@ TEST(ReportImport, ControlsAreFlattenedInFileOrderWithTheirOwnKinds) {
   std::vector<std::string> order;
   for (const LayoutBlock& c : detail.children) order.push_back(c.kind + " " + c.name);
   EXPECT_EQ(order, (std::vector<std::string>{"TextBox applType", "Label Label1", "OptionGroup grp",
-                                             "OptionButton opt1", "Label lblOpt1", "SubReport sub", "Subform frm",
+                                             "OptionButton opt1", "Label lblOpt1", "SubReport sub", "SubReport sub2",
+                                             "Subform frm",
                                              "Line diag", "PageBreak pb", "Label Text_12", "Label Text_12_2",
                                              "CheckBox CheckBox"}));
   EXPECT_EQ(Value(Block(r.report, "Label1"), "Left"), "780");
   EXPECT_EQ(Value(Block(r.report, "sub"), "SourceObject"), "Report.Sous-état ventes");
   EXPECT_EQ(Value(Block(r.report, "sub"), "LinkMasterFields"), "Code catégorie");
   EXPECT_EQ(Value(Block(r.report, "sub"), "LinkChildFields"), "A;B");
+  EXPECT_EQ(Value(Block(r.report, "sub2"), "LinkMasterFields"), "ID;startdate");
+  EXPECT_EQ(Value(Block(r.report, "sub2"), "LinkChildFields"), "Employee ID;start date");
   EXPECT_EQ(Value(Block(r.report, "diag"), "LineSlant"), "-1");
   EXPECT_EQ(Value(Block(r.report, "pb"), "Top"), "480");
-  EXPECT_EQ(r.subreports, std::vector<std::string>{"Sous-état ventes"});
+  EXPECT_EQ(r.subreports, (std::vector<std::string>{"Sous-état ventes", "Shifts"}));
   EXPECT_EQ(r.summary.controlsByKind.at("Label"), 4);
   EXPECT_EQ(r.summary.passedOverKinds.at("Subform"), 1);
   EXPECT_EQ(r.summary.passedOverKinds.at("OptionButton"), 1);

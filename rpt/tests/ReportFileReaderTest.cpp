@@ -108,10 +108,19 @@ TEST(ReportFileReader, ResolvesNamesToPositionsIgnoringCase) {
   ASSERT_EQ(report->sortFields.size(), 1u);
   EXPECT_EQ(report->sortFields[0].field, (FieldRef{FieldRef::Kind::Formula, 0, 0}));
   EXPECT_EQ(report->FieldName(report->sortFields[0].field), u"Formula1");
+  EXPECT_FALSE(report->sortFields[0].beforeGroup) << "a file without the key sorts after every group";
   ASSERT_EQ(report->groups.size(), 1u);
   EXPECT_EQ(report->FieldName(report->groups[0].field), u"CustomerID");
   EXPECT_EQ(report->settings.leftMargin, 1440);
   EXPECT_EQ(report->settings.selectionFormula, u"{OD.Quantity} > 1");
+}
+
+TEST(ReportFileReader, ReadsWhichGroupASortFieldSortsAheadOf) {
+  json file = sampleFile();
+  file["report"]["sortFields"][0]["beforeGroup"] = 0;
+  const auto report = ReportFromFileJson(file);
+  ASSERT_EQ(report->sortFields.size(), 1u);
+  EXPECT_EQ(report->sortFields[0].beforeGroup, std::optional<std::size_t>(0));
 }
 
 TEST(ReportFileReader, GivesEverySectionItsKindAndEveryObjectItsSettings) {
@@ -191,6 +200,11 @@ INSTANTIATE_TEST_SUITE_P(
                u"table \"OD\" has no field \"Nope\""},
         Damage{"SectionsWithoutTheGroup", [](json& f) { f["report"]["groups"] = json::array(); },
                u"the sections do not match the report's groups"},
+        Damage{"SortAheadOfAGroupThatIsNotThere", [](json& f) { f["report"]["sortFields"][0]["beforeGroup"] = 1; },
+               u"\"beforeGroup\" is missing or not a whole number in range"},
+        Damage{"SortAheadOfAGroupInAReportWithout",
+               [](json& f) { details(f)["objects"][3]["report"]["sortFields"][0]["beforeGroup"] = 0; },
+               u"\"beforeGroup\" is missing or not a whole number in range"},
         Damage{"SectionOutOfPlace", [](json& f) { f["report"]["sections"][2]["name"] = "GF"; },
                u"section \"GF\" found where \"GH\" belongs"},
         Damage{"UnknownKind", [](json& f) { details(f)["objects"][1]["kind"] = "chart"; },

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "converter/builder/SectionsAndGroups.h"
 #include "testing/BuilderFixture.h"
 
@@ -125,6 +127,42 @@ TEST_F(GroupsTest, RefusedFormulaFallsBackToTheFieldItsTextNames) {
             "  error: unknown field: formula=Year({Orders.ShipDate})\r\n"
             "    CreateCrGroup( Field=formula=Year({Orders.ShipDate}) ) for Report object: "
             "rptOrders.GroupLevel2\r\n");
+}
+
+// A sort-only level before a group sorts ahead of the group it names; one
+// that cannot be placed is logged, not left to sort after the groups.
+TEST_F(GroupsTest, SortLevelSortsAheadOfTheGroupItNamesOrIsLogged) {
+  struct Case {
+    const char* block;
+    const char* field;
+    const char* order;
+    const char* beforeGroup;
+    std::optional<testing::SortRecord> expected;
+    const char* logged;
+  } cases[] = {
+      {"SortLevel1", "CustomerID", "Ascending", "1", testing::SortRecord{u"{Orders.CustomerID}", 0, 0}, ""},
+      {"SortLevel2", "[Freight]", "Descending", "2", testing::SortRecord{u"{Orders.Freight}", 1, 1}, ""},
+      {"SortLevel3", "NoSuchField", "Ascending", "1", std::nullopt,
+       "  error: unknown field: NoSuchField\r\n"
+       "    CreateCrSort( Field=NoSuchField ) for Report object: rptOrders.SortLevel3\r\n"},
+      {"SortLevel4", "CustomerID", "Ascending", "0", std::nullopt,
+       "  error: Type mismatch: property BeforeGroup is not a group number (from 1)\r\n"
+       "    CreateCrSort( Field=CustomerID ) for Report object: rptOrders.SortLevel4\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.block);
+    const std::size_t logged = Log().size(), sorts = report->sortFields.sorts.size();
+    CreateCrSort(ctx, T(c.block), Props({{"Field", c.field}, {"Order", c.order}, {"BeforeGroup", c.beforeGroup}}),
+                 report);
+    ASSERT_EQ(report->sortFields.sorts.size(), sorts + (c.expected ? 1 : 0));
+    if (c.expected) {
+      const testing::SortRecord& made = report->sortFields.sorts.back();
+      EXPECT_EQ(made.reference, c.expected->reference);
+      EXPECT_EQ(made.direction, c.expected->direction);
+      EXPECT_EQ(made.beforeGroup, c.expected->beforeGroup);
+    }
+    EXPECT_EQ(Log().substr(logged), c.logged);
+  }
 }
 
 TEST_F(GroupsTest, RefusedGroupLogsTheDesignersDescriptionAndTheRetryFailsSilently) {

@@ -81,30 +81,49 @@ TEST_F(SubreportCreatorsTest, EffectShrinksByEightyBorderDoesNot) {
   EXPECT_FALSE(Detail().Object<FakeSubreportObject>(0).backColor.has_value());
 }
 
-TEST_F(SubreportCreatorsTest, LinksPlainDatabaseFieldsOnly) {
+// Access links a subreport on each pair of LinkMasterFields and
+// LinkChildFields, in list order; a pair the converter cannot make is
+// logged, as the subreport then shows more records than Access does.
+TEST_F(SubreportCreatorsTest, LinksEachPairInOrderAndLogsThePairsItCannotMake) {
+  using Link = std::pair<Text, Text>;
+  const Link customer{u"{Orders.CustomerID}", u"{Order Details.CustomerID}"};
+  const Link order{u"{Orders.OrderID}", u"{Order Details.OrderID}"};
+  const std::string call = "    CreateCrSubReport( LinkMasterFields=";
   struct Case {
     const char* master;
     const char* child;
-    std::size_t links;
+    std::vector<Link> links;
+    std::string logged;  // "" or the description of the one error line
   } cases[] = {
-      {"CustomerID", "CustomerID", 1},
-      {"CustomerID;OrderID", "CustomerID;OrderID", 0},
-      {"NoSuchField", "CustomerID", 0},
-      {"CustomerID", "NoSuchField", 0},
-      {"=[OrderID]", "OrderID", 0},  // a formula is no database field
-      {"", "", 0},
+      {"CustomerID", "CustomerID", {customer}, ""},
+      {"OrderID;CustomerID", "OrderID;CustomerID", {order, customer}, ""},
+      {"CustomerID;OrderID", "CustomerID;OrderID", {customer, order}, ""},
+      {"[OrderID]; [CustomerID]", "[OrderID];[CustomerID]", {order, customer}, ""},
+      {"[CustomerID]", "CustomerID", {customer}, ""},
+      {"NoSuchField", "CustomerID", {},
+       "link field not found: NoSuchField (LinkMasterFields, in the main report's tables)"},
+      {"CustomerID;OrderID", "CustomerID;NoSuchField", {customer},
+       "link field not found: NoSuchField (LinkChildFields, in the tables of rptLines)"},
+      {"OrderID;CustomerID", "OrderID", {order}, "link field CustomerID has no child field in LinkChildFields"},
+      {"OrderID", "OrderID;CustomerID", {order}, "link field CustomerID has no master field in LinkMasterFields"},
+      {"=[OrderID]", "OrderID", {},  // a formula is no database field
+       "link field not found: =[OrderID] (LinkMasterFields, in the main report's tables)"},
+      {"", "", {}, ""},
+      {"OrderID", "", {}, ""},
   };
   for (const Case& c : cases) {
-    Subreport(Props({{"Name", "subLines"}, {"SourceObject", "rptLines"},
+    SCOPED_TRACE(std::string(c.master) + " / " + c.child);
+    const std::size_t logged = Log().size();
+    Subreport(Props({{"Name", "sub_Lines"}, {"SourceObject", "rptLines"},
                      {"LinkMasterFields", c.master}, {"LinkChildFields", c.child}}));
     auto& sub = Detail().Object<FakeSubreportObject>(Detail().ObjectCount() - 1);
-    EXPECT_EQ(sub.links.links.size(), c.links) << c.master;
+    EXPECT_EQ(sub.links.links, c.links);
+    const std::string expected =
+        c.logged.empty() ? ""
+                         : "  error: " + c.logged + "; the subreport is not linked on it\r\n" + call + c.master +
+                               " LinkChildFields=" + c.child + " ) for Report object: rptOrders.sub_Lines\r\n";
+    EXPECT_EQ(Log().substr(logged), expected);
   }
-  auto& linked = Detail().Object<FakeSubreportObject>(0);
-  ASSERT_EQ(linked.links.links.size(), 1u);
-  EXPECT_EQ(linked.links.links[0],
-            (std::pair<Text, Text>(u"{Orders.CustomerID}", u"{Order Details.CustomerID}")));
-  EXPECT_EQ(Log(), "");
 }
 
 TEST_F(SubreportCreatorsTest, PageBreakCreatesNothing) {
