@@ -37,6 +37,14 @@ class TableFailureHandler {
         return;
       } catch (const OperationError&) {
         const FailureInfo failure = CurrentFailure();
+        if (failure.number == designer::designer_errnum::kBadCommand) {
+          // A record source kept whole that cannot be translated for the
+          // server, or that the server refuses: the description names the
+          // construct; a login or the advice on tables would not help.
+          LogError(ctx_, u"error: creating report " + ctx_.Report().reportName + u": " + failure.description + u"(" +
+                             failure.source + u":" + NumberText(failure.number) + u")\r\n");
+          throw AttachmentEnded{};
+        }
         if (ShouldAskForLogin()) {
           AskForLogin(failure);
           continue;

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "designer/inhouse/Application.h"
+#include "rpt/ReportFileReader.h"
 #include "designer/tests/DesignerTestSupport.h"
 
 namespace velmora::designer::test {
@@ -354,7 +355,7 @@ TEST_F(RoundTripTest, DamagedFilesAreRefusedWithABadReportFileError) {
   const std::string png = MakePng(20, 10);
   const Damage damages[] = {
       {"format name", "/format", "Crystal Reports"},
-      {"newer version", "/version", 3},
+      {"newer version", "/version", velmora::rpt::kFormatVersion + 1},
       {"version as text", "/version", "1"},
       {"generation", "/report/generation", "10"},
       {"orientation", "/report/paperOrientation", 7},

@@ -169,7 +169,7 @@ TEST(SharedSelectExports, EachPrintsAsManyRecordsAsItsSelectReturns) {
 
     // The same SELECT, run by SQLite itself with the same answers spliced in
     // as numbers (this side's own input). One that has no SQLite equivalent
-    // prints nothing, and the log says why.
+    // prints no record, and the log says why.
     std::vector<Text> marks;
     sqlgate::GatedSql sqlite;
     try {
@@ -181,7 +181,7 @@ TEST(SharedSelectExports, EachPrintsAsManyRecordsAsItsSelectReturns) {
           marks);
     } catch (const sqlgate::SqlGateError& e) {
       EXPECT_NE(log.find(toUtf8(e.description())), std::string::npos) << log;
-      EXPECT_EQ(printed.out.find("D #"), std::string::npos) << printed.out;
+      EXPECT_NE(printed.out.find("end: 0 records"), std::string::npos) << printed.out;
       ++checked;
       continue;
     }

@@ -187,8 +187,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, DamagedFiles,
     ::testing::Values(
         Damage{"WrongFormat", [](json& f) { f["format"] = "Other"; }, u"the format name is not \"Velmora Report\""},
-        Damage{"NewerVersion", [](json& f) { f["version"] = 3; },
-               u"format version 3 is newer than this program reads"},
+        Damage{"NewerVersion", [](json& f) { f["version"] = kFormatVersion + 1; },
+               u"format version 4 is newer than this program reads"},
         Damage{"MissingTitle", [](json& f) { f["report"].erase("title"); }, u"\"title\" is missing"},
         Damage{"TextWhereNumber", [](json& f) { f["report"]["paperOrientation"] = "2"; },
                u"\"paperOrientation\" is missing or not a whole number"},
