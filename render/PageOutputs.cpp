@@ -1,5 +1,7 @@
 // The page outputs of velmora-render: a PDF file (-o), PNG files (--png) and
-// the preview window (--preview), with the settings --paper and --dpi.
+// the preview window (--preview), with the settings --paper, --dpi and
+// --pdf-a. -o and --png carry riders: the streamed outputs of the same
+// command line are fed from their first run.
 #include <cstdlib>
 #include <iostream>
 #include <memory>
@@ -13,6 +15,8 @@
 #include "pages/qt/PngTarget.h"
 #include "pages/qt/PresentMoment.h"
 #include "pages/qt/Preview.h"
+#include "render/FanOutSink.h"
+#include "render/PdfATarget.h"
 #include "render/RenderOutput.h"
 
 namespace velmora::render {
@@ -67,15 +71,25 @@ Notes notesFor(const RenderJob& job) {
 }
 
 // The engine's run at the moment given by --now, else the present one;
-// warnings are printed and counted into warnings.
+// warnings are printed and counted into warnings. The first run also feeds
+// job.riders, when set.
 RunFunction runFor(const RenderJob& job, std::shared_ptr<int> warnings) {
   std::ostream* err = job.err;
   RunOptions options = job.options;
   if (!options.now) options.now = PresentMomentSerial();
-  return EngineRun(*job.report, options, [err, warnings](const RunWarning& w) {
+  RunFunction run = EngineRun(*job.report, options, [err, warnings](const RunWarning& w) {
     PrintWarning(*err, w);
     ++*warnings;
   });
+  if (!job.riders) return run;
+  auto riders = std::make_shared<engine::RunSink*>(job.riders);
+  return [run, riders](engine::RunSink& sink) {
+    engine::RunSink* along = *riders;
+    if (!along) return run(sink);
+    *riders = nullptr;
+    FanOutSink both({&sink, along});
+    run(both);
+  };
 }
 
 QString titleOf(const RenderJob& job) {
@@ -85,12 +99,12 @@ QString titleOf(const RenderJob& job) {
 
 }  // namespace
 
-const std::vector<RenderSetting>& RenderSettings() {
-  static const std::vector<RenderSetting> settings = {
+std::vector<RenderSetting> PageSettings() {
+  return {
       {"--paper", "SIZE", "paper of -o, --png and --preview: Letter (default), A4 or Legal"},
       {"--dpi", "N", "resolution of --png, 10 to 1200 dots per inch (default 96)"},
+      {"--pdf-a", "", "write -o as PDF/A-1b (fonts embedded, XMP metadata) for archiving"},
   };
-  return settings;
 }
 
 RenderOutput PdfOutput() {
@@ -99,14 +113,23 @@ RenderOutput PdfOutput() {
             ensureApplication();
             const PageGeometry geometry = geometryOf(job);
             Notes notes = notesFor(job);
-            PdfTarget target(QString::fromStdString(argument), geometry, titleOf(job), notes);
             auto warnings = std::make_shared<int>(0);
-            const PageRunResult result = RenderPages(*job.report, geometry, runFor(job, warnings), target);
-            target.Commit();
+            PageRunResult result;
+            if (job.settings.count("--pdf-a")) {
+              PdfATarget target(QString::fromStdString(argument), geometry, titleOf(job), notes);
+              result = RenderPages(*job.report, geometry, runFor(job, warnings), target);
+              target.Commit();
+            } else {
+              PdfTarget target(QString::fromStdString(argument), geometry, titleOf(job), notes);
+              result = RenderPages(*job.report, geometry, runFor(job, warnings), target);
+              target.Commit();
+            }
             *job.err << "velmora-render: " << argument << ": " << result.pages
                      << (result.pages == 1 ? " page\n" : " pages\n");
             return *warnings ? kExitWithWarnings : kExitOk;
-          }};
+          },
+          {},
+          true};
 }
 
 RenderOutput PngOutput() {
@@ -121,7 +144,9 @@ RenderOutput PngOutput() {
             *job.err << "velmora-render: " << argument << ": " << result.pages
                      << (result.pages == 1 ? " page\n" : " pages\n");
             return *warnings ? kExitWithWarnings : kExitOk;
-          }};
+          },
+          {},
+          true};
 }
 
 RenderOutput PreviewOutput() {
@@ -136,7 +161,9 @@ RenderOutput PreviewOutput() {
             auto warnings = std::make_shared<int>(0);
             ShowPreview(*job.report, geometry, runFor(job, warnings), notes, titleOf(job));
             return *warnings ? kExitWithWarnings : kExitOk;
-          }};
+          },
+          {},
+          false};
 }
 
 }  // namespace velmora::render

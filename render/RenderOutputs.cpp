@@ -4,6 +4,7 @@ namespace velmora::render {
 
 // Each output is defined in a file of its own in this folder.
 RenderOutput TextOutput();     // --text (TextOutput.cpp)
+RenderOutput CsvOutput();      // --csv OUT.csv (CsvOutput.cpp)
 #ifdef VELMORA_RENDER_PAGES
 RenderOutput PdfOutput();      // -o OUT.pdf (PageOutputs.cpp)
 RenderOutput PngOutput();      // --png DIR (PageOutputs.cpp)
@@ -14,6 +15,7 @@ const std::vector<RenderOutput>& RenderOutputs() {
   // One line per output, in help order.
   static const std::vector<RenderOutput> outputs = {
       TextOutput(),
+      CsvOutput(),
 #ifdef VELMORA_RENDER_PAGES
       PdfOutput(),
       PngOutput(),
@@ -23,12 +25,23 @@ const std::vector<RenderOutput>& RenderOutputs() {
   return outputs;
 }
 
-#ifndef VELMORA_RENDER_PAGES
-const std::vector<RenderSetting>& RenderSettings() {
-  static const std::vector<RenderSetting> none;
-  return none;
-}
+// The settings, by the file of the outputs they change.
+std::vector<RenderSetting> CsvSettings();  // CsvOutput.cpp
+#ifdef VELMORA_RENDER_PAGES
+std::vector<RenderSetting> PageSettings();  // PageOutputs.cpp
 #endif
+
+const std::vector<RenderSetting>& RenderSettings() {
+  static const std::vector<RenderSetting> settings = [] {
+    std::vector<RenderSetting> all;
+#ifdef VELMORA_RENDER_PAGES
+    all = PageSettings();
+#endif
+    for (auto& s : CsvSettings()) all.push_back(std::move(s));
+    return all;
+  }();
+  return settings;
+}
 
 void PrintWarning(std::ostream& err, const RunWarning& warning) {
   err << "velmora-render: warning: " << toUtf8(warning.subject) << ": " << toUtf8(warning.message) << '\n';

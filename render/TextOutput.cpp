@@ -5,33 +5,26 @@ namespace velmora::render {
 
 namespace {
 
-using engine::RunReport;
-using engine::TextListing;
-
-// The listing on out, warnings on err.
-class ListingWithWarnings : public TextListing {
+// The listing on standard output.
+class Listing final : public StreamedOutput {
  public:
-  ListingWithWarnings(std::ostream& out, std::ostream& err) : TextListing(out), err_(err) {}
-  void Warning(const RunWarning& warning) override {
-    PrintWarning(err_, warning);
-    ++warnings;
-  }
-  int warnings = 0;
+  explicit Listing(std::ostream& out) : out_(out), listing_(out) {}
+  engine::RunSink& Sink() override { return listing_; }
+  void Finish() override { out_.flush(); }
 
  private:
-  std::ostream& err_;
+  std::ostream& out_;
+  engine::TextListing listing_;
 };
 
 }  // namespace
 
 RenderOutput TextOutput() {
-  return {"--text", "", "write the text listing of the run to standard output",
-          [](const RenderJob& job, const std::string&) {
-            ListingWithWarnings sink(*job.out, *job.err);
-            RunReport(*job.report, job.options, sink);
-            job.out->flush();
-            return sink.warnings ? kExitWithWarnings : kExitOk;
-          }};
+  RenderOutput output{"--text", "", "write the text listing of the run to standard output", {}, {}, false};
+  output.open = [](const RenderJob& job, const std::string&) -> std::unique_ptr<StreamedOutput> {
+    return std::make_unique<Listing>(*job.out);
+  };
+  return output;
 }
 
 }  // namespace velmora::render

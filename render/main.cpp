@@ -10,6 +10,7 @@
 #include "base/CommandLine.h"
 #include "engine/DateSerial.h"
 #include "engine/EngineError.h"
+#include "render/OutputRuns.h"
 #include "render/ParameterInput.h"
 #include "render/PasswordInput.h"
 #include "render/RenderOutput.h"
@@ -30,7 +31,7 @@ void printUsage(std::ostream& out) {
   }
   out << "\nOptions:\n";
   for (const auto& setting : RenderSettings()) {
-    std::string flag = setting.option + " " + setting.argumentName;
+    std::string flag = setting.option + (setting.argumentName.empty() ? "" : " " + setting.argumentName);
     out << "  " << flag << std::string(flag.size() < 22 ? 22 - flag.size() : 1, ' ') << setting.help << '\n';
   }
   out <<
@@ -46,11 +47,6 @@ void printUsage(std::ostream& out) {
          "  --version             show the version\n";
 }
 
-struct Chosen {
-  const RenderOutput* output;
-  std::string argument;
-};
-
 int usageError(const std::string& message) {
   std::cerr << "velmora-render: " << message << "\nTry 'velmora-render --help'.\n";
   return kExitUsage;
@@ -60,7 +56,7 @@ int usageError(const std::string& message) {
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
-  std::vector<Chosen> chosen;
+  std::vector<ChosenOutput> chosen;
   std::map<std::string, std::string> settings;
   std::string passwordFile, reportPath;
   bool passwordFileGiven = false, perRecord = false;
@@ -109,6 +105,10 @@ int main(int argc, char** argv) {
     for (const auto& s : RenderSettings())
       if (s.option == a) setting = &s;
     if (setting) {
+      if (setting->argumentName.empty()) {
+        settings[a] = "";
+        continue;
+      }
       if (!needArgument(settings[a])) return usageError(a + " needs " + setting->argumentName);
       continue;
     }
@@ -116,7 +116,7 @@ int main(int argc, char** argv) {
     for (const auto& output : RenderOutputs())
       if (output.option == a) match = &output;
     if (match) {
-      Chosen c{match, ""};
+      ChosenOutput c{match, ""};
       if (!match->argumentName.empty() && !needArgument(c.argument))
         return usageError(a + " needs " + match->argumentName);
       chosen.push_back(std::move(c));
@@ -158,12 +158,7 @@ int main(int argc, char** argv) {
       return kExitUsage;
     }
     job.options.parameters = parameters;
-    int status = 0;
-    for (const auto& c : chosen) {
-      const int s = c.output->run(job, c.argument);
-      if (s != 0 && status == 0) status = s;
-    }
-    return status;
+    return RunOutputs(job, chosen);
   } catch (const OperationError& e) {
     std::cout.flush();
     std::cerr << "velmora-render: " << reportPath << ": " << e.what() << '\n';

@@ -17,6 +17,7 @@ packages=(
   clang-14 libclang-rt-14-dev
   fonts-dejavu-core xdg-utils
   libfontconfig-dev fonts-liberation2 poppler-utils
+  python3
   locales
   xvfb openbox x11-utils
 )
