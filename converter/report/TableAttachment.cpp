@@ -152,7 +152,7 @@ bool AttachTables(ConversionContext& ctx, const RecordSourcePlan& plan, const Te
   try {
     if (!plan.keptSelect.empty()) {
       ctx.Report().currentTable = Text(kKeptSelectTable);
-      LogStatus(ctx, u"  record source kept whole for its " + plan.keptBecause + u": table " +
+      LogStatus(ctx, u"  record source kept whole (" + plan.keptBecause + u"): table " +
                          Text(kKeptSelectTable));
       handler.Run([&] {
         CurrentReportOrFail(ctx).Database().Tables().AddCommand(Text(kKeptSelectTable), plan.keptSelect,

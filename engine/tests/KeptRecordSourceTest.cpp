@@ -76,7 +76,7 @@ TEST_F(KeptRecordSource, AGroupedSelectPrintsTheRowsItReturns) {
   const nlohmann::json file = nlohmann::json::parse(ReadWhole(report));
   EXPECT_EQ(file["version"], 3);
   EXPECT_TRUE(file["report"]["database"]["tables"][0].contains("command"));
-  EXPECT_NE(log_.find("record source kept whole for its GROUP BY"), std::string::npos) << log_;
+  EXPECT_NE(log_.find("record source kept whole (GROUP BY): table Command"), std::string::npos) << log_;
 
   const CommandOutcome o = render(report);
   ASSERT_EQ(o.status, 0) << o.err;
