@@ -16,7 +16,6 @@
 #include "pages/qt/PresentMoment.h"
 #include "pages/qt/Preview.h"
 #include "render/FanOutSink.h"
-#include "render/PdfATarget.h"
 #include "render/RenderOutput.h"
 
 namespace velmora::render {
@@ -115,15 +114,10 @@ RenderOutput PdfOutput() {
             Notes notes = notesFor(job);
             auto warnings = std::make_shared<int>(0);
             PageRunResult result;
-            if (job.settings.count("--pdf-a")) {
-              PdfATarget target(QString::fromStdString(argument), geometry, titleOf(job), notes);
-              result = RenderPages(*job.report, geometry, runFor(job, warnings), target);
-              target.Commit();
-            } else {
-              PdfTarget target(QString::fromStdString(argument), geometry, titleOf(job), notes);
-              result = RenderPages(*job.report, geometry, runFor(job, warnings), target);
-              target.Commit();
-            }
+            PdfTarget target(QString::fromStdString(argument), geometry, titleOf(job), notes,
+                             job.settings.count("--pdf-a") ? pages::PdfKind::ArchivalA1b : pages::PdfKind::Plain);
+            result = RenderPages(*job.report, geometry, runFor(job, warnings), target);
+            target.Commit();
             *job.err << "velmora-render: " << argument << ": " << result.pages
                      << (result.pages == 1 ? " page\n" : " pages\n");
             return *warnings ? kExitWithWarnings : kExitOk;

@@ -1,9 +1,6 @@
 #include "render/ParameterInput.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
+#include "render/TerminalPrompt.h"
 
 namespace velmora::render {
 
@@ -24,31 +21,9 @@ bool ReadParameterArgument(const std::string& argument, engine::ParameterValues&
 }
 
 std::optional<Text> AskParameterOnTerminal(const rpt::ReportParameter& parameter) {
-  const int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
-  const std::string prompt = "Enter Parameter Value: " + toUtf8(parameter.name) + ": ";
-  for (std::size_t done = 0; done < prompt.size();) {
-    const ssize_t n = ::write(fd, prompt.data() + done, prompt.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    done += static_cast<std::size_t>(n);
-  }
-  std::string line;
-  bool ended = true;
-  for (;;) {
-    char c = 0;
-    const ssize_t got = ::read(fd, &c, 1);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) break;
-    if (c == '\n') {
-      ended = false;
-      break;
-    }
-    if (c != '\r') line.push_back(c);
-  }
-  ::close(fd);
-  if (ended && line.empty()) return std::nullopt;
-  return fromUtf8(line);
+  const std::optional<std::string> line = AskOnTerminal("Enter Parameter Value: " + toUtf8(parameter.name) + ": ", false);
+  if (!line) return std::nullopt;
+  return fromUtf8(*line);
 }
 
 std::vector<Text> AnswerParameters(const std::vector<rpt::ReportParameter>& needed, engine::ParameterValues& answers,

@@ -1,7 +1,7 @@
 // Every real export in the shared corpus imports without refusal; what the
 // layout holds matches an independent count of the export; and the converter
 // reads every layout (with a data source that does not exist) without a
-// reader error and saves a report for each.
+// reader error and saves a report for each, the labels' text padding in it.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -215,31 +215,6 @@ TEST_F(Corpus, DamagedExportsAreImportedOrRefusedCleanly) {
   EXPECT_GT(imported, 0);
 }
 
-TEST_F(Corpus, TheConverterReadsEveryImportedLayoutAndSavesEachReport) {
-  TempDir dir;
-  const fs::path out = dir.path() / "out";
-  std::ostringstream summary, errors;
-  ASSERT_EQ(RunImportCommand({"--dsn", "NoSuchSource", "--out", out.string(), testing::CorpusDir().string()}, summary,
-                             errors),
-            kExitOk)
-      << errors.str();
-  const testing::ProgramRun run = testing::RunProgram(
-      VELMORA11_PROGRAM, {"reports.txt"}, out, dir.path(),
-      testing::ConverterEnvironment(dir.path() / "config"));
-  // The data source does not exist, so every report logs its table errors and
-  // the converter exits 1; what matters here is that each one is read and saved.
-  ASSERT_EQ(run.status, 1) << run.err;
-  const std::string log = ReadBytes(out / "ReportConversion.txt");
-  EXPECT_EQ(log.find("Unable to read report file"), std::string::npos) << log;
-  EXPECT_EQ(log.find("Unable of open report file"), std::string::npos) << log;
-  EXPECT_EQ(log.find("CreateCrObject"), std::string::npos) << log;
-  EXPECT_NE(log.find("Report Conversion Completed."), std::string::npos);
-  for (const fs::path& file : CorpusFiles()) {
-    EXPECT_TRUE(fs::exists(out / (file.stem().string() + ".rpt"))) << file.stem();
-    EXPECT_NE(log.find("Creating Report " + file.stem().string() + "..."), std::string::npos) << file.stem();
-  }
-}
-
 // Labels of an export whose LeftMargin is not 0: the converter makes a text
 // object of every label, whether or not the data source can be read.
 int LabelsWithLeftPadding(const std::string& text) {
@@ -267,7 +242,7 @@ int Occurrences(const std::string& text, const std::string& what) {
   return n;
 }
 
-TEST_F(Corpus, TheTextPaddingOfLabelsReachesTheReportFile) {
+TEST_F(Corpus, TheConverterReadsEveryImportedLayoutAndSavesEachReport) {
   TempDir dir;
   const fs::path out = dir.path() / "out";
   std::ostringstream summary, errors;
@@ -275,8 +250,23 @@ TEST_F(Corpus, TheTextPaddingOfLabelsReachesTheReportFile) {
                              errors),
             kExitOk)
       << errors.str();
-  testing::RunProgram(VELMORA11_PROGRAM, {"reports.txt"}, out, dir.path(),
-                      testing::ConverterEnvironment(dir.path() / "config"));
+  const testing::ProgramRun run = testing::RunProgram(
+      VELMORA11_PROGRAM, {"reports.txt"}, out, dir.path(),
+      testing::ConverterEnvironment(dir.path() / "config"));
+  // The data source does not exist, so every report logs its table errors and
+  // the converter exits 1; what matters here is that each one is read and saved.
+  ASSERT_EQ(run.status, 1) << run.err;
+  const std::string log = ReadBytes(out / "ReportConversion.txt");
+  EXPECT_EQ(log.find("Unable to read report file"), std::string::npos) << log;
+  EXPECT_EQ(log.find("Unable of open report file"), std::string::npos) << log;
+  EXPECT_EQ(log.find("CreateCrObject"), std::string::npos) << log;
+  EXPECT_NE(log.find("Report Conversion Completed."), std::string::npos);
+  for (const fs::path& file : CorpusFiles()) {
+    EXPECT_TRUE(fs::exists(out / (file.stem().string() + ".rpt"))) << file.stem();
+    EXPECT_NE(log.find("Creating Report " + file.stem().string() + "..."), std::string::npos) << file.stem();
+  }
+
+  // The text padding of the labels reaches the report files.
   int padded = 0;
   for (const fs::path& file : CorpusFiles()) {
     const int expected = LabelsWithLeftPadding(ReadBytes(file));

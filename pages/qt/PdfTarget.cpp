@@ -18,10 +18,12 @@ QPageSize PageSizeOf(const PageGeometry& geometry) {
   return QPageSize(QSizeF(w, h), QPageSize::Point, QString(), QPageSize::ExactMatch);
 }
 
-PdfTarget::PdfTarget(const QString& path, const PageGeometry& geometry, const QString& title, Notes& notes)
+PdfTarget::PdfTarget(const QString& path, const PageGeometry& geometry, const QString& title, Notes& notes,
+                     PdfKind kind)
     : path_(path), file_(path), items_(notes) {
   if (!file_.open(QIODevice::WriteOnly)) cannotWrite(path, file_.errorString());
   writer_ = std::make_unique<QPdfWriter>(&file_);
+  if (kind == PdfKind::ArchivalA1b) writer_->setPdfVersion(QPagedPaintDevice::PdfVersion_A1b);
   writer_->setPageLayout(QPageLayout(PageSizeOf(geometry),
                                      geometry.landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
                                      QMarginsF(0, 0, 0, 0)));

@@ -19,12 +19,18 @@
 
 namespace velmora::pages {
 
+// Which PDF a target writes: the plain PDF, or PDF/A-1b for archiving (Qt's
+// writer then embeds every font, writes the XMP metadata and the sRGB output
+// intent, and draws without transparency).
+enum class PdfKind { Plain, ArchivalA1b };
+
 class PdfTarget final : public PageTarget {
  public:
   // Opens the temporary file. Throws PagesError kCannotWrite naming path
   // when its folder is missing or not writable. Notes about fonts and
   // pictures go to notes.
-  PdfTarget(const QString& path, const PageGeometry& geometry, const QString& title, Notes& notes);
+  PdfTarget(const QString& path, const PageGeometry& geometry, const QString& title, Notes& notes,
+            PdfKind kind = PdfKind::Plain);
   ~PdfTarget() override;
   void Page(int number, const DisplayPage& page) override;
   ContentResolver* Resolver() override { return &items_; }
