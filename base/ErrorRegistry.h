@@ -67,6 +67,7 @@ inline constexpr ErrorLayer kErrorLayers[] = {
      "designer/DesignerError.h"},
     {"engine", "Velmora Report Engine", {FromBits(0x80047100u), FromBits(0x8004711Fu)}, "engine/EngineError.h"},
     {"pages", "Velmora Page Layout", {FromBits(0x80047200u), FromBits(0x8004723Fu)}, "pages/PagesError.h"},
+    {"render", "Velmora Render", {FromBits(0x80047300u), FromBits(0x8004731Fu)}, "render/RenderError.h"},
     {"odbc", "Velmora ODBC", {FromBits(0x80047160u), FromBits(0x8004717Fu)}, "odbc/OdbcError.h"},
     {"rpt", "Velmora Report File", {FromBits(0x80047140u), FromBits(0x8004715Fu)}, "rpt/ReportFileError.h"},
     {"access", "Velmora", kNoBlock, "access/LayoutError.h"},

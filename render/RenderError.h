@@ -8,8 +8,7 @@
 namespace velmora::render {
 
 namespace render_errnum {
-// Numbers in the designer's range (0x8004 73xx), apart from the designer's,
-// the engine's and the page layout's own.
+// The render program's own block (base/ErrorRegistry.h).
 constexpr std::int32_t kCannotWrite = static_cast<std::int32_t>(0x80047301u);
 constexpr std::int32_t kBadSetting = static_cast<std::int32_t>(0x80047302u);
 }  // namespace render_errnum
