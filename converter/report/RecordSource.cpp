@@ -125,9 +125,11 @@ void KeepWholeWhenTheWhereAsks(ConversionContext& ctx, RecordSourcePlan& plan, T
   }
   for (const Text& name : plan.whereReading.whereNames) {
     if (known.count(foldCase(name)) != 0) continue;
+    // The name is copied first: the plan it lives in is replaced.
+    const Text because = u"parameter [" + name + u"]";
     plan = RecordSourcePlan{};
     plan.keptSelect = trimSpaces(recordSource);
-    plan.keptBecause = u"parameter [" + name + u"]";
+    plan.keptBecause = because;
     return;
   }
 }
