@@ -60,10 +60,7 @@ Value ParameterValue(const rpt::ReportParameter& parameter, const Text& answer) 
   if (word == u"datetime" || word == u"date" || word == u"time") {
     const std::optional<sqlgate::AccessDate> date = sqlgate::ReadAccessDate(trimmed);
     if (!date) badAnswer(parameter, answer, u"a date");
-    const std::string text = toUtf8(sqlgate::IsoText(*date));
-    const std::optional<double> serial = ParseDateText(text.data(), text.data() + text.size());
-    if (!serial) badAnswer(parameter, answer, u"a date");
-    return Value::DateSerial(*serial);
+    return Value::DateSerial(ToSerial({date->year, date->month, date->day, date->hour, date->minute, date->second}));
   }
   if (word == u"bit" || word == u"yesno" || word == u"logical") {
     const Text f = foldCase(trimmed);

@@ -351,25 +351,38 @@ class Translator {
   int tops_ = 0;
 };
 
+
 // The parameter names of tree's marks in the order they are written.
 void collectParameters(const SqlNode& n, std::vector<Text>& names) {
   if (n.kind == K::Parameter) names.push_back(n.text);
   for (const SqlNode& c : n.children) collectParameters(c, names);
 }
 
-GatedSql translate(const SqlNode& accessTree, SqlDialect target, bool select) {
+// isParameter and names: the references made "?" marks, and the name of each
+// mark in order (null: a statement without parameters).
+GatedSql translate(const SqlNode& accessTree, SqlDialect target, bool select,
+                   const IsAccessParameter* isParameter = nullptr, std::vector<Text>* names = nullptr) {
   if (target == SqlDialect::Access) {
+    if (isParameter) throw SqlGateError(gate_errnum::kNotTranslatable, u"parameters are marked only for a server's SQL");
     GatedSql same;
     same.sql = WriteSql(accessTree, target);
     same.tree = accessTree;
     return same;
   }
-  Translator t(target);
+  Translator t(target, isParameter);
   const SqlNode translated = t.node(accessTree);
   // What is sent is the translated tree written for the target and read
   // back through the target's own gate.
   const Text written = WriteSql(translated, target);
-  return select ? GateSqlSelect(written, target) : GateSqlExpression(written, target);
+  if (!select) return GateSqlExpression(written, target);
+  if (!isParameter) return GateSqlSelect(written, target);
+  names->clear();
+  collectParameters(translated, *names);
+  GatedSql gated = GateSqlSelect(written, target, true);
+  if (gated.parameterCount != names->size()) {
+    throw SqlGateError(gate_errnum::kNotTranslatable, u"the parameters of the statement could not be told apart");
+  }
+  return gated;
 }
 
 }  // namespace
@@ -390,19 +403,7 @@ Text AccessParameterName(const std::vector<SqlName>& reference) {
 
 GatedSql TranslateAccessSelect(TextView accessSelect, SqlDialect target, const IsAccessParameter& isParameter,
                                std::vector<Text>& names) {
-  if (target == SqlDialect::Access) {
-    throw SqlGateError(gate_errnum::kNotTranslatable, u"parameters are marked only for a server's SQL");
-  }
-  const GatedSql access = GateSqlSelect(accessSelect, SqlDialect::Access);
-  Translator t(target, &isParameter);
-  const SqlNode translated = t.node(access.tree);
-  names.clear();
-  collectParameters(translated, names);
-  GatedSql gated = GateSqlSelect(WriteSql(translated, target), target, true);
-  if (gated.parameterCount != names.size()) {
-    throw SqlGateError(gate_errnum::kNotTranslatable, u"the parameters of the statement could not be told apart");
-  }
-  return gated;
+  return translate(GateSqlSelect(accessSelect, SqlDialect::Access).tree, target, true, &isParameter, &names);
 }
 
 GatedSql TranslateAccessExpression(TextView accessExpression, SqlDialect target) {

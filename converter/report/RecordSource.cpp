@@ -56,10 +56,7 @@ RecordSourcePlan analyse(ConversionContext& ctx, TextView recordSource, bool& lo
       plan.statement.clear();
       return plan;
     }
-    if (reading.shape == SelectShape::Filtered) {
-      plan.where = reading.where;
-      plan.whereReading = reading;
-    }
+    if (reading.shape == SelectShape::Filtered) plan.whereReading = reading;
   }
   if (startsWithIgnoreCase(statement, u"select")) {
     const std::size_t join = findIgnoreCase(statement, u" join ");
@@ -110,7 +107,7 @@ RecordSourcePlan AnalyseRecordSource(ConversionContext& ctx, TextView recordSour
 
 void KeepWholeWhenTheWhereAsks(ConversionContext& ctx, RecordSourcePlan& plan, TextView recordSource,
                                const Text& dsn) {
-  if (plan.where.empty() || !ctx.Report().currentReport) return;
+  if (plan.whereReading.where.empty() || !ctx.Report().currentReport) return;
   std::set<Text> known;
   for (const Text& alias : plan.whereReading.aliases) known.insert(foldCase(alias));
   // Access's own constants are no parameters.

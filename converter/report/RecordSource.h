@@ -25,9 +25,9 @@ struct RecordSourcePlan {
   // singleTable are then empty.
   Text keptSelect;
   Text keptBecause;
-  // The WHERE of a SELECT whose tables and select list are attached, with
-  // the names it reads (converter/accesssql/SelectShape.h).
-  Text where;
+  // A SELECT whose tables and select list are attached: its WHERE
+  // (whereReading.where, empty when none) and the names it reads
+  // (converter/accesssql/SelectShape.h).
   SelectReading whereReading;
 };
 

@@ -64,7 +64,7 @@ void CreateCrReport(ConversionContext& ctx, const Text& reportName, const Proper
   const Text dsn = DataSourceName(PropertyOrEmpty(properties, u"DataSource"));
   KeepWholeWhenTheWhereAsks(ctx, plan, PropertyOrEmpty(properties, u"RecordSource"), dsn);
   state.currentTable = plan.singleTable;
-  state.recordSourceWhere = plan.where;
+  state.recordSourceWhere = plan.whereReading.where;
 
   RunSkippingFailure([&] {
     designer::DesignerReport& current = ReportOrFail(ctx);

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "importer/ExportSyntax.h"
@@ -25,19 +27,28 @@ fs::path corpusDir() {
   return (dir != nullptr ? fs::path(dir) : fs::path(VELMORA_TEST_SOURCE_DIR)) / ".." / "shared" / "saveastext";
 }
 
-TEST(SqlGateOnSharedExports, EverySelectRecordSourceIsAccepted) {
-  if (!fs::is_directory(corpusDir())) GTEST_SKIP() << "no shared exports in " << corpusDir();
-  int selects = 0;
+// Each shared export, read as the importer reads it, with its file name.
+std::vector<std::pair<std::string, importer::ExportFile>> sharedExports() {
+  std::vector<std::pair<std::string, importer::ExportFile>> exports;
   for (const auto& entry : fs::directory_iterator(corpusDir())) {
     const std::string ext = entry.path().extension().string();
     if (ext != ".bas" && ext != ".report") continue;
     std::ifstream in(entry.path(), std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const importer::ExportFile file = importer::ParseExport(importer::DecodeExport(bytes, "1252").utf8);
+    exports.emplace_back(entry.path().filename().string(),
+                         importer::ParseExport(importer::DecodeExport(bytes, "1252").utf8));
+  }
+  return exports;
+}
+
+TEST(SqlGateOnSharedExports, EverySelectRecordSourceIsAccepted) {
+  if (!fs::is_directory(corpusDir())) GTEST_SKIP() << "no shared exports in " << corpusDir();
+  int selects = 0;
+  for (const auto& [fileName, file] : sharedExports()) {
     const importer::ExportProperty* source = file.report.Find("RecordSource");
     if (source == nullptr || !startsWithIgnoreCase(fromUtf8(source->value.text), u"select")) continue;
     ++selects;
-    SCOPED_TRACE(entry.path().filename().string() + ": " + source->value.text);
+    SCOPED_TRACE(fileName + ": " + source->value.text);
     try {
       const GatedSql g = GateSqlSelect(fromUtf8(source->value.text), SqlDialect::Access);
       EXPECT_EQ(ParseSqlSelect(g.sql, SqlDialect::Access), g.tree) << toUtf8(g.sql);
@@ -66,19 +77,14 @@ std::vector<std::string> DateLiteralsOf(const std::string& text) {
 TEST(AccessDatesOnSharedExports, EveryDateOfAFilterOrRecordSourceReads) {
   if (!fs::is_directory(corpusDir())) GTEST_SKIP() << "no shared exports in " << corpusDir();
   int dates = 0;
-  for (const auto& entry : fs::directory_iterator(corpusDir())) {
-    const std::string ext = entry.path().extension().string();
-    if (ext != ".bas" && ext != ".report") continue;
-    std::ifstream in(entry.path(), std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const importer::ExportFile file = importer::ParseExport(importer::DecodeExport(bytes, "1252").utf8);
+  for (const auto& [fileName, file] : sharedExports()) {
     for (const char* name : {"Filter", "RecordSource"}) {
       const importer::ExportProperty* property = file.report.Find(name);
       if (property == nullptr) continue;
       for (const std::string& date : DateLiteralsOf(property->value.text)) {
         ++dates;
         EXPECT_TRUE(ReadAccessDate(fromUtf8(date)).has_value())
-            << entry.path().filename().string() << " " << name << ": #" << date << "#";
+            << fileName << " " << name << ": #" << date << "#";
       }
     }
   }
