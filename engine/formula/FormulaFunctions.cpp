@@ -529,7 +529,9 @@ Value CDbl(const FunctionArguments& a) {
 Value CCur(const FunctionArguments& a) {
   if (a[0].isNull()) return nullUse(u"CCur");
   auto n = NumberOf(a[0]);
-  if (!n || std::fabs(*n) > 9.2e14) return Value::Err(u"type mismatch in CCur");
+  // A NaN fails every comparison, so it is refused by name: it has no whole
+  // number of ten-thousandths.
+  if (!n || std::isnan(*n) || std::fabs(*n) > 9.2e14) return Value::Err(u"type mismatch in CCur");
   return Value::Cur(static_cast<std::int64_t>(RoundHalfEven(*n * 10000.0)));
 }
 

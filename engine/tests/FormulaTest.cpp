@@ -350,6 +350,7 @@ const Case kNotFinite[] = {
     {"DateSerial({t.nan}, 1, 1)", "#Error"}, {"TimeSerial(1, {t.nan}, 0)", "#Error"},
     {"Round({t.n}, {t.nan})", "#Error"},    {"Weekday({t.d}, {t.nan})", "#Error"},
     {"CInt({t.nan})", "#Error"},            {"CLng({t.inf})", "#Error"},
+    {"CCur({t.nan})", "#Error"},            {"CCur({t.inf})", "#Error"},
     {"Format({t.inf}, '0.00')", "#Error"},   {"Format({t.nan}, '0.00E+00')", "#Error"},
     {"DateAdd('d', {t.nan}, {t.d})", "#Error"}, {"Space({t.nan})", "#Error"},
 };
