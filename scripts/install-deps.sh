@@ -12,11 +12,14 @@ packages=(
   libgl-dev
   unixodbc unixodbc-dev odbcinst libsqliteodbc sqlite3 libsqlite3-dev
   odbc-postgresql postgresql
+  mariadb-server odbc-mariadb
   mdbtools mdbtools-dev
   nlohmann-json3-dev rapidjson-dev libstb-dev libjemalloc-dev
   clang-14 libclang-rt-14-dev
   fonts-dejavu-core xdg-utils
   libfontconfig-dev fonts-liberation2 poppler-utils
+  fonts-crosextra-carlito fonts-crosextra-caladea fonts-noto-core
+  libxlsxwriter-dev python3-openpyxl xlsx2csv chromium
   python3
   locales
   xvfb openbox x11-utils
@@ -32,14 +35,20 @@ done
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 
-# The report engine's value-formatting tests run under en_US.UTF-8 as well as C.UTF-8.
+# The report engine's value-formatting tests run under these locales as well as C.UTF-8.
+test_locales=(en_US de_DE fr_FR fa_IR)
 ensure_locale() {
-  if ! locale -a 2>/dev/null | grep -qix 'en_US\.utf-\?8'; then
-    echo "Generating the locale en_US.UTF-8"
-    $SUDO sed -i 's/^# *\(en_US\.UTF-8 UTF-8\)/\1/' /etc/locale.gen
-    grep -q '^en_US\.UTF-8 UTF-8' /etc/locale.gen || echo 'en_US.UTF-8 UTF-8' | $SUDO tee -a /etc/locale.gen >/dev/null
-    $SUDO locale-gen >/dev/null
-  fi
+  local wanted=()
+  for l in "${test_locales[@]}"; do
+    if ! locale -a 2>/dev/null | grep -qix "${l}\.utf-\?8"; then wanted+=("$l"); fi
+  done
+  [ ${#wanted[@]} -eq 0 ] && return 0
+  for l in "${wanted[@]}"; do
+    echo "Generating the locale ${l}.UTF-8"
+    $SUDO sed -i "s/^# *\(${l}\.UTF-8 UTF-8\)/\1/" /etc/locale.gen
+    grep -q "^${l}\.UTF-8 UTF-8" /etc/locale.gen || echo "${l}.UTF-8 UTF-8" | $SUDO tee -a /etc/locale.gen >/dev/null
+  done
+  $SUDO locale-gen >/dev/null
 }
 
 if [ ${#missing[@]} -eq 0 ]; then
