@@ -359,6 +359,11 @@ class DesignerReport {
   // 0 or 1; recorded as given.
   virtual void SetFormulaSyntax(int syntax) = 0;
   virtual void SetRecordSelectionFormula(const Text& formula) = 0;
+  // Adds a value the user is asked for when the report runs; its formulas
+  // read it as {?name}. type is the declared type ("" when none: text).
+  // One of the same name (ignoring case) already there is kept, and takes
+  // type when it had none.
+  virtual void AddParameter(const Text& name, const Text& type) = 0;
 
   virtual SectionList& Sections() = 0;
   virtual DesignerDatabase& Database() = 0;

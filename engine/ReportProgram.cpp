@@ -161,18 +161,21 @@ class Compiler {
     return gated.sql;
   }
 
+  // The value given for the parameter name, of its declared type. Throws
+  // EngineError kBadParameter when none was given or it is not of the type.
+  Value answerOf(const Text& name) {
+    const Text* answer = FindParameterValue(options_.parameters, name);
+    if (!answer) throw EngineError(engine_errnum::kBadParameter, u"no value was given for the parameter " + name);
+    rpt::ReportParameter parameter{name, Text()};
+    for (const auto& d : ReportParameters(report_))
+      if (equalsIgnoreCase(d.name, name)) parameter = d;
+    return ParameterValue(parameter, *answer);
+  }
+
   // The value given for each "?" of a kept record source.
   std::vector<Value> commandValues(const rpt::Table& t) {
     std::vector<Value> values;
-    const auto declared = ReportParameters(report_);
-    for (const Text& name : t.commandParameters) {
-      const Text* answer = FindParameterValue(options_.parameters, name);
-      if (!answer) throw EngineError(engine_errnum::kBadParameter, u"no value was given for the parameter " + name);
-      rpt::ReportParameter parameter{name, Text()};
-      for (const auto& d : declared)
-        if (equalsIgnoreCase(d.name, name)) parameter = d;
-      values.push_back(ParameterValue(parameter, *answer));
-    }
+    for (const Text& name : t.commandParameters) values.push_back(answerOf(name));
     return values;
   }
 
@@ -319,6 +322,10 @@ class Compiler {
         }
         break;
       }
+      case NodeKind::Parameter:
+        n.literal = answerOf(n.name);
+        n.kind = NodeKind::Literal;
+        break;
       case NodeKind::Call: {
         Text why;
         if (!formula::CheckFunction(n.name, n.args.size(), why) && !(n.name == u"count" && n.countAll)) {

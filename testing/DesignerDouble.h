@@ -611,6 +611,7 @@ class FakeReport : public DesignerReport {
     selectionFormula = f;
     syntaxAtSelection = syntaxHistory.empty() ? -1 : syntaxHistory.back();
   }
+  void AddParameter(const Text& name, const Text& type) override { parameters.push_back({name, type}); }
   SectionList& Sections() override { return sectionList; }
   DesignerDatabase& Database() override { return database; }
   FormulaList& Formulas() override { return formulas; }
@@ -660,6 +661,7 @@ class FakeReport : public DesignerReport {
   std::vector<int> syntaxHistory;
   Text selectionFormula;
   int syntaxAtSelection = -1;
+  std::vector<std::pair<Text, Text>> parameters;  // name, type, as added
   FakeSectionList sectionList;
   FakeDatabase database;
   FakeFormulaList formulas;

@@ -2,6 +2,7 @@
 // string literals kept whole, dates checked, then the usual translation.
 #include "converter/lookup/FilterTranslation.h"
 
+#include <optional>
 #include <vector>
 
 #include "converter/lookup/FieldLookup.h"
@@ -64,16 +65,23 @@ std::size_t LiteralEnd(TextView text, std::size_t from) {
   return text.size();
 }
 
-// What stands for the index-th string literal while the expression is
-// translated: a literal with no bracket, name or call in it.
-Text Placeholder(std::size_t index) {
-  return u"\"\uE000" + NumberText(static_cast<std::int64_t>(index)) + u"\uE000\"";
+// What stands for the index-th string literal (or parameter, with a mark of
+// its own) while the expression is translated: a literal with no bracket,
+// name or call in it.
+Text Placeholder(std::size_t index, char16_t mark = u'\uE000') {
+  return u"\"" + Text(1, mark) + NumberText(static_cast<std::int64_t>(index)) + Text(1, mark) + u"\"";
+}
+constexpr char16_t kParameterMark = u'\uE001';
+
+bool IsFormsOrReports(TextView word) {
+  return equalsIgnoreCase(word, u"Forms") || equalsIgnoreCase(word, u"Reports");
 }
 
 struct ScannedFilter {
-  Text text;                  // the filter, bare fields bracketed, literals as placeholders
-  std::vector<Text> literals;  // the string literals, in order
-  std::vector<Text> badDates;  // the texts of #dates# that are no date
+  Text text;                    // the filter, bare fields bracketed, literals as placeholders
+  std::vector<Text> literals;    // the string literals, in order
+  std::vector<Text> badDates;    // the texts of #dates# that are no date
+  std::vector<Text> parameters;  // the names of the values asked for, in order
 };
 
 class FilterScanner {
@@ -91,7 +99,7 @@ class FilterScanner {
       } else if (c == u'#') {
         Date();
       } else if (c == u'[') {
-        CopyThrough(s_.find(u']', i_ + 1));
+        Bracketed();
       } else if (IsDigit(c)) {
         // A number, with whatever letters follow it (1E3): never a name.
         std::size_t end = i_;
@@ -123,7 +131,75 @@ class FilterScanner {
     CopyThrough(close);
   }
 
+  // A part of a reference chain at from: a bracketed name or a bare one.
+  // Sets end past it; returns nullopt when there is none.
+  std::optional<Text> ChainPart(std::size_t from, std::size_t& end) const {
+    if (from >= s_.size()) return std::nullopt;
+    if (s_[from] == u'[') {
+      const std::size_t close = s_.find(u']', from + 1);
+      if (close == TextView::npos || close == from + 1) return std::nullopt;
+      end = close + 1;
+      return Text(s_.substr(from + 1, close - from - 1));
+    }
+    if (!IsNameStart(s_[from])) return std::nullopt;
+    end = NameEnd(s_, from);
+    return Text(s_.substr(from, end - from));
+  }
+
+  // A reference to a form's or report's control, Forms!frmX!txtDate (parts
+  // bracketed or not): Access asks the user for it when no form is open, by
+  // its parts joined as written. Returns false, consuming nothing, when the
+  // text at i_ is none.
+  bool FormReference() {
+    std::size_t end = i_;
+    const std::optional<Text> first = ChainPart(i_, end);
+    if (!first || !IsFormsOrReports(*first) || end >= s_.size() || s_[end] != u'!') return false;
+    Text name = *first;
+    std::size_t at = end;
+    int parts = 1;
+    while (at < s_.size() && (s_[at] == u'!' || s_[at] == u'.')) {
+      std::size_t partEnd = at + 1;
+      const std::optional<Text> part = ChainPart(at + 1, partEnd);
+      if (!part) break;
+      name += Text(1, s_[at]) + *part;
+      at = partEnd;
+      ++parts;
+    }
+    if (parts < 3) return false;
+    Parameter(name, at);
+    return true;
+  }
+
+  // Writes the placeholder of the parameter name and moves past end. A name
+  // the formula language cannot hold in {?...} stays as written.
+  void Parameter(const Text& name, std::size_t end) {
+    if (name.find(u'}') != Text::npos) return Copy(end);
+    out_.text += Placeholder(out_.parameters.size(), kParameterMark);
+    out_.parameters.push_back(name);
+    i_ = end;
+  }
+
+  // Whether a bracketed name that is no field is a value Access asks for:
+  // only where the report has tables to tell its fields by, standing alone
+  // (not a part of table.field or of a chain).
+  bool IsAskedFor(const Text& name, std::size_t end) const {
+    if (!ctx_.Report().currentReport || ctx_.Report().currentReport->Database().Tables().Count() == 0) return false;
+    if (i_ > 0 && (s_[i_ - 1] == u'.' || s_[i_ - 1] == u'!')) return false;
+    if (end < s_.size() && (s_[end] == u'.' || s_[end] == u'!')) return false;
+    return !IsFieldName(ctx_, name, Text());
+  }
+
+  void Bracketed() {
+    if (FormReference()) return;
+    const std::size_t close = s_.find(u']', i_ + 1);
+    if (close == TextView::npos) return CopyThrough(close);
+    const Text name(s_.substr(i_ + 1, close - i_ - 1));
+    if (!name.empty() && IsAskedFor(name, close + 1)) return Parameter(name, close + 1);
+    CopyThrough(close);
+  }
+
   void Name() {
+    if ((i_ == 0 || (s_[i_ - 1] != u'.' && s_[i_ - 1] != u'!')) && FormReference()) return;
     const std::size_t end = NameEnd(s_, i_);
     const Text name(s_.substr(i_, end - i_));
     if (i_ > 0 && s_[i_ - 1] == u'.') return Member(name, end);
@@ -207,6 +283,18 @@ Text TranslateFilter(ConversionContext& ctx, TextView filter) {
     const Text placeholder = Placeholder(i);
     const std::size_t at = translated.find(placeholder);
     if (at != Text::npos) translated.replace(at, placeholder.size(), scanned.literals[i]);
+  }
+  for (std::size_t i = 0; i < scanned.parameters.size(); ++i) {
+    const Text placeholder = Placeholder(i, kParameterMark);
+    const std::size_t at = translated.find(placeholder);
+    if (at == Text::npos) continue;
+    const Text& name = scanned.parameters[i];
+    translated.replace(at, placeholder.size(), u"{?" + name + u"}");
+    bool named = false;
+    for (std::size_t j = 0; j < i; ++j) named = named || equalsIgnoreCase(scanned.parameters[j], name);
+    if (named) continue;
+    ctx.Report().currentReport->AddParameter(name, Text());
+    LogStatus(ctx, u"  record filter asks for the parameter: " + name);
   }
   return translated;
 }

@@ -15,7 +15,13 @@ namespace velmora {
 // Orders.Amount) is bracketed first; a name followed by "(" is a function
 // call, Yes and No (when no field has the name) are True and False, and
 // operators, names that are no field and everything inside string literals
-// and #dates# stay as written. The result is then translated as
+// and #dates# stay as written.
+//
+// What Access asks the user for becomes a parameter of the report, read as
+// {?name} and added to the report (DesignerReport::AddParameter, logged
+// once per name): a bracketed name that no field of the report's tables has
+// ("[Minimum amount]"; only when the report has tables), and a reference to
+// a form's or report's control ("Forms![frmX]!txtDate"). The result is then translated as
 // TranslateExpression translates any expression, with the string literals
 // passed through unchanged.
 //

@@ -59,9 +59,7 @@ class InHouseReport final : public DesignerReport {
   // Only kSaveOptionCurrentFormat is accepted.
   void Save(const Text& path, int option) override;
 
-  // Adds a parameter the user is asked for; one of the same name (ignoring
-  // case) already there is kept, and takes type when it had none.
-  void AddParameter(const Text& name, const Text& type);
+  void AddParameter(const Text& name, const Text& type) override;
 
   Generation DesignerGeneration() const { return generation_; }
   const ReportSettings& Settings() const { return settings_; }

@@ -15,6 +15,7 @@ enum class NodeKind {
   Field,       // {Table.Field}: table, field; slot = the column of the record
   FormulaRef,  // {@Name}: name; slot = the formula's index
   SqlExprRef,  // {%Name}: name; slot = the column of the record
+  Parameter,   // {?Name}: name; the report's program puts the answer in its place
   Unary,       // op ("-", "+", "not"), one argument
   Binary,      // op ("+", "mod", "and", "<=", ...), two arguments
   Call,        // name (folded), function, arguments; slot = the aggregate's id for Sum/Count/Avg/Min/Max

@@ -32,6 +32,7 @@ class Evaluator {
       case NodeKind::FormulaRef:
         if (n.slot < 0) return Value::Err(u"unknown formula {@" + n.name + u"}");
         return c_.FormulaResult(n.slot);
+      case NodeKind::Parameter: return Value::Err(u"the parameter " + n.name + u" has no value");
       case NodeKind::Unary: return ApplyUnary(n.op, eval(*n.args[0]));
       case NodeKind::Binary: {
         Value a = eval(*n.args[0]);

@@ -344,6 +344,9 @@ class Parser {
     } else if (!inner.empty() && inner[0] == u'%') {
       n->kind = NodeKind::SqlExprRef;
       n->name = Text(inner.substr(1));
+    } else if (!inner.empty() && inner[0] == u'?') {
+      n->kind = NodeKind::Parameter;
+      n->name = Text(inner.substr(1));
     } else {
       const std::size_t dot = inner.find(u'.');
       n->kind = NodeKind::Field;

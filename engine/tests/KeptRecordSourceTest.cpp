@@ -28,10 +28,12 @@ class KeptRecordSource : public ::testing::Test {
 
   // Converts a layout of one detail section showing fields (control names
   // txt<Field>) over recordSource; returns the report file.
-  fs::path convert(const std::string& name, const std::string& recordSource, const std::vector<std::string>& fields) {
+  fs::path convert(const std::string& name, const std::string& recordSource, const std::vector<std::string>& fields,
+                   const std::string& filter = "") {
     std::string layout = "Version = 20\nBegin Report " + name + "\n    RecordSource = \"" + recordSource +
-                         "\"\n    DataSource = \"ODBC:" + SalesDatabase::Get().dsn() +
-                         "\"\n    Begin Section ReportDetail\n        Height = 280\n";
+                         "\"\n    DataSource = \"ODBC:" + SalesDatabase::Get().dsn() + "\"\n";
+    if (!filter.empty()) layout += "    RecordFilter = \"" + filter + "\"\n";
+    layout += "    Begin Section ReportDetail\n        Height = 280\n";
     int left = 0;
     for (const std::string& f : fields) {
       layout += "        Begin TextBox txt" + f + "\n            Left = " + std::to_string(left) +
@@ -129,6 +131,46 @@ TEST_F(KeptRecordSource, ParametersAreAnsweredOnTheCommandLineAndBound) {
   EXPECT_EQ(hostile.status, 0) << hostile.err;
   EXPECT_EQ(detailCount(hostile.out), 0) << hostile.out;
   EXPECT_EQ(count("SELECT count(*) FROM Sales"), before);
+}
+
+// A report's filter naming what no field is (a bracketed name, a form's
+// control) asks for it as Access does, with the type its record source
+// declares.
+TEST_F(KeptRecordSource, ParametersNamedInTheFilterAreAskedFor) {
+  const fs::path report = convert("rptFiltered", "Sales", {"id"},
+                                  "[qty] >= [Least qty] And [region] = Forms!frmSales!txtRegion");
+  EXPECT_NE(log_.find("record filter asks for the parameter: Least qty\r\n"), std::string::npos) << log_;
+  EXPECT_NE(log_.find("record filter asks for the parameter: Forms!frmSales!txtRegion\r\n"), std::string::npos)
+      << log_;
+  const nlohmann::json file = nlohmann::json::parse(ReadWhole(report));
+  ASSERT_EQ(file["report"]["parameters"].size(), 2u) << file.dump(2);
+  EXPECT_EQ(file["report"]["parameters"][0]["name"], "Least qty");
+
+  const CommandOutcome answered =
+      render(report, {"--param", "Least qty=6", "--param", "Forms!frmSales!txtRegion=North"});
+  ASSERT_EQ(answered.status, 0) << answered.err;
+  EXPECT_EQ(std::to_string(detailCount(answered.out)),
+            count("SELECT count(*) FROM Sales WHERE qty >= 6 AND region = 'North'"));
+
+  const CommandOutcome half = render(report, {"--param", "Least qty=6"});
+  EXPECT_EQ(half.status, 2);
+  EXPECT_NE(half.err.find("no value given for the parameter Forms!frmSales!txtRegion"), std::string::npos)
+      << half.err;
+
+  const CommandOutcome hostile =
+      render(report, {"--param", "Least qty=0", "--param", "Forms!frmSales!txtRegion=North' Or 'a'='a"});
+  ASSERT_EQ(hostile.status, 0) << hostile.err;
+  EXPECT_EQ(detailCount(hostile.out), 0) << hostile.out;
+
+  // Declared by the record source: the answer must be of that type.
+  const fs::path declared = convert("rptDeclared", "PARAMETERS [Least qty] Long; SELECT id, qty FROM Sales", {"id"},
+                                    "[qty] >= [Least qty]");
+  const CommandOutcome typed = render(declared, {"--param", "Least qty=6"});
+  ASSERT_EQ(typed.status, 0) << typed.err;
+  EXPECT_EQ(std::to_string(detailCount(typed.out)), count("SELECT count(*) FROM Sales WHERE qty >= 6"));
+  const CommandOutcome notANumber = render(declared, {"--param", "Least qty=six"});
+  EXPECT_EQ(notANumber.status, 1);
+  EXPECT_NE(notANumber.err.find("needs a number"), std::string::npos) << notANumber.err;
 }
 
 TEST_F(KeptRecordSource, AMissingParameterIsAskedForOnTheTerminal) {

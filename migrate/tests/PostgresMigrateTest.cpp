@@ -15,6 +15,7 @@
 #include <sstream>
 
 #include "MigrateTestSupport.h"
+#include "OdbcRows.h"
 #include "ViewCases.h"
 #include "migrate/MigrateCommand.h"
 #include "base/Text.h"
@@ -35,66 +36,12 @@ constexpr const char* kUser = "velmora_migrate";
 constexpr const char* kPassword = "Migrate-Secret-4711";
 constexpr const char* kDsn = "MigratePg";
 
-using Rows = std::vector<std::vector<std::optional<std::string>>>;
+using Rows = OdbcRows;
 
 // Every row of sql on the data source, each value as text.
-Rows Query(const std::string& sql) {
-  SQLHENV env = SQL_NULL_HENV;
-  SQLHDBC dbc = SQL_NULL_HDBC;
-  SQLHSTMT stmt = SQL_NULL_HSTMT;
-  SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env);
-  SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
-  SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc);
-  Rows rows;
-  if (SQL_SUCCEEDED(SQLConnectA(dbc, (SQLCHAR*)kDsn, SQL_NTS, (SQLCHAR*)kUser, SQL_NTS, (SQLCHAR*)kPassword, SQL_NTS))) {
-    SQLAllocHandle(SQL_HANDLE_STMT, dbc, &stmt);
-    const Text wide = fromUtf8(sql);
-    std::basic_string<SQLWCHAR> text(wide.begin(), wide.end());
-    if (SQL_SUCCEEDED(SQLExecDirectW(stmt, text.data(), SQL_NTS))) {
-      SQLSMALLINT columns = 0;
-      SQLNumResultCols(stmt, &columns);
-      while (SQL_SUCCEEDED(SQLFetch(stmt))) {
-        std::vector<std::optional<std::string>> row;
-        for (SQLUSMALLINT c = 1; c <= columns; ++c) {
-          std::basic_string<SQLWCHAR> value;
-          SQLWCHAR buffer[4096];
-          SQLLEN indicator = 0;
-          bool null = false;
-          SQLRETURN rc;
-          while ((rc = SQLGetData(stmt, c, SQL_C_WCHAR, buffer, sizeof buffer, &indicator)) != SQL_NO_DATA &&
-                 SQL_SUCCEEDED(rc)) {
-            if (indicator == SQL_NULL_DATA) {
-              null = true;
-              break;
-            }
-            const std::size_t got = indicator == SQL_NO_TOTAL || indicator >= static_cast<SQLLEN>(sizeof buffer)
-                                        ? sizeof buffer / sizeof(SQLWCHAR) - 1
-                                        : static_cast<std::size_t>(indicator) / sizeof(SQLWCHAR);
-            value.append(buffer, got);
-            if (rc == SQL_SUCCESS) break;
-          }
-          if (null) {
-            row.push_back(std::nullopt);
-          } else {
-            row.push_back(toUtf8(Text(value.begin(), value.end())));
-          }
-        }
-        rows.push_back(std::move(row));
-      }
-    } else {
-      ADD_FAILURE() << "the query failed: " << sql;
-    }
-    SQLFreeHandle(SQL_HANDLE_STMT, stmt);
-    SQLDisconnect(dbc);
-  } else {
-    ADD_FAILURE() << "cannot connect to " << kDsn;
-  }
-  SQLFreeHandle(SQL_HANDLE_DBC, dbc);
-  SQLFreeHandle(SQL_HANDLE_ENV, env);
-  return rows;
-}
+Rows Query(const std::string& sql) { return QueryRows({kDsn, kUser, kPassword, ""}, sql); }
 
-std::string Text1(const Rows& rows) { return rows.empty() || !rows[0][0] ? "" : *rows[0][0]; }
+std::string Text1(const Rows& rows) { return FirstValue(rows); }
 
 class PostgresMigrate : public ::testing::Test {
  protected:

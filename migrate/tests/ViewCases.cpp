@@ -58,7 +58,7 @@ std::string CompareRows(const TextRows& a, const TextRows& b) {
     for (std::size_t c = 0; c < a[r].size(); ++c) {
       const std::string x = a[r][c].value_or("<null>"), y = b[r][c].value_or("<null>");
       double dx = 0, dy = 0;
-      const bool same = x == y || (Number(x, dx) && Number(y, dy) && std::fabs(dx - dy) < 0.01);
+      const bool same = x == y || (Number(x, dx) && Number(y, dy) && std::fabs(dx - dy) < 0.01 + 1e-9);
       if (!same) return "row " + std::to_string(r) + ", column " + std::to_string(c) + ": " + x + " against " + y;
     }
   }

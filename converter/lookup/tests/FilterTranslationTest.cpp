@@ -63,6 +63,43 @@ INSTANTIATE_TEST_SUITE_P(
                       FilterCase{"MixedWithBare", "[Amount] > Bal", "{Orders.Amount} > {Orders.Amount}"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// What no field is, Access asks the user for: a bracketed name standing
+// alone, a form's or report's control.
+INSTANTIATE_TEST_SUITE_P(
+    Parameters, TranslateFilterTest,
+    ::testing::Values(FilterCase{"BracketedName", "[Amount] > [Minimum amount]", "{Orders.Amount} > {?Minimum amount}"},
+                      FilterCase{"FormControl", "[OrderDate] >= [Forms]![frmDates]![txtFrom]",
+                                 "{Orders.OrderDate} >= {?Forms!frmDates!txtFrom}"},
+                      FilterCase{"BareFormControl", "OrderDate >= Forms!frmDates!txtFrom And Bal > 0",
+                                 "{Orders.OrderDate} >= {?Forms!frmDates!txtFrom} And {Orders.Amount} > 0"},
+                      FilterCase{"ReportControl", "Bal < Reports![rptMain].[txtMax]",
+                                 "{Orders.Amount} < {?Reports!rptMain.txtMax}"},
+                      FilterCase{"FieldOfATableNoReportHas", "[Products].[Name] = 'x'", "{Products.Name} = 'x'"},
+                      FilterCase{"InQuotes", "City = '[Town]'", "{Customers.City} = '[Town]'"},
+                      FilterCase{"BraceInTheName", "Bal > [a}b]", "{Orders.Amount} > {a}b}"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TranslateFilterParameters, AreAddedToTheReportAndLoggedOnceEach) {
+  testing::ReportRun run;
+  run.ctx.currentReport = run.ctx.designerApplication->NewReport();
+  run.Report().Database().Tables().Add(u"Orders", u"", u"", u"", u"");
+  EXPECT_EQ(TranslateFilter(run.ctx, u"[Amount] > [Least] And [Amount] < [Most] Or [Amount] = [least]"),
+            u"{Orders.Amount} > {?Least} And {Orders.Amount} < {?Most} Or {Orders.Amount} = {?least}");
+  const std::vector<std::pair<Text, Text>> added{{u"Least", u""}, {u"Most", u""}};
+  EXPECT_EQ(run.Report().parameters, added);
+  EXPECT_EQ(run.LogLines(), (std::vector<std::string>{"  record filter asks for the parameter: Least",
+                                                       "  record filter asks for the parameter: Most"}));
+}
+
+// Without tables nothing tells a field from a value to ask for: names stay
+// field references.
+TEST(TranslateFilterParameters, NoneWhenTheReportHasNoTables) {
+  testing::ReportRun run;
+  run.ctx.currentReport = run.ctx.designerApplication->NewReport();
+  EXPECT_EQ(TranslateFilter(run.ctx, u"[Amount] > [Least]"), u"{Amount} > {Least}");
+  EXPECT_TRUE(run.Report().parameters.empty());
+}
+
 // A field named like a function is a field unless it is called.
 INSTANTIATE_TEST_SUITE_P(
     FunctionNames, TranslateFilterTest,
