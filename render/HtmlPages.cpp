@@ -47,15 +47,6 @@ std::string place(const Rect64& r, std::int64_t ox, std::int64_t oy) {
          ";height:" + px(double(r.Height()));
 }
 
-std::string cssLineStyle(LineStyle style) {
-  switch (style) {
-    case LineStyle::Double: return "double";
-    case LineStyle::Dashed: return "dashed";
-    case LineStyle::Dotted: return "dotted";
-    default: return "solid";
-  }
-}
-
 // The stroke of an SVG shape in a line style, its pen width in twips (Qt's
 // dash patterns: 4 widths on 2 off, dots 1 on 2 off).
 std::string stroke(LineStyle style, Colour c, std::int64_t width) {
@@ -65,10 +56,35 @@ std::string stroke(LineStyle style, Colour c, std::int64_t width) {
   return s;
 }
 
-// An SVG covering r (in twips of the page) whose user units are the page's twips.
-std::string svgOpen(const Rect64& r, std::int64_t ox, std::int64_t oy) {
+std::int64_t floorToPixel(std::int64_t twips) { return twips >= 0 ? twips / 15 * 15 : -((-twips + 14) / 15 * 15); }
+std::int64_t ceilToPixel(std::int64_t twips) { return -floorToPixel(-twips); }
+
+// An SVG covering r (in twips of the page) whose user units are the page's
+// twips. Its corners lie on whole pixels of the page, as the browser paints
+// a replaced element, so the shapes inside land where Qt draws them.
+std::string svgOpen(const Rect64& bounds, std::int64_t ox, std::int64_t oy) {
+  const Rect64 r{floorToPixel(bounds.left), floorToPixel(bounds.top), ceilToPixel(bounds.right),
+                 ceilToPixel(bounds.bottom)};
   return "<svg style=\"" + place(r, ox, oy) + "\" viewBox=\"" + std::to_string(r.left) + " " + std::to_string(r.top) +
          " " + std::to_string(r.Width()) + " " + std::to_string(r.Height()) + "\">";
+}
+
+// r filled with c, drawn as SVG so that an edge between pixels blends as
+// in Qt's drawing instead of snapping to a whole pixel.
+std::string filled(const Rect64& r, Colour c, std::int64_t ox, std::int64_t oy) {
+  return svgOpen(r, ox, oy) + "<rect x=\"" + std::to_string(r.left) + "\" y=\"" + std::to_string(r.top) + "\" width=\"" +
+         std::to_string(r.Width()) + "\" height=\"" + std::to_string(r.Height()) + "\" fill=\"" + colour(c) + "\"/></svg>";
+}
+
+// One side of a border from (x1, y1) to (x2, y2), and for a double line a
+// second one 2 hairlines further in (dx, dy), as Qt draws them.
+std::string borderSide(LineStyle style, Colour c, double x1, double y1, double x2, double y2, double dx, double dy) {
+  if (style == LineStyle::None) return "";
+  auto line = [&](double step) {
+    return "<line x1=\"" + number(x1 + dx * step) + "\" y1=\"" + number(y1 + dy * step) + "\" x2=\"" +
+           number(x2 + dx * step) + "\" y2=\"" + number(y2 + dy * step) + "\"" + stroke(style, c, kHairline) + "/>";
+  };
+  return line(0) + (style == LineStyle::Double ? line(double(2 * kHairline)) : "");
 }
 
 }  // namespace
@@ -120,15 +136,15 @@ void HtmlPagesTarget::item(const DisplayItem& item, std::string& out) {
   }
   const Rect64& f = item.frame;
   if (const auto* fill = item.As<SectionFill>()) {
-    out += "<div style=\"" + place(f, ox, oy) + ";background:" + colour(fill->colour) + "\"></div>";
+    out += filled(f, fill->colour, ox, oy);
   } else {
     if (item.shadow) {
       const Rect64 right{f.right, f.top + kShadowOffset, f.right + kShadowOffset, f.bottom + kShadowOffset};
       const Rect64 below{f.left + kShadowOffset, f.bottom, f.right, f.bottom + kShadowOffset};
-      out += "<div style=\"" + place(right, ox, oy) + ";background:#000\"></div>";
-      out += "<div style=\"" + place(below, ox, oy) + ";background:#000\"></div>";
+      out += filled(right, kBlack, ox, oy);
+      out += filled(below, kBlack, ox, oy);
     }
-    if (item.back) out += "<div style=\"" + place(f, ox, oy) + ";background:" + colour(*item.back) + "\"></div>";
+    if (item.back) out += filled(f, *item.back, ox, oy);
     if (const auto* text = item.As<TextRun>()) {
       if (!text->text.empty()) {
         const QFont& font = items_.Fonts().Resolve(text->font);
@@ -214,18 +230,13 @@ void HtmlPagesTarget::item(const DisplayItem& item, std::string& out) {
       }
     }
     if (item.border.Any()) {
+      // Each side on the frame's edge, inside it by half a hairline.
       const Border& b = item.border;
-      std::string style = place(f, ox, oy);
-      auto side = [&](const char* name, LineStyle s) {
-        if (s == LineStyle::None) return;
-        style += std::string(";border-") + name + ":" + (s == LineStyle::Double ? px(3 * kHairline) : px(kHairline)) +
-                 " " + cssLineStyle(s) + " " + colour(b.colour);
-      };
-      side("left", b.left);
-      side("right", b.right);
-      side("top", b.top);
-      side("bottom", b.bottom);
-      out += "<div style=\"" + style + "\"></div>";
+      const double h = double(kHairline) / 2;
+      const double l = double(f.left) + h, t = double(f.top) + h, r = double(f.right) - h, d = double(f.bottom) - h;
+      out += svgOpen(f, ox, oy) + borderSide(b.left, b.colour, l, t, l, d, 1, 0) +
+             borderSide(b.right, b.colour, r, t, r, d, -1, 0) + borderSide(b.top, b.colour, l, t, r, t, 0, 1) +
+             borderSide(b.bottom, b.colour, l, d, r, d, 0, -1) + "</svg>";
     }
   }
   if (item.clipped) out += "</div>";

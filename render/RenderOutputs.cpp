@@ -8,6 +8,7 @@ RenderOutput CsvOutput();      // --csv OUT.csv (CsvOutput.cpp)
 #ifdef VELMORA_RENDER_XLSX
 RenderOutput XlsxOutput();     // --xlsx OUT.xlsx (XlsxOutput.cpp)
 #endif
+RenderOutput HtmlFlowOutput();  // --html-flow OUT.html (HtmlFlowOutput.cpp)
 #ifdef VELMORA_RENDER_PAGES
 RenderOutput PdfOutput();      // -o OUT.pdf (PageOutputs.cpp)
 RenderOutput PngOutput();      // --png DIR (PageOutputs.cpp)
@@ -23,6 +24,7 @@ const std::vector<RenderOutput>& RenderOutputs() {
 #ifdef VELMORA_RENDER_XLSX
       XlsxOutput(),
 #endif
+      HtmlFlowOutput(),
 #ifdef VELMORA_RENDER_PAGES
       PdfOutput(),
       PngOutput(),
