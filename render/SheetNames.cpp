@@ -40,7 +40,7 @@ std::string SheetNames::Unique(const Text& wanted) {
   Text candidate = name;
   for (int n = 2; taken_.count(foldCase(candidate)); ++n) {
     const Text suffix = u" (" + fromUtf8(std::to_string(n)) + u")";
-    candidate = firstCharacters(name, kMaxSheetName - characters(suffix)) + suffix;
+    candidate = trimSpaces(firstCharacters(name, kMaxSheetName - characters(suffix))) + suffix;
   }
   taken_.insert(foldCase(candidate));
   return toUtf8(candidate);
