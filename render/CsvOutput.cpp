@@ -1,12 +1,8 @@
 // --csv OUT.csv: the main report's detail records as CSV (RFC 4180), one
 // row per record, one column per field object of the details sections.
 //
-// Columns: the field objects of the main report's details sections that are
-// not suppressed, left to right (by left edge, then top). The header row
-// names each column by the label above it: a text object of the page header,
-// else of a group header (innermost first), whose width lies mostly over the
-// field (at least half of the label's width and half of the field's); the
-// object's name when no label stands above it.
+// Columns: the main report's detail columns, the header row their titles
+// (DetailColumns.h).
 //
 // Rows: one per record of the main report, also when the details section is
 // suppressed (the records are the data, whatever prints). Subreports are

@@ -102,7 +102,6 @@ class XlsxFile final : public StreamedOutput, private engine::RunSink {
         file_(path) {
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
-    options.use_zip64 = LXW_TRUE;
     workbook_ = workbook_new_opt(file_.TemporaryPath().c_str(), &options);
     if (!workbook_) throw RenderError(render_errnum::kCannotWrite, fromUtf8("cannot write " + path + ": the workbook could not be started"));
     path_ = path;
