@@ -67,5 +67,4 @@ Text ColumnTitleOf(const rpt::Report& report, const Object& field) {
   return field.common.name;
 }
 
-
 }  // namespace velmora::render

@@ -61,11 +61,13 @@ std::string excelDatePattern(const std::string& pattern) {
       case 'm': out += noPad ? "m" : "mm"; break;
       case 'd': out += noPad ? "d" : "dd"; break;
       case 'e': out += "d"; break;
-      case 'b': case 'h': out += "mmm"; break;
+      case 'b':
+      case 'h': out += "mmm"; break;
       case 'B': out += "mmmm"; break;
       case 'a': out += "ddd"; break;
       case 'A': out += "dddd"; break;
-      case 'H': case 'I': out += noPad ? "h" : "hh"; break;
+      case 'H':
+      case 'I': out += noPad ? "h" : "hh"; break;
       case 'M': out += "mm"; break;
       case 'S': out += "ss"; break;
       case 'p': out += "AM/PM"; break;
@@ -103,7 +105,16 @@ std::vector<std::string> sectionsOf(const std::string& format) {
 
 bool isDateLetter(char c) {
   switch (std::tolower(static_cast<unsigned char>(c))) {
-    case 'd': case 'm': case 'y': case 'h': case 'n': case 's': case 'w': case 'q': case 'c': case 't': return true;
+    case 'd':
+    case 'm':
+    case 'y':
+    case 'h':
+    case 'n':
+    case 's':
+    case 'w':
+    case 'q':
+    case 'c':
+    case 't': return true;
     default: return false;
   }
 }
@@ -160,8 +171,8 @@ std::optional<std::string> customSection(const std::string& section, const engin
     } else if (c == '@' || c == '&' || c == '<' || c == '>') {
       return std::nullopt;  // a text format
     } else if (!date) {
-      if (c == '0' || c == '#' || c == '.' || c == ',' || c == '%' || c == ' ' || c == '-' || c == '+' ||
-          c == '(' || c == ')' || c == '$') {
+      if (c == '0' || c == '#' || c == '.' || c == ',' || c == '%' || c == ' ' || c == '-' || c == '+' || c == '(' ||
+          c == ')' || c == '$') {
         out += c;
       } else if ((c == 'E' || c == 'e') && i + 1 < section.size() && (section[i + 1] == '+' || section[i + 1] == '-')) {
         out += 'E';
@@ -180,9 +191,12 @@ std::optional<std::string> customSection(const std::string& section, const engin
       out += "AM/PM";
       i += 3;
     } else if (l == 'd') {
-      if (run <= 4) out += std::string(run, 'd');
-      else if (run == 5) out += ExcelDateFormat(locale, false);
-      else out += "dddd, mmmm d, yyyy";
+      if (run <= 4)
+        out += std::string(run, 'd');
+      else if (run == 5)
+        out += ExcelDateFormat(locale, false);
+      else
+        out += "dddd, mmmm d, yyyy";
       i += run - 1;
     } else if (l == 'm' || l == 'h' || l == 's') {
       out += std::string(std::min<std::size_t>(run, l == 'm' ? 5 : 2), l);

@@ -156,14 +156,14 @@ class HtmlFlowFile final : public StreamedOutput, private engine::RunSink {
         if (!line.empty() && frames_.size() == 1) f.out += "<p>" + line + "</p>\n";
         return;
       }
-      default:
-        return;  // page headers and footers belong to printed pages
+      default: return;  // page headers and footers belong to printed pages
     }
   }
 
   void openTable(Frame& f) {
     f.out += "<div class=\"scroll\"><table>\n<thead><tr>";
-    for (const DetailColumn& c : f.columns) f.out += "<th>" + HtmlEscaped(ColumnTitleOf(*f.report, *c.definition)) + "</th>";
+    for (const DetailColumn& c : f.columns)
+      f.out += "<th>" + HtmlEscaped(ColumnTitleOf(*f.report, *c.definition)) + "</th>";
     f.out += "</tr></thead>\n<tbody>\n";
     f.tableOpen = true;
   }
@@ -203,7 +203,8 @@ class HtmlFlowFile final : public StreamedOutput, private engine::RunSink {
 }  // namespace
 
 RenderOutput HtmlFlowOutput() {
-  RenderOutput output{"--html-flow", "OUT.html", "write the run as a flowing web page of tables, for small screens", {}, {}, false};
+  RenderOutput output{
+      "--html-flow", "OUT.html", "write the run as a flowing web page of tables, for small screens", {}, {}, false};
   output.open = [](const RenderJob& job, const std::string& argument) -> std::unique_ptr<StreamedOutput> {
     return std::make_unique<HtmlFlowFile>(job, argument);
   };

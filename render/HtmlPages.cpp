@@ -1,11 +1,10 @@
 #include "render/HtmlPages.h"
 
-#include <cmath>
-#include <cstdio>
-
 #include <QBuffer>
 #include <QFontMetricsF>
 #include <QImage>
+#include <cmath>
+#include <cstdio>
 
 #include "render/HtmlText.h"
 
@@ -51,8 +50,10 @@ std::string place(const Rect64& r, std::int64_t ox, std::int64_t oy) {
 // dash patterns: 4 widths on 2 off, dots 1 on 2 off).
 std::string stroke(LineStyle style, Colour c, std::int64_t width) {
   std::string s = " stroke=\"" + colour(c) + "\" stroke-width=\"" + std::to_string(width) + "\"";
-  if (style == LineStyle::Dashed) s += " stroke-dasharray=\"" + std::to_string(4 * width) + " " + std::to_string(2 * width) + "\"";
-  if (style == LineStyle::Dotted) s += " stroke-dasharray=\"" + std::to_string(width) + " " + std::to_string(2 * width) + "\"";
+  if (style == LineStyle::Dashed)
+    s += " stroke-dasharray=\"" + std::to_string(4 * width) + " " + std::to_string(2 * width) + "\"";
+  if (style == LineStyle::Dotted)
+    s += " stroke-dasharray=\"" + std::to_string(width) + " " + std::to_string(2 * width) + "\"";
   return s;
 }
 
@@ -72,8 +73,9 @@ std::string svgOpen(const Rect64& bounds, std::int64_t ox, std::int64_t oy) {
 // r filled with c, drawn as SVG so that an edge between pixels blends as
 // in Qt's drawing instead of snapping to a whole pixel.
 std::string filled(const Rect64& r, Colour c, std::int64_t ox, std::int64_t oy) {
-  return svgOpen(r, ox, oy) + "<rect x=\"" + std::to_string(r.left) + "\" y=\"" + std::to_string(r.top) + "\" width=\"" +
-         std::to_string(r.Width()) + "\" height=\"" + std::to_string(r.Height()) + "\" fill=\"" + colour(c) + "\"/></svg>";
+  return svgOpen(r, ox, oy) + "<rect x=\"" + std::to_string(r.left) + "\" y=\"" + std::to_string(r.top) +
+         "\" width=\"" + std::to_string(r.Width()) + "\" height=\"" + std::to_string(r.Height()) + "\" fill=\"" +
+         colour(c) + "\"/></svg>";
 }
 
 // One side of a border from (x1, y1) to (x2, y2), and for a double line a
@@ -89,8 +91,7 @@ std::string borderSide(LineStyle style, Colour c, double x1, double y1, double x
 
 }  // namespace
 
-HtmlPagesTarget::HtmlPagesTarget(const std::string& path, const PageGeometry& geometry, const Text& title,
-                                 Notes& notes)
+HtmlPagesTarget::HtmlPagesTarget(const std::string& path, const PageGeometry& geometry, const Text& title, Notes& notes)
     : geometry_(geometry), items_(notes), file_(path) {
   const std::string w = px(geometry.paperWidth), h = px(geometry.paperHeight);
   file_.Write(
@@ -98,17 +99,21 @@ HtmlPagesTarget::HtmlPagesTarget(const std::string& path, const PageGeometry& ge
       "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>" +
       HtmlEscaped(title) +
       "</title>\n<style>\n"
-      "@page { size: " + w + " " + h + "; margin: 0; }\n"
+      "@page { size: " +
+      w + " " + h +
+      "; margin: 0; }\n"
       "html, body { margin: 0; padding: 0; }\n"
       "body { background: #808080; }\n"
-      ".page { position: relative; overflow: hidden; background: #fff; width: " + w + "; height: " + h +
+      ".page { position: relative; overflow: hidden; background: #fff; width: " +
+      w + "; height: " + h +
       "; margin: 16px auto; box-shadow: 0 0 6px #404040; }\n"
       ".page div, .page img, .page svg { position: absolute; box-sizing: border-box; }\n"
       ".page svg { overflow: visible; }\n"
       ".t { white-space: pre-wrap; overflow: hidden; }\n"
       "@media print {\n"
       "  body { background: none; }\n"
-      "  .page { margin: 0; box-shadow: none; break-after: page; -webkit-print-color-adjust: exact; print-color-adjust: exact; }\n"
+      "  .page { margin: 0; box-shadow: none; break-after: page; -webkit-print-color-adjust: exact; "
+      "print-color-adjust: exact; }\n"
       "  .page:last-child { break-after: auto; }\n"
       "}\n"
       "</style>\n</head>\n<body>\n");
@@ -201,13 +206,15 @@ void HtmlPagesTarget::item(const DisplayItem& item, std::string& out) {
                "\" width=\"" + std::to_string(std::max<std::int64_t>(0, f.Width() - 2 * inset)) + "\" height=\"" +
                std::to_string(std::max<std::int64_t>(0, f.Height() - 2 * inset)) + "\" fill=\"" +
                (filled && box->fill ? colour(*box->fill) : std::string("none")) + "\"";
-        out += box->style == LineStyle::None ? std::string(" stroke=\"none\"") : stroke(box->style, box->colour, box->width);
+        out += box->style == LineStyle::None ? std::string(" stroke=\"none\"")
+                                             : stroke(box->style, box->colour, box->width);
         out += "/>";
       };
       if (box->style == LineStyle::Double) {
-        if (box->fill) out += "<rect x=\"" + std::to_string(f.left) + "\" y=\"" + std::to_string(f.top) + "\" width=\"" +
-                              std::to_string(f.Width()) + "\" height=\"" + std::to_string(f.Height()) + "\" fill=\"" +
-                              colour(*box->fill) + "\"/>";
+        if (box->fill)
+          out += "<rect x=\"" + std::to_string(f.left) + "\" y=\"" + std::to_string(f.top) + "\" width=\"" +
+                 std::to_string(f.Width()) + "\" height=\"" + std::to_string(f.Height()) + "\" fill=\"" +
+                 colour(*box->fill) + "\"/>";
         rect(-box->width, false);
         rect(box->width, false);
       } else {
@@ -224,8 +231,8 @@ void HtmlPagesTarget::item(const DisplayItem& item, std::string& out) {
         const Rect64 shown{f.left, f.top, f.left + std::min<std::int64_t>(f.Width(), std::llround(shownW)),
                            f.top + std::min<std::int64_t>(f.Height(), std::llround(shownH))};
         out += "<div style=\"" + place(shown, ox, oy) + ";overflow:hidden\"><img alt=\"\" src=\"" + uri +
-               "\" style=\"left:" + px(-picture->cropping.left * picture->xScale) + ";top:" +
-               px(-picture->cropping.top * picture->yScale) + ";width:" + px(naturalW * picture->xScale) +
+               "\" style=\"left:" + px(-picture->cropping.left * picture->xScale) +
+               ";top:" + px(-picture->cropping.top * picture->yScale) + ";width:" + px(naturalW * picture->xScale) +
                ";height:" + px(naturalH * picture->yScale) + "\"></div>";
       }
     }
@@ -254,8 +261,7 @@ const std::string& HtmlPagesTarget::pictureUri(const PictureShape& picture) {
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
-    if (!image.isNull() && image.save(&buffer, "PNG"))
-      uri = "data:image/png;base64," + png.toBase64().toStdString();
+    if (!image.isNull() && image.save(&buffer, "PNG")) uri = "data:image/png;base64," + png.toBase64().toStdString();
   }
   return pictures_.emplace(picture.bytes.get(), std::make_pair(picture.bytes, std::move(uri))).first->second.second;
 }

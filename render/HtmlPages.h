@@ -27,8 +27,7 @@ class HtmlPagesTarget final : public pages::PageTarget {
  public:
   // Opens the file (OutputFile: RenderError kCannotWrite for a missing or
   // read-only folder) and writes the document's head.
-  HtmlPagesTarget(const std::string& path, const pages::PageGeometry& geometry, const Text& title,
-                  pages::Notes& notes);
+  HtmlPagesTarget(const std::string& path, const pages::PageGeometry& geometry, const Text& title, pages::Notes& notes);
   void Page(int number, const pages::DisplayPage& page) override;
   pages::ContentResolver* Resolver() override { return &items_; }
   // Writes the document's end and puts the file into place. Throws RenderError.

@@ -102,7 +102,7 @@ QString titleOf(const RenderJob& job) {
 
 std::vector<RenderSetting> PageSettings() {
   return {
-      {"--paper", "SIZE", "paper of -o, --png and --preview: Letter (default), A4 or Legal"},
+      {"--paper", "SIZE", "paper of -o, --png, --html, --preview and --xlsx: Letter (default), A4 or Legal"},
       {"--dpi", "N", "resolution of --png, 10 to 1200 dots per inch (default 96)"},
       {"--pdf-a", "", "write -o as PDF/A-1b (fonts embedded, XMP metadata) for archiving"},
   };

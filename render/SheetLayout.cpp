@@ -132,7 +132,8 @@ SheetLayout LayoutSheet(const rpt::Report& report, const std::vector<Text>& lead
       used.insert(column);
       cells.push_back({o, column, std::nullopt});
     }
-    std::stable_sort(cells.begin(), cells.end(), [](const BandCell& a, const BandCell& b) { return a.column < b.column; });
+    std::stable_sort(cells.begin(), cells.end(),
+                     [](const BandCell& a, const BandCell& b) { return a.column < b.column; });
     layout.bands[s] = std::move(cells);
   }
   return layout;

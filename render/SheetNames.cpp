@@ -12,7 +12,8 @@ bool isSurrogateLead(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 // The first count characters of text (a surrogate pair counts as one, as Excel counts).
 Text firstCharacters(const Text& text, std::size_t count) {
   std::size_t i = 0;
-  for (std::size_t n = 0; i < text.size() && n < count; ++n) i += isSurrogateLead(text[i]) && i + 1 < text.size() ? 2 : 1;
+  for (std::size_t n = 0; i < text.size() && n < count; ++n)
+    i += isSurrogateLead(text[i]) && i + 1 < text.size() ? 2 : 1;
   return text.substr(0, i);
 }
 

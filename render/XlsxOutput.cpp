@@ -81,7 +81,7 @@ struct Sheet {
   Text baseName;
   std::vector<std::string> partNames;
   lxw_worksheet* current = nullptr;
-  lxw_row_t row = 0;  // the next row to write in the current part
+  lxw_row_t row = 0;       // the next row to write in the current part
   lxw_row_t firstRow = 0;  // the first row of a part below its titles
   int levelOffset = 0;
   // Values of the lead columns for the rows of the current run.
@@ -103,7 +103,9 @@ class XlsxFile final : public StreamedOutput, private engine::RunSink {
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
     workbook_ = workbook_new_opt(file_.TemporaryPath().c_str(), &options);
-    if (!workbook_) throw RenderError(render_errnum::kCannotWrite, fromUtf8("cannot write " + path + ": the workbook could not be started"));
+    if (!workbook_)
+      throw RenderError(render_errnum::kCannotWrite,
+                        fromUtf8("cannot write " + path + ": the workbook could not be started"));
     path_ = path;
     bold_ = workbook_add_format(workbook_);
     format_set_bold(bold_);
@@ -135,7 +137,8 @@ class XlsxFile final : public StreamedOutput, private engine::RunSink {
       if (it == subreportSheets_.end()) {
         const rpt::Report& outer = *active_.back()->layout.report;
         std::vector<Text> leadTitles;
-        for (const rpt::SubreportLink& link : subreport_.object->links) leadTitles.push_back(outer.FieldName(link.mainField));
+        for (const rpt::SubreportLink& link : subreport_.object->links)
+          leadTitles.push_back(outer.FieldName(link.mainField));
         const Text name = subreport_.object->subreportName.empty() ? s.name : subreport_.object->subreportName;
         it = subreportSheets_.emplace(subreport_.object, addSheet(*s.report, name, leadTitles)).first;
       }
@@ -157,9 +160,7 @@ class XlsxFile final : public StreamedOutput, private engine::RunSink {
     const std::size_t index = std::size_t(s.definition - s.report->sections.data());
     const int groups = int(sheet.layout.report->groups.size());
     switch (s.kind) {
-      case SectionKind::Details:
-        details(sheet, s, groups);
-        return;
+      case SectionKind::Details: details(sheet, s, groups); return;
       case SectionKind::GroupHeader: {
         sheet.recordOpen = false;
         if (!s.suppressed && !sheet.layout.bands[index].empty()) band(sheet, s, index, s.groupLevel - 1);
@@ -181,14 +182,14 @@ class XlsxFile final : public StreamedOutput, private engine::RunSink {
         if (!s.suppressed && !sheet.layout.bands[index].empty()) band(sheet, s, index, 0, &start);
         return;
       }
-      default:
-        return;  // the report header, page header and footer print once per page, not as data
+      default: return;  // the report header, page header and footer print once per page, not as data
     }
   }
 
   // The groups of level and deeper start at the next row.
   static void startGroups(Sheet& sheet, int level) {
-    for (std::size_t l = std::size_t(std::max(level, 1)); l <= sheet.groups.size(); ++l) sheet.groups[l - 1] = mark(sheet);
+    for (std::size_t l = std::size_t(std::max(level, 1)); l <= sheet.groups.size(); ++l)
+      sheet.groups[l - 1] = mark(sheet);
   }
 
   // --- rows ---
@@ -212,7 +213,8 @@ class XlsxFile final : public StreamedOutput, private engine::RunSink {
 
   // A group header, group footer or report footer row; totals over the rows
   // written since start.
-  void band(Sheet& sheet, const engine::SectionInstance& s, std::size_t index, int level, const RowMark* start = nullptr) {
+  void band(Sheet& sheet, const engine::SectionInstance& s, std::size_t index, int level,
+            const RowMark* start = nullptr) {
     const lxw_row_t row = startRow(sheet, level);
     for (std::size_t i = 0; i < sheet.lead.size() && i < sheet.layout.leadColumns; ++i)
       writeValue(sheet, row, lxw_col_t(i), sheet.lead[i], nullptr);
@@ -225,7 +227,8 @@ class XlsxFile final : public StreamedOutput, private engine::RunSink {
         if (!ranges.empty()) {
           const std::string formula = "=SUBTOTAL(" + std::to_string(int(*cell.subtotal)) + "," + ranges + ")";
           const auto cached = engine::NumberOf(shown.value);
-          worksheet_write_formula_num(sheet.current, row, column, formula.c_str(), formatOf(shown.value),
+          worksheet_write_formula_num(sheet.current, row, column, formula.c_str(),
+                                      formatOf(shown.value, shown.definition),
                                       cached && std::isfinite(*cached) ? *cached : 0);
           continue;
         }
@@ -271,40 +274,41 @@ class XlsxFile final : public StreamedOutput, private engine::RunSink {
 
   void writeValue(Sheet& sheet, lxw_row_t row, lxw_col_t column, const Value& value, const engine::ShownObject* shown) {
     lxw_worksheet* ws = sheet.current;
+    const rpt::Object* object = shown ? shown->definition : nullptr;
     switch (value.kind) {
-      case ValueKind::Null:
-        return;
-      case ValueKind::Boolean:
-        worksheet_write_boolean(ws, row, column, value.boolean ? 1 : 0, nullptr);
-        return;
+      case ValueKind::Null: return;
+      case ValueKind::Boolean: worksheet_write_boolean(ws, row, column, value.boolean ? 1 : 0, nullptr); return;
       case ValueKind::Number:
         if (std::isfinite(value.number)) {
-          worksheet_write_number(ws, row, column, value.number, formatOf(value));
+          worksheet_write_number(ws, row, column, value.number, formatOf(value, object));
           return;
         }
         break;
       case ValueKind::Currency:
-        worksheet_write_number(ws, row, column, double(value.currency) / 10000.0, formatOf(value));
+        worksheet_write_number(ws, row, column, double(value.currency) / 10000.0, formatOf(value, object));
         return;
       case ValueKind::Date:
-        if (std::isfinite(value.number) && (value.number >= kFirstSharedSerial || (value.number >= 0 && value.number < 1))) {
-          worksheet_write_number(ws, row, column, value.number, formatOf(value));
+        if (std::isfinite(value.number) &&
+            (value.number >= kFirstSharedSerial || (value.number >= 0 && value.number < 1))) {
+          worksheet_write_number(ws, row, column, value.number, formatOf(value, object));
           return;
         }
         break;  // days Excel cannot show: as the report shows them
       case ValueKind::String:
         if (!value.text.empty()) worksheet_write_string(ws, row, column, CellText(value.text).c_str(), nullptr);
         return;
-      case ValueKind::Error:
-        break;
+      case ValueKind::Error: break;
     }
     const Text text = shown ? shown->text : engine::ShowValue(value, locale_);
     if (!text.empty()) worksheet_write_string(ws, row, column, CellText(text).c_str(), nullptr);
   }
 
-  // The number format of a value. The report's own display format, once the
-  // report model carries one, goes through ExcelNumberFormat instead.
-  lxw_format* formatOf(const Value& value) {
+  // The number format of a value shown by object (nullptr: a link value).
+  // The object's display format, once the report model carries it, goes
+  // through ExcelNumberFormat here and wins over the value's type when it
+  // translates.
+  lxw_format* formatOf(const Value& value, const rpt::Object* object) {
+    (void)object;
     switch (value.kind) {
       case ValueKind::Currency: return currency_;
       case ValueKind::Date:
@@ -339,7 +343,8 @@ class XlsxFile final : public StreamedOutput, private engine::RunSink {
   void startPart(Sheet& sheet) {
     const std::string name = names_.Unique(sheet.baseName);
     lxw_worksheet* ws = workbook_add_worksheet(workbook_, name.c_str());
-    if (!ws) throw RenderError(render_errnum::kCannotWrite, fromUtf8("cannot write " + path_ + ": no sheet named " + name));
+    if (!ws)
+      throw RenderError(render_errnum::kCannotWrite, fromUtf8("cannot write " + path_ + ": no sheet named " + name));
     sheet.partNames.push_back(name);
     sheet.current = ws;
     sheet.row = 0;
@@ -361,8 +366,10 @@ class XlsxFile final : public StreamedOutput, private engine::RunSink {
     // Summary rows above their detail: a group folds away under its header.
     worksheet_outline_settings(ws, LXW_TRUE, LXW_FALSE, LXW_TRUE, LXW_FALSE);
     const rpt::ReportSettings& settings = report_.settings;
-    if (settings.paperOrientation == 2) worksheet_set_landscape(ws);
-    else worksheet_set_portrait(ws);
+    if (settings.paperOrientation == 2)
+      worksheet_set_landscape(ws);
+    else
+      worksheet_set_portrait(ws);
     worksheet_set_paper(ws, paper_);
     worksheet_set_margins(ws, settings.leftMargin / 1440.0, settings.rightMargin / 1440.0, settings.topMargin / 1440.0,
                           settings.bottomMargin / 1440.0);
@@ -389,7 +396,9 @@ class XlsxFile final : public StreamedOutput, private engine::RunSink {
 }  // namespace
 
 RenderOutput XlsxOutput() {
-  RenderOutput output{"--xlsx", "OUT.xlsx", "write the run to an Excel workbook (typed cells, outline, totals as formulas)", {}, {}, false};
+  RenderOutput output{
+      "--xlsx", "OUT.xlsx", "write the run to an Excel workbook (typed cells, outline, totals as formulas)",
+      {},       {},         false};
   output.open = [](const RenderJob& job, const std::string& argument) -> std::unique_ptr<StreamedOutput> {
     return std::make_unique<XlsxFile>(job, argument);
   };

@@ -5,14 +5,13 @@
 // PNG pages, its text against pdftotext's of the PDF).
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <map>
 #include <memory>
 #include <sstream>
-
-#include <QImage>
 
 #include "WorkbookReader.h"
 #include "engine/tests/EngineTestSupport.h"
@@ -42,14 +41,15 @@ class ExampleOutputs : public ::testing::Test {
     const fs::path source(sourceDir ? sourceDir : VELMORA_BUILT_FROM);
     dir_ = std::make_unique<velmora::testing::TempDir>();
     northwind_ = std::make_unique<velmora::testing::SqliteDataSource>(*dir_, "Northwind",
-                                                                     ReadWhole(source / "examples" / "northwind.sql"));
+                                                                      ReadWhole(source / "examples" / "northwind.sql"));
     for (const auto& entry : fs::directory_iterator(source / "examples"))
       if (entry.path().extension() == ".lyt" || entry.path().filename() == "logo.bmp" ||
           entry.path().filename() == "reports.txt")
         fs::copy_file(entry.path(), dir_->path() / entry.path().filename());
-    const CommandOutcome o = RunCommand("cd " + ShellQuoted(dir_->path().string()) + " && VELMORA_UI=console XDG_CONFIG_HOME=" + ShellQuoted(dir_->path().string()) +
-                                            " " + ShellQuoted(VELMORA_CONVERTER) + " reports.txt",
-                                        dir_->path());
+    const CommandOutcome o =
+        RunCommand("cd " + ShellQuoted(dir_->path().string()) + " && VELMORA_UI=console XDG_CONFIG_HOME=" +
+                       ShellQuoted(dir_->path().string()) + " " + ShellQuoted(VELMORA_CONVERTER) + " reports.txt",
+                   dir_->path());
     converted_ = o.status == 0;
   }
   static void TearDownTestSuite() {
@@ -61,20 +61,20 @@ class ExampleOutputs : public ::testing::Test {
   static fs::path folder() { return dir_->path(); }
   static fs::path report(const std::string& name) { return dir_->path() / (name + ".rpt"); }
   static CommandOutcome render(const std::vector<std::string>& args, const std::string& locale = "en_US.UTF-8") {
-    std::string command = "LC_ALL=" + locale + " QT_QPA_PLATFORM=offscreen " + ShellQuoted(VELMORA_RENDER_BINARY) +
-                          " --now 2024-01-15";
+    std::string command =
+        "LC_ALL=" + locale + " QT_QPA_PLATFORM=offscreen " + ShellQuoted(VELMORA_RENDER_BINARY) + " --now 2024-01-15";
     for (const auto& a : args) command += " " + ShellQuoted(a);
     return RunCommand(command, dir_->path());
   }
   // One row per line of the query's answer, fields split at '|', from the sample database itself.
   static std::vector<std::vector<std::string>> sql(const std::string& query) {
-    const CommandOutcome o = RunCommand(
-        "/usr/bin/python3 -c " +
-            ShellQuoted("import sqlite3, sys\n"
-                        "for r in sqlite3.connect(sys.argv[1]).execute(sys.argv[2]):\n"
-                        "    print('|'.join(str(v) for v in r))\n") +
-            " " + ShellQuoted(northwind_->databasePath().string()) + " " + ShellQuoted(query),
-        dir_->path());
+    const CommandOutcome o =
+        RunCommand("/usr/bin/python3 -c " +
+                       ShellQuoted("import sqlite3, sys\n"
+                                   "for r in sqlite3.connect(sys.argv[1]).execute(sys.argv[2]):\n"
+                                   "    print('|'.join(str(v) for v in r))\n") +
+                       " " + ShellQuoted(northwind_->databasePath().string()) + " " + ShellQuoted(query),
+                   dir_->path());
     EXPECT_EQ(o.status, 0) << o.err;
     std::vector<std::vector<std::string>> rows;
     std::istringstream lines(o.out);
@@ -217,8 +217,9 @@ TEST_F(ExampleOutputs, TheInvoicesWorkbookHasTheOrdersAndASheetOfTheirLines) {
     EXPECT_EQ(row.cells[4].type, "n");
     perOrder[row.cells[0].value] += row.cells[4].number;
   }
-  const auto expected = sql("SELECT OrderID, SUM(Quantity * UnitPrice * (1 - Discount)) FROM [Order Details] "
-                            "WHERE OrderID IN (SELECT OrderID FROM Orders) GROUP BY OrderID");
+  const auto expected =
+      sql("SELECT OrderID, SUM(Quantity * UnitPrice * (1 - Discount)) FROM [Order Details] "
+          "WHERE OrderID IN (SELECT OrderID FROM Orders) GROUP BY OrderID");
   ASSERT_EQ(perOrder.size(), expected.size());
   for (const auto& row : expected) EXPECT_NEAR(perOrder[row[0]], std::stod(row[1]), 1e-6) << row[0];
 }
@@ -272,8 +273,8 @@ std::vector<std::string> htmlPageTexts(const fs::path& html) {
       "        if s.text: s.pages[-1] += d\n"
       "p = P(); p.feed(open(sys.argv[1], encoding='utf-8').read())\n"
       "for page in p.pages: print(' '.join(page.split()))\n";
-  const CommandOutcome o = RunCommand("/usr/bin/python3 -c " + ShellQuoted(script) + " " + ShellQuoted(html.string()),
-                                      html.parent_path());
+  const CommandOutcome o =
+      RunCommand("/usr/bin/python3 -c " + ShellQuoted(script) + " " + ShellQuoted(html.string()), html.parent_path());
   EXPECT_EQ(o.status, 0) << o.err;
   std::vector<std::string> pages;
   std::istringstream lines(o.out);
@@ -319,9 +320,9 @@ TEST_F(ExampleOutputs, EveryExamplesWebPageLooksAndReadsLikeItsPages) {
     const fs::path shot = folder() / (std::string(name) + "-shot.png");
     const CommandOutcome browser = RunCommand(
         "timeout 120 chromium --headless --no-sandbox --disable-gpu --hide-scrollbars --force-device-scale-factor=1 "
-        "--window-size=" + std::to_string(first.width()) + "," + std::to_string(first.height() * pages) +
-            " --screenshot=" + ShellQuoted(shot.string()) + " " + ShellQuoted("file://" + stacked.string()) +
-            " 2>/dev/null",
+        "--window-size=" +
+            std::to_string(first.width()) + "," + std::to_string(first.height() * pages) + " --screenshot=" +
+            ShellQuoted(shot.string()) + " " + ShellQuoted("file://" + stacked.string()) + " 2>/dev/null",
         folder());
     ASSERT_EQ(browser.status, 0);
     const QImage screenshot(shot.string().c_str());
@@ -332,7 +333,8 @@ TEST_F(ExampleOutputs, EveryExamplesWebPageLooksAndReadsLikeItsPages) {
     for (int p = 1; p <= pages; ++p) {
       SCOPED_TRACE(p);
       const QImage drawn(pagePng(png, p).string().c_str());
-      const double share = difference(screenshot.copy(0, first.height() * (p - 1), first.width(), first.height()), drawn);
+      const double share =
+          difference(screenshot.copy(0, first.height() * (p - 1), first.width(), first.height()), drawn);
       EXPECT_LE(share, kPixelShare);
       std::printf("%s page %d: %.4f of the pixels differ\n", name, p, share);
       // pdftotext -raw keeps the order in which the PDF draws its text, the order of the HTML.

@@ -57,7 +57,8 @@ TEST(ExcelNumberFormat, NamedAndCustomFormatsInTwoLocales) {
       {"On/Off", std::nullopt, "\"On\";\"On\";\"Off\"", "\"On\";\"On\";\"Off\""},
       // Custom number formats: sections, colours, quoted and escaped text,
       // Access's Null section dropped, "!" (fill from the left) dropped.
-      {"#,##0.00;(#,##0.00);\"Zero\";\"None\"", std::nullopt, "#,##0.00;(#,##0.00);\"Zero\"", "#,##0.00;(#,##0.00);\"Zero\""},
+      {"#,##0.00;(#,##0.00);\"Zero\";\"None\"", std::nullopt, "#,##0.00;(#,##0.00);\"Zero\"",
+       "#,##0.00;(#,##0.00);\"Zero\""},
       {"0.0[Red];-0.0[Blue]", std::nullopt, "0.0[Red];-0.0[Blue]", "0.0[Red];-0.0[Blue]"},
       {"$#,##0", std::nullopt, "$#,##0", "$#,##0"},
       {"0\\k", std::nullopt, "0\\k", "0\\k"},

@@ -40,8 +40,8 @@ TEST(HtmlFlowOutput, GroupsAreSectionsAndTheirRecordsTables) {
       "    def handle_data(s, d):\n"
       "        if s.tag and s.out: s.out[-1][1] += d\n"
       "p = P(); p.feed(open(sys.argv[1], encoding='utf-8').read()); print(json.dumps(p.out))\n";
-  const auto parsed = RunCommand("/usr/bin/python3 -c " + ShellQuoted(script) + " " + ShellQuoted(html.string()),
-                                 html.parent_path());
+  const auto parsed =
+      RunCommand("/usr/bin/python3 -c " + ShellQuoted(script) + " " + ShellQuoted(html.string()), html.parent_path());
   ASSERT_EQ(parsed.status, 0) << parsed.err;
   const auto items = nlohmann::json::parse(parsed.out).get<std::vector<std::vector<std::string>>>();
   std::vector<std::string> headings, footers;

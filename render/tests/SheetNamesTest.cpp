@@ -22,13 +22,17 @@ TEST(SheetNames, EveryNameBecomesOneExcelAccepts) {
       {u"Tab\there\x01", "Tabhere"},
       {u"A name far longer than the thirty-one characters Excel allows", "A name far longer than the thir"},
       {u"A name far longer than the thirty-one characters Excel allows", "A name far longer than the (2)"},
-      {u"\u00DCbersicht der Ums\u00E4tze nach Regionen 2024", "\xC3\x9C" "bersicht der Ums\xC3\xA4tze nach Regi"},
+      {u"\u00DCbersicht der Ums\u00E4tze nach Regionen 2024",
+       "\xC3\x9C"
+       "bersicht der Ums\xC3\xA4tze nach Regi"},
   };
   for (const auto& c : cases) EXPECT_EQ(names.Unique(c.wanted), c.given) << toUtf8(c.wanted);
 }
 
 TEST(SheetNames, CellTextsKeepTabsAndLineFeedsOnly) {
-  EXPECT_EQ(CellText(u"a\tb\nc\x01\x1F" u"d\rend"), "a\tb\ncdend");
+  EXPECT_EQ(CellText(u"a\tb\nc\x01\x1F"
+                     u"d\rend"),
+            "a\tb\ncdend");
   EXPECT_EQ(CellText(Text(40000, u'x')).size(), 32767u);
 }
 

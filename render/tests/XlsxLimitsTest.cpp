@@ -27,7 +27,8 @@ TEST(XlsxLimits, RecordsBeyondASheetsRowsContinueOnTheNextSheetAndTheTotalSpansB
                            ShellQuoted("import sqlite3, sys\n"
                                        "db = sqlite3.connect(sys.argv[1])\n"
                                        "db.execute('CREATE VIEW IF NOT EXISTS Many AS WITH RECURSIVE n(i) AS (SELECT 1 "
-                                       "UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(kRecords) +
+                                       "UNION ALL SELECT i + 1 FROM n WHERE i < " +
+                                       std::to_string(kRecords) +
                                        ") SELECT i AS id, i % 10 AS qty FROM n')\n"
                                        "db.commit()\n") +
                            " " + ShellQuoted(SalesDatabase::Get().path().string()),
@@ -77,8 +78,8 @@ TEST(XlsxLimits, RecordsBeyondASheetsRowsContinueOnTheNextSheetAndTheTotalSpansB
   // The title row again, the rest of the records, the report footer.
   EXPECT_EQ(answer[2], "A1:B" + std::to_string(rest + 2));
   EXPECT_EQ(answer[3], std::to_string(rest + 2));
-  EXPECT_EQ(answer[4], "SUBTOTAL(9,'Many records'!B2:B" + std::to_string(kSheetRows) + ",B2:B" +
-                           std::to_string(rest + 1) + ")");
+  EXPECT_EQ(answer[4],
+            "SUBTOTAL(9,'Many records'!B2:B" + std::to_string(kSheetRows) + ",B2:B" + std::to_string(rest + 1) + ")");
   EXPECT_EQ(answer[5], "True") << "the continued sheet's title row is frozen too";
 }
 
