@@ -119,7 +119,7 @@ bool isDateLetter(char c) {
   }
 }
 
-// Whether a custom section formats dates: it names a date or time part
+// Whether a custom section formats dates: it names a date or time field
 // outside quotes and escapes (and no digit placeholder does so).
 bool isDateSection(const std::string& section) {
   for (std::size_t i = 0; i < section.size(); ++i) {
@@ -143,7 +143,7 @@ bool isDateSection(const std::string& section) {
   return false;
 }
 
-// One custom section; nullopt when part of it has no Excel equivalent.
+// One custom section; nullopt when any of it has no Excel equivalent.
 std::optional<std::string> customSection(const std::string& section, const engine::LocaleInfo& locale) {
   const bool date = isDateSection(section);
   std::string out;

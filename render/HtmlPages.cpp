@@ -156,15 +156,15 @@ void HtmlPagesTarget::item(const DisplayItem& item, std::string& out) {
         const QFontMetricsF metrics(font);
         // Qt sets lines apart by ascent, descent and leading, the first at the box's top.
         const double lineHeight = metrics.ascent() + metrics.descent() + metrics.leading();
-        const FontSpec& spec = text->font;
-        std::string style = place(text->box, ox, oy) + ";font-family:'" + HtmlEscaped(spec.family) +
-                            "';font-size:" + number(spec.points) + "pt;line-height:" + px(lineHeight) +
+        const FontSpec& look = text->font;
+        std::string style = place(text->box, ox, oy) + ";font-family:'" + HtmlEscaped(look.family) +
+                            "';font-size:" + number(look.points) + "pt;line-height:" + px(lineHeight) +
                             ";color:" + colour(text->colour);
-        if (spec.weight != 400) style += ";font-weight:" + std::to_string(spec.weight);
-        if (spec.italic) style += ";font-style:italic";
-        if (spec.underline || spec.strikeout)
-          style += std::string(";text-decoration:") + (spec.underline ? "underline " : "") +
-                   (spec.strikeout ? "line-through" : "");
+        if (look.weight != 400) style += ";font-weight:" + std::to_string(look.weight);
+        if (look.italic) style += ";font-style:italic";
+        if (look.underline || look.strikeout)
+          style += std::string(";text-decoration:") + (look.underline ? "underline " : "") +
+                   (look.strikeout ? "line-through" : "");
         switch (text->align) {
           case TextAlign::Left: break;
           case TextAlign::Centre: style += ";text-align:center"; break;
@@ -227,7 +227,7 @@ void HtmlPagesTarget::item(const DisplayItem& item, std::string& out) {
       const double shownW = (naturalW - picture->cropping.left - picture->cropping.right) * picture->xScale;
       const double shownH = (naturalH - picture->cropping.top - picture->cropping.bottom) * picture->yScale;
       if (!uri.empty() && shownW > 0 && shownH > 0) {
-        // The picture at its size, cropped and scaled, inside the part of the frame it covers.
+        // The picture at its size, cropped and scaled, inside the area of the frame it covers.
         const Rect64 shown{f.left, f.top, f.left + std::min<std::int64_t>(f.Width(), std::llround(shownW)),
                            f.top + std::min<std::int64_t>(f.Height(), std::llround(shownH))};
         out += "<div style=\"" + place(shown, ox, oy) + ";overflow:hidden\"><img alt=\"\" src=\"" + uri +

@@ -1,5 +1,5 @@
 // Names Excel accepts for worksheets, and titles it accepts for cells, made
-// from whatever a report calls its parts.
+// from whatever a report calls its reports and objects.
 #pragma once
 
 #include <set>

@@ -68,21 +68,21 @@ std::string cellName(lxw_row_t row, lxw_col_t column) {
   return name;
 }
 
-// Where a scope (a report run, a group) starts: the part of the sheet and its row.
+// Where a scope (a report run, a group) starts: the sheet segment and its row.
 struct RowMark {
-  std::size_t part = 0;
+  std::size_t segment = 0;
   lxw_row_t row = 0;
 };
 
-// One report's sheet: its layout, its parts (a sheet continues on the next
+// One report's sheet: its layout, its segments (a sheet continues on the next
 // one when Excel's rows run out) and the scopes open on it.
 struct Sheet {
   SheetLayout layout;
   Text baseName;
-  std::vector<std::string> partNames;
+  std::vector<std::string> segmentNames;
   lxw_worksheet* current = nullptr;
-  lxw_row_t row = 0;       // the next row to write in the current part
-  lxw_row_t firstRow = 0;  // the first row of a part below its titles
+  lxw_row_t row = 0;       // the next row to write in the current segment
+  lxw_row_t firstRow = 0;  // the first row of a segment below its titles
   int levelOffset = 0;
   // Values of the lead columns for the rows of the current run.
   std::vector<Value> lead;
@@ -241,25 +241,25 @@ class XlsxFile final : public StreamedOutput, private engine::RunSink {
   }
 
   // The cell references of column's rows from start to the row before end,
-  // part by part ("C3:C9", "'Sales'!C1048000:C1048575,C2:C40").
+  // segment by segment ("C3:C9", "'Sales'!C1048000:C1048575,C2:C40").
   std::string rangesSince(const Sheet& sheet, const RowMark& start, lxw_row_t end, lxw_col_t column) const {
     std::string out;
-    const std::size_t last = sheet.partNames.size() - 1;
-    for (std::size_t part = start.part; part <= last; ++part) {
-      const lxw_row_t from = part == start.part ? start.row : sheet.firstRow;
-      const lxw_row_t to = part == last ? end : LXW_ROW_MAX;  // exclusive
+    const std::size_t last = sheet.segmentNames.size() - 1;
+    for (std::size_t segment = start.segment; segment <= last; ++segment) {
+      const lxw_row_t from = segment == start.segment ? start.row : sheet.firstRow;
+      const lxw_row_t to = segment == last ? end : LXW_ROW_MAX;  // exclusive
       if (from >= to) continue;
       if (!out.empty()) out += ',';
-      if (part != last) out += quotedSheet(sheet.partNames[part]) + "!";
+      if (segment != last) out += quotedSheet(sheet.segmentNames[segment]) + "!";
       out += cellName(from, column) + ":" + cellName(to - 1, column);
     }
     return out;
   }
 
   // Starts the sheet's next row at outline level (offset by the sheet's own),
-  // continuing on a new part when the rows of Excel are used up.
+  // continuing on a new segment when the rows of Excel are used up.
   lxw_row_t startRow(Sheet& sheet, int level) {
-    if (sheet.row >= LXW_ROW_MAX) startPart(sheet);
+    if (sheet.row >= LXW_ROW_MAX) startSegment(sheet);
     const lxw_row_t row = sheet.row++;
     level = std::clamp(level + sheet.levelOffset, 0, kMaxOutlineLevel);
     if (level > 0) {
@@ -270,7 +270,7 @@ class XlsxFile final : public StreamedOutput, private engine::RunSink {
     return row;
   }
 
-  static RowMark mark(const Sheet& sheet) { return {sheet.partNames.size() - 1, sheet.row}; }
+  static RowMark mark(const Sheet& sheet) { return {sheet.segmentNames.size() - 1, sheet.row}; }
 
   void writeValue(Sheet& sheet, lxw_row_t row, lxw_col_t column, const Value& value, const engine::ShownObject* shown) {
     lxw_worksheet* ws = sheet.current;
@@ -334,18 +334,18 @@ class XlsxFile final : public StreamedOutput, private engine::RunSink {
     auto sheet = std::make_unique<Sheet>();
     sheet->layout = LayoutSheet(report, leadTitles);
     sheet->baseName = name;
-    startPart(*sheet);
+    startSegment(*sheet);
     sheets_.push_back(std::move(sheet));
     return sheets_.back().get();
   }
 
   // A new worksheet for sheet: its header row, columns, frozen panes, outline and print settings.
-  void startPart(Sheet& sheet) {
+  void startSegment(Sheet& sheet) {
     const std::string name = names_.Unique(sheet.baseName);
     lxw_worksheet* ws = workbook_add_worksheet(workbook_, name.c_str());
     if (!ws)
       throw RenderError(render_errnum::kCannotWrite, fromUtf8("cannot write " + path_ + ": no sheet named " + name));
-    sheet.partNames.push_back(name);
+    sheet.segmentNames.push_back(name);
     sheet.current = ws;
     sheet.row = 0;
     const SheetLayout& layout = sheet.layout;
