@@ -21,6 +21,9 @@ class OutputFile {
 
   // Appends bytes (buffered). A write error is reported by Commit.
   void Write(std::string_view bytes);
+  // The temporary file's name, for a writer that fills it by name (a
+  // library that opens the file itself) instead of through Write.
+  const std::string& TemporaryPath() const { return temporary_; }
   // Flushes, closes and renames the file into place (mode 0666 less the
   // umask, as a file the user creates). Throws RenderError kCannotWrite.
   void Commit();

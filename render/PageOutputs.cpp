@@ -1,7 +1,8 @@
-// The page outputs of velmora-render: a PDF file (-o), PNG files (--png) and
-// the preview window (--preview), with the settings --paper, --dpi and
-// --pdf-a. -o and --png carry riders: the streamed outputs of the same
-// command line are fed from their first run.
+// The page outputs of velmora-render: a PDF file (-o), PNG files (--png), a
+// web page of the pages (--html) and the preview window (--preview), with
+// the settings --paper, --dpi and --pdf-a. -o, --png and --html carry
+// riders: the streamed outputs of the same command line are fed from their
+// first run.
 #include <cstdlib>
 #include <iostream>
 #include <memory>
@@ -16,6 +17,7 @@
 #include "pages/qt/PresentMoment.h"
 #include "pages/qt/Preview.h"
 #include "render/FanOutSink.h"
+#include "render/HtmlPages.h"
 #include "render/RenderOutput.h"
 
 namespace velmora::render {
@@ -100,7 +102,7 @@ QString titleOf(const RenderJob& job) {
 
 std::vector<RenderSetting> PageSettings() {
   return {
-      {"--paper", "SIZE", "paper of -o, --png and --preview: Letter (default), A4 or Legal"},
+      {"--paper", "SIZE", "paper of -o, --png, --html, --preview and --xlsx: Letter (default), A4 or Legal"},
       {"--dpi", "N", "resolution of --png, 10 to 1200 dots per inch (default 96)"},
       {"--pdf-a", "", "write -o as PDF/A-1b (fonts embedded, XMP metadata) for archiving"},
   };
@@ -135,6 +137,24 @@ RenderOutput PngOutput() {
             PngTarget target(QString::fromStdString(argument), geometry, dpiOf(job), notes);
             auto warnings = std::make_shared<int>(0);
             const PageRunResult result = RenderPages(*job.report, geometry, runFor(job, warnings), target);
+            *job.err << "velmora-render: " << argument << ": " << result.pages
+                     << (result.pages == 1 ? " page\n" : " pages\n");
+            return *warnings ? kExitWithWarnings : kExitOk;
+          },
+          {},
+          true};
+}
+
+RenderOutput HtmlOutput() {
+  return {"--html", "OUT.html", "write the report's pages as one web page that looks like the PDF",
+          [](const RenderJob& job, const std::string& argument) {
+            ensureApplication();
+            const PageGeometry geometry = geometryOf(job);
+            Notes notes = notesFor(job);
+            auto warnings = std::make_shared<int>(0);
+            HtmlPagesTarget target(argument, geometry, titleOf(job).toStdU16String(), notes);
+            const PageRunResult result = RenderPages(*job.report, geometry, runFor(job, warnings), target);
+            target.Commit();
             *job.err << "velmora-render: " << argument << ": " << result.pages
                      << (result.pages == 1 ? " page\n" : " pages\n");
             return *warnings ? kExitWithWarnings : kExitOk;

@@ -5,9 +5,14 @@ namespace velmora::render {
 // Each output is defined in a file of its own in this folder.
 RenderOutput TextOutput();     // --text (TextOutput.cpp)
 RenderOutput CsvOutput();      // --csv OUT.csv (CsvOutput.cpp)
+#ifdef VELMORA_RENDER_XLSX
+RenderOutput XlsxOutput();     // --xlsx OUT.xlsx (XlsxOutput.cpp)
+#endif
+RenderOutput HtmlFlowOutput();  // --html-flow OUT.html (HtmlFlowOutput.cpp)
 #ifdef VELMORA_RENDER_PAGES
 RenderOutput PdfOutput();      // -o OUT.pdf (PageOutputs.cpp)
 RenderOutput PngOutput();      // --png DIR (PageOutputs.cpp)
+RenderOutput HtmlOutput();     // --html OUT.html (PageOutputs.cpp)
 RenderOutput PreviewOutput();  // --preview (PageOutputs.cpp)
 #endif
 
@@ -16,9 +21,14 @@ const std::vector<RenderOutput>& RenderOutputs() {
   static const std::vector<RenderOutput> outputs = {
       TextOutput(),
       CsvOutput(),
+#ifdef VELMORA_RENDER_XLSX
+      XlsxOutput(),
+#endif
+      HtmlFlowOutput(),
 #ifdef VELMORA_RENDER_PAGES
       PdfOutput(),
       PngOutput(),
+      HtmlOutput(),
       PreviewOutput(),
 #endif
   };

@@ -59,6 +59,17 @@ TEST(OneRun, StreamedOutputsRideOnThePdfRun) {
   EXPECT_EQ(queriesOf({"--text", "-o", (folder / "b.pdf").string(), "--csv", csv.string(), report.string()}, folder),
             pdfAlone);
   EXPECT_EQ(ReadWhole(csv).substr(0, 14), "id,region\r\n1,S");
+  // The workbook and the flowing web page ride along too, and so does the
+  // web page of the pages as the first page output.
+  EXPECT_EQ(queriesOf({"-o", (folder / "e.pdf").string(), "--xlsx", (folder / "e.xlsx").string(), "--html-flow",
+                       (folder / "e.html").string(), "--csv", csv.string(), report.string()},
+                      folder),
+            pdfAlone);
+  EXPECT_EQ(queriesOf({"--html", (folder / "f.html").string(), "--xlsx", (folder / "f.xlsx").string(), report.string()},
+                      folder),
+            pdfAlone);
+  EXPECT_TRUE(fs::exists(folder / "e.xlsx") && fs::exists(folder / "e.html") && fs::exists(folder / "f.xlsx") &&
+              fs::exists(folder / "f.html"));
   // Two page outputs each run the report; the streamed ones add no run.
   const int both = queriesOf({"-o", (folder / "c.pdf").string(), "--png", folder.string(), report.string()}, folder);
   EXPECT_GT(both, pdfAlone) << "the trace counts runs";

@@ -32,8 +32,12 @@ TEST(OutputPath, AnUnwritablePathIsNamedAndLeavesNothing) {
       {"--csv", (folder / "missing" / "x.csv").string(), "no such folder"},
       {"--csv", (folder / "a-file" / "x.csv").string(), "no such folder"},
       {"--csv", "/proc/x.csv", ""},
+      {"--xlsx", (folder / "missing" / "x.xlsx").string(), "no such folder"},
+      {"--xlsx", "/proc/x.xlsx", ""},
+      {"--html-flow", (folder / "missing" / "x.html").string(), "no such folder"},
 #ifdef VELMORA_RENDER_PAGES
       {"-o", (folder / "missing" / "x.pdf").string(), ""},
+      {"--html", (folder / "missing" / "x.html").string(), "no such folder"},
 #endif
   };
   for (const auto& c : cases) {
@@ -52,12 +56,18 @@ TEST(OutputPath, AReadOnlyFolderIsNamed) {
   if (geteuid() == 0) GTEST_SKIP() << "run as root, which may write into any folder";
   const fs::path folder = FreshFolder("read-only");
   fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
-  const auto o = Render({"--csv", (folder / "x.csv").string(), plainReport().string()});
+  std::vector<std::string> options = {"--csv", "--xlsx", "--html-flow"};
+#ifdef VELMORA_RENDER_PAGES
+  options.push_back("--html");
+#endif
+  for (const std::string& option : options) {
+    const fs::path target = folder / ("x" + option);
+    const auto o = Render({option, target.string(), plainReport().string()});
+    EXPECT_EQ(o.status, 1) << option;
+    EXPECT_NE(o.err.find("cannot write " + target.string() + ": the folder is not writable"), std::string::npos)
+        << o.err;
+  }
   fs::permissions(folder, fs::perms::owner_all);
-  EXPECT_EQ(o.status, 1);
-  EXPECT_NE(o.err.find("cannot write " + (folder / "x.csv").string() + ": the folder is not writable"),
-            std::string::npos)
-      << o.err;
   EXPECT_TRUE(fs::is_empty(folder));
 }
 
