@@ -16,6 +16,7 @@
 #include "pages/qt/PresentMoment.h"
 #include "pages/qt/Preview.h"
 #include "render/FanOutSink.h"
+#include "render/ProcessLocale.h"
 #include "render/RenderOutput.h"
 
 namespace velmora::render {
@@ -44,6 +45,8 @@ void ensureApplication() {
   static char name[] = "velmora-render";
   static char* argv[] = {name, nullptr};
   static QApplication application(argc, argv);
+  // Qt set the environment's locale whole; the process keeps its own.
+  SetProcessLocale();
   KeepFreedMemory();
 }
 
