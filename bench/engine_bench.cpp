@@ -122,7 +122,8 @@ designer::DatabaseField& field(designer::DatabaseTable& t, const char16_t* name)
 // format (the format given, one of each kind Access reports use).
 void show(designer::DesignerReport& r, const char16_t* section, designer::Field& f, const char16_t* format = u"General Number") {
   designer::FieldObject& object = r.Sections().Item(section).AddFieldObject(f, 0, 0);
-  if (std::getenv("BENCH_FORMATS")) object.SetTextStringSetting("format", format);
+  const char* formats = std::getenv("BENCH_FORMATS");
+  if (formats && *formats) object.SetTextStringSetting("format", format);
 }
 
 // The invoice report and its order-lines subreport, saved into folder.
