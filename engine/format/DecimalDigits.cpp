@@ -1,6 +1,7 @@
 #include "engine/format/DecimalDigits.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 
 namespace velmora::engine::format {
@@ -8,7 +9,7 @@ namespace velmora::engine::format {
 DecimalDigits RoundDecimal(double magnitude, int decimals) {
   DecimalDigits out;
   out.fraction.assign(static_cast<std::size_t>(decimals), '0');
-  if (!(magnitude > 0)) return out;
+  if (!(magnitude > 0) || !std::isfinite(magnitude)) return out;
   // "d.ddddddddddddddE+xx": fifteen significant digits and the exponent.
   char buffer[48];
   const auto done = std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific, 14);

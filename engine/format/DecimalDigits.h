@@ -13,7 +13,8 @@ struct DecimalDigits {
   bool zero = true;      // every digit shown is 0
 };
 
-// The digits of magnitude (finite, not negative) with decimals places.
+// The digits of magnitude (finite, not negative) with decimals places; an
+// infinite or undefined magnitude gives zero digits (callers refuse it first).
 DecimalDigits RoundDecimal(double magnitude, int decimals);
 
 }  // namespace velmora::engine::format

@@ -12,6 +12,13 @@ using Kind = Piece::Kind;
 
 Text ascii(const std::string& s) { return Text(s.begin(), s.end()); }
 
+// x / 10^exponent in two steps, so that neither power leaves the doubles
+// (the smallest numbers have exponents down to -324, beyond 10^-308).
+double scaled(double x, int exponent) {
+  const int half = exponent / 2;
+  return x / std::pow(10.0, half) / std::pow(10.0, exponent - half);
+}
+
 }  // namespace
 
 NumberPattern::NumberPattern(const Section& section) {
@@ -98,10 +105,10 @@ std::optional<NumberPattern::Shown> NumberPattern::Show(double magnitude, const 
     const int wholeDigits = wholePlaces_ > 0 ? wholePlaces_ : 1;
     if (x > 0) {
       exponent = static_cast<int>(std::floor(std::log10(x))) - (wholeDigits - 1);
-      digits = RoundDecimal(x / std::pow(10.0, exponent), decimals_);
+      digits = RoundDecimal(scaled(x, exponent), decimals_);
       if (static_cast<int>(digits.whole.size()) > wholeDigits) {
         ++exponent;
-        digits = RoundDecimal(x / std::pow(10.0, exponent), decimals_);
+        digits = RoundDecimal(scaled(x, exponent), decimals_);
       }
     } else {
       digits = RoundDecimal(0, decimals_);

@@ -168,6 +168,8 @@ TEST(DisplayFormat, CustomNumberSigns) {
       {"en", Value::Num(0.00012), u"0.00E-00", kAuto, "1.20E-04"},
       {"en", Value::Num(0.00012), u"0.00e+0", kAuto, "1.20e-4"},
       {"en", Value::Num(999.99), u"0.0E+00", kAuto, "1.0E+03"},
+      // The smallest double: its power of ten is beyond the doubles.
+      {"en", Value::Num(4.9406564584124654e-324), u"0.00E+00", kAuto, "4.94E-324"},
       {"en", Value::Num(465043799), u"000-00-0000", kAuto, "465-04-3799"},
       {"en", Value::Num(5551234), u"(###) 000-0000", kAuto, "() 555-1234"},
       // Four sections: positive; negative; zero; Null.
