@@ -38,6 +38,10 @@ constexpr PropertyFact kProperties[] = {
     {"RightMargin", T::Twips, "", "", "0"},
     {"BottomMargin", T::Twips, "", "", "0"},
     {"LineSpacing", T::Twips, "", "", "0"},
+    // A text box's display format (Access's text, "" for none) and its
+    // decimals (255 Auto); the converter sets them only when given.
+    {"Format", T::Text, "", "", ""},
+    {"DecimalPlaces", T::Integer, "255", "", ""},
     // Read by the importer only.
     {"OldBorderStyle", T::Integer, "1", "", ""},  // 0 transparent, 1 solid
     {"Left", T::Twips, "0", "", ""},

@@ -118,8 +118,12 @@ designer::DatabaseField& field(designer::DatabaseTable& t, const char16_t* name)
   std::exit(1);
 }
 
-void show(designer::DesignerReport& r, const char16_t* section, designer::Field& f) {
-  r.Sections().Item(section).AddFieldObject(f, 0, 0);
+// With BENCH_FORMATS set, every field object shows its value in a display
+// format (the format given, one of each kind Access reports use).
+void show(designer::DesignerReport& r, const char16_t* section, designer::Field& f, const char16_t* format = u"General Number") {
+  designer::FieldObject& object = r.Sections().Item(section).AddFieldObject(f, 0, 0);
+  const char* formats = std::getenv("BENCH_FORMATS");
+  if (formats && *formats) object.SetTextStringSetting("format", format);
 }
 
 // The invoice report and its order-lines subreport, saved into folder.
@@ -131,12 +135,13 @@ fs::path makeReports(const fs::path& folder, designer::DesignerApplication& app)
   auto& products = sub->Database().Tables().Add(u"Products", u"crdb_odbc.dll", dsn, u"", u"");
   sub->Database().Links().Add(lines, products, u"{OL.ProductID}", u"{Products.ProductID}", 4, 3, 0, 0);
   sub->SortFields().Add(field(lines, u"LineNo"), designer::kAscending);
-  show(*sub, u"D", field(products, u"ProductName"));
-  show(*sub, u"D", field(lines, u"Quantity"));
-  show(*sub, u"D", field(lines, u"UnitPrice"));
-  show(*sub, u"D", sub->Formulas().Add(u"Formula1", u"formula={OL.Quantity}*{OL.UnitPrice}*(1-{OL.Discount})"));
+  show(*sub, u"D", field(products, u"ProductName"), u">");
+  show(*sub, u"D", field(lines, u"Quantity"), u"0");
+  show(*sub, u"D", field(lines, u"UnitPrice"), u"Currency");
+  show(*sub, u"D", sub->Formulas().Add(u"Formula1", u"formula={OL.Quantity}*{OL.UnitPrice}*(1-{OL.Discount})"),
+       u"#,##0.00 \u20ac;-#,##0.00 \u20ac");
   sub->Sections().Item(u"PH").AddTextObject(u"Product", 0, 0);
-  show(*sub, u"RF", sub->Formulas().Add(u"Formula2", u"formula=Sum({@Formula1})"));
+  show(*sub, u"RF", sub->Formulas().Add(u"Formula2", u"formula=Sum({@Formula1})"), u"Standard");
   const fs::path subPath = folder / "rptOrderLines.rpt";
   sub->Save(fromUtf8(subPath.string()), designer::kSaveOptionCurrentFormat);
 
@@ -148,18 +153,19 @@ fs::path makeReports(const fs::path& folder, designer::DesignerApplication& app)
   main->AddGroup(1, field(orders, u"OrderID"), 14, designer::kAscending);
   main->Sections().Item(u"PH").AddTextObject(u"INVOICE", 0, 0);
   main->Sections().Item(u"GH").AddTextObject(u"Order No.", 0, 0);
-  show(*main, u"GH", field(orders, u"OrderID"));
-  show(*main, u"GH", field(orders, u"OrderDate"));
-  show(*main, u"GH", field(customers, u"CompanyName"));
-  show(*main, u"GH", field(customers, u"Address"));
-  show(*main, u"GH", main->Formulas().Add(u"Formula1", u"formula={Customers.City} & ', ' & {Customers.Country}"));
+  show(*main, u"GH", field(orders, u"OrderID"), u"000000");
+  show(*main, u"GH", field(orders, u"OrderDate"), u"Medium Date");
+  show(*main, u"GH", field(customers, u"CompanyName"), u"@");
+  show(*main, u"GH", field(customers, u"Address"), u"!@@@@@@@@@@");
+  show(*main, u"GH", main->Formulas().Add(u"Formula1", u"formula={Customers.City} & ', ' & {Customers.Country}"), u"<");
   auto& subObject = main->Sections().Item(u"D").AddSubreportObject(fromUtf8(subPath.string()), 0, 0);
   auto& embedded = main->OpenSubreport(u"rptOrderLines");
   subObject.Links().Add(field(orders, u"OrderID"), field(embedded.Database().Tables().At(0), u"OrderID"));
-  show(*main, u"GF", field(orders, u"Freight"));
-  show(*main, u"RF", main->Formulas().Add(u"Formula3", u"formula=Sum({Orders.Freight})"));
+  show(*main, u"GF", field(orders, u"Freight"), u"$#,##0.00;($#,##0.00);\"-\"");
+  show(*main, u"RF", main->Formulas().Add(u"Formula3", u"formula=Sum({Orders.Freight})"), u"Standard");
   show(*main, u"PF", main->Formulas().Add(u"Formula2",
-                                          u"formula=\"Page \" & ToText(PageNumber,0) & \" of \" & ToText(TotalPageCount,0)"));
+                                          u"formula=\"Page \" & ToText(PageNumber,0) & \" of \" & ToText(TotalPageCount,0)"),
+       u"@");
   const fs::path mainPath = folder / "rptInvoice.rpt";
   main->Save(fromUtf8(mainPath.string()), designer::kSaveOptionCurrentFormat);
   return mainPath;

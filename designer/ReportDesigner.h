@@ -240,6 +240,10 @@ class TextBearingObject : public ReportObject {
   // ("leftPadding", ...). Refuses a key the report file does not know and a
   // value outside the setting's range.
   virtual void SetTextSetting(std::string_view key, std::int32_t value) = 0;
+  // Sets a text setting kept as text by its key in the report file
+  // ("format"). Refuses a key the report file does not know and a text
+  // longer than rpt::kMaxTextSettingLength.
+  virtual void SetTextStringSetting(std::string_view key, const Text& value) = 0;
 };
 
 class FieldObject : public TextBearingObject {

@@ -369,6 +369,8 @@ class Compiler {
                                     plan.kind == SectionKind::Details))
               program_->needsLookAhead = true;
           }
+          if (!o.look.format.empty())
+            op.format = std::make_shared<const format::DisplayFormat>(o.look.format, o.look.decimalPlaces);
         } else if (o.kind == rpt::ObjectKind::Subreport) {
           op.subreport = planSubreport(o);
         }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/ReportRun.h"
+#include "engine/format/DisplayFormat.h"
 #include "engine/formula/FormulaAst.h"
 #include "engine/odbc/OdbcQuery.h"
 
@@ -52,6 +53,9 @@ struct ObjectPlan {
   int formula = -1;  // field objects showing a formula
   int valueType = designer::value_type::kUnknown;
   int subreport = -1;  // index into ReportProgram::subreports
+  // Field objects with a display format (rpt::TextSettings::format): the
+  // format compiled once; null without one.
+  std::shared_ptr<const format::DisplayFormat> format;
 };
 
 struct SectionPlan {

@@ -80,6 +80,9 @@ struct ShownObject {
   // for an error), the text of a text object, "" for lines, boxes, pictures
   // and subreports.
   Text text;
+  // The colour a display format's section gives the text ([Red], ...), as
+  // an Access colour number; unset: the object's own text colour.
+  std::optional<std::int32_t> textColor;
   // Set when the value depends on the page; value and text then hold page 1
   // of 1, and the layout asks this for each page the object is placed on.
   std::shared_ptr<const PageDependentValue> pageDependent;

@@ -44,9 +44,10 @@ struct Runtime {
 class PageValue : public PageDependentValue {
  public:
   PageValue(std::shared_ptr<const ReportProgram> program, int formula, Row row, std::vector<Value> totals,
-            bool pageSection, const LocaleInfo& locale, double now)
+            bool pageSection, const LocaleInfo& locale, double now,
+            std::shared_ptr<const format::DisplayFormat> format)
       : program_(std::move(program)), formula_(formula), row_(std::move(row)), totals_(std::move(totals)),
-        pageSection_(pageSection), locale_(locale), now_(now) {}
+        pageSection_(pageSection), locale_(locale), now_(now), format_(std::move(format)) {}
 
   Value Evaluate(const PageContext& page) const override {
     class Snapshot : public TotalsSource {
@@ -71,7 +72,10 @@ class PageValue : public PageDependentValue {
 
   Text Show(const PageContext& page) const override {
     const Value v = Evaluate(page);
-    return v.isError() ? Text(u"#Error") : ShowValue(v, locale_);
+    if (v.isError()) return u"#Error";
+    if (!format_) return ShowValue(v, locale_);
+    const Value shown = format_->Apply(v, locale_).text;
+    return shown.isError() ? Text(u"#Error") : shown.text;
   }
 
  private:
@@ -82,6 +86,7 @@ class PageValue : public PageDependentValue {
   bool pageSection_;
   const LocaleInfo& locale_;
   double now_;
+  std::shared_ptr<const format::DisplayFormat> format_;
 };
 
 // Totals of one scope: running (footers) or known in advance (headers, details).
@@ -351,6 +356,14 @@ class ReportRun {
     else emit(*s, row, report, false, 0);
   }
 
+  // A field's value in its display format: Null shows nothing, a value the
+  // format cannot show (too large, no date) shows #Error.
+  void showFormatted(ShownObject& shown, const format::DisplayFormat& format) const {
+    format::DisplayFormat::Shown f = format.Apply(shown.value, rt_.locale);
+    shown.text = f.text.isError() ? Text(u"#Error") : std::move(f.text.text);
+    shown.textColor = f.colour;
+  }
+
   void emit(const SectionPlan& s, const Row* row, TotalsSource& totals, bool pageSection, std::uint64_t number) {
     SectionInstance inst;
     inst.kind = s.kind;
@@ -377,8 +390,12 @@ class ReportRun {
           if (op.column >= 0) {
             shown.value = (*row)[static_cast<std::size_t>(op.column)];
             const int type = p_.columns[static_cast<std::size_t>(op.column)].valueType;
-            shown.text = type == designer::value_type::kUnknown ? ShowValue(shown.value, rt_.locale)
-                                                                 : ShowFieldValue(shown.value, type, rt_.locale);
+            if (op.format) {
+              showFormatted(shown, *op.format);
+            } else {
+              shown.text = type == designer::value_type::kUnknown ? ShowValue(shown.value, rt_.locale)
+                                                                   : ShowFieldValue(shown.value, type, rt_.locale);
+            }
           } else if (op.formula >= 0) {
             shown.value = context_.FormulaResult(op.formula);
             const FormulaPlan& f = p_.formulas[static_cast<std::size_t>(op.formula)];
@@ -386,6 +403,8 @@ class ReportRun {
               shown.text = u"#Error";
               rt_.warnOnce(&p_, u"formula " + f.name + u" (report " + p_.name + u")",
                            u"shows #Error: " + (shown.value.text.empty() ? Text(u"cannot be evaluated") : shown.value.text));
+            } else if (op.format) {
+              showFormatted(shown, *op.format);
             } else {
               shown.text = ShowValue(shown.value, rt_.locale);
             }
@@ -394,7 +413,7 @@ class ReportRun {
               if (!pageSection)
                 for (std::size_t a = 0; a < p_.aggregates.size(); ++a) snapshot.push_back(totals.Total(static_cast<int>(a)));
               shown.pageDependent = std::make_shared<PageValue>(holder_, op.formula, *row, std::move(snapshot),
-                                                                pageSection, rt_.locale, rt_.now);
+                                                                pageSection, rt_.locale, rt_.now, op.format);
             }
           }
           break;

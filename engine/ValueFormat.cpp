@@ -1,6 +1,8 @@
 #include "engine/ValueFormat.h"
 
+#include <array>
 #include <charconv>
+#include <memory>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +12,7 @@
 #include <vector>
 
 #include "engine/DateSerial.h"
+#include "engine/format/DisplayFormat.h"
 
 namespace velmora::engine {
 
@@ -179,7 +182,7 @@ Text DateText(double serial, const char* named, const LocaleInfo& locale) {
   const std::string n = named;
   if (n == "Short Date") return strftimeLike(locale.shortDate, serial, locale);
   if (n == "Medium Date") return strftimeLike(locale.isoDates ? "%d-%b-%Y" : "%d-%b-%y", serial, locale);
-  if (n == "Long Date") return strftimeLike("%A, %B %-d, %Y", serial, locale);
+  if (n == "Long Date") return strftimeLike(locale.longDate, serial, locale);
   if (n == "Short Time") return strftimeLike("%H:%M", serial, locale);
   if (n == "Medium Time") return strftimeLike("%I:%M %p", serial, locale);
   if (n == "Long Time") return strftimeLike(locale.longTime, serial, locale);
@@ -246,257 +249,25 @@ Text ShowValue(const Value& v, const LocaleInfo& locale) {
   return TextOf(v, locale);
 }
 
-namespace {
-
-// One section of a custom number pattern, applied to a non-negative value.
-// The number shown by a custom pattern; nullopt when a percent sign makes it
-// too large for a double.
-std::optional<Text> customNumber(double d, const std::u16string& pattern, const LocaleInfo& locale) {
-  // Collect literal prefix, the placeholder run and literal suffix.
-  int intZeros = 0, decZeros = 0, decHashes = 0;
-  bool group = false, percent = false, inDecimals = false, seenPlaceholder = false;
-  bool scientific = false;
-  int expDigits = 0;
-  Text prefix, suffix;
-  for (std::size_t i = 0; i < pattern.size(); ++i) {
-    const char16_t c = pattern[i];
-    auto literal = [&](Text t) {
-      if (!seenPlaceholder) prefix += t;
-      else suffix += t;
-    };
-    if (c == u'"') {
-      std::size_t j = pattern.find(u'"', i + 1);
-      if (j == std::u16string::npos) j = pattern.size();
-      literal(pattern.substr(i + 1, j - i - 1));
-      i = j;
-    } else if (c == u'\\' && i + 1 < pattern.size()) {
-      literal(Text(1, pattern[++i]));
-    } else if ((c == u'E' || c == u'e') && i + 1 < pattern.size() && (pattern[i + 1] == u'+' || pattern[i + 1] == u'-') &&
-               seenPlaceholder) {
-      scientific = true;
-      i += 1;
-      while (i + 1 < pattern.size() && (pattern[i + 1] == u'0' || pattern[i + 1] == u'#')) {
-        ++expDigits;
-        ++i;
-      }
-    } else if (c == u'0' || c == u'#') {
-      seenPlaceholder = true;
-      if (inDecimals) (c == u'0' ? decZeros : decHashes)++;
-      else if (c == u'0') intZeros++;
-    } else if (c == u'.') {
-      inDecimals = true;
-      seenPlaceholder = true;
-    } else if (c == u',') {
-      if (seenPlaceholder && !inDecimals) group = true;
-    } else if (c == u'%') {
-      percent = true;
-      literal(u"%");
-    } else {
-      literal(Text(1, c));
-    }
-  }
-  if (percent) d *= 100;
-  if (!std::isfinite(d)) return std::nullopt;
-  const int decimals = decZeros + decHashes;
-  Text body;
-  if (scientific) {
-    int exponent = d == 0 ? 0 : static_cast<int>(std::floor(std::log10(d)));
-    double mant = d == 0 ? 0 : d / std::pow(10.0, exponent);
-    std::string m = roundedText(mant, decimals);
-    if (m.rfind("10", 0) == 0) {
-      exponent += 1;
-      m = roundedText(mant / 10, decimals);
-    }
-    std::string e = std::to_string(std::abs(exponent));
-    while (static_cast<int>(e.size()) < expDigits) e = "0" + e;
-    body = localise(m, false, locale) + u"E" + (exponent < 0 ? u"-" : u"+") + ascii(e);
-  } else {
-    std::string s = roundedText(d, decimals);
-    // Trailing optional decimals go.
-    if (decimals > 0) {
-      std::size_t dot = s.find('.');
-      int keep = decimals;
-      while (keep > decZeros && s.back() == '0') {
-        s.pop_back();
-        --keep;
-      }
-      if (keep == 0) s.erase(dot);
-    }
-    // Integer digits: at least intZeros; none when the pattern has no
-    // integer zero and the integer part is 0.
-    std::size_t dot = s.find('.');
-    std::string intPart = s.substr(0, dot == std::string::npos ? s.size() : dot);
-    const std::string rest = dot == std::string::npos ? "" : s.substr(dot);
-    while (static_cast<int>(intPart.size()) < intZeros) intPart = "0" + intPart;
-    if (intZeros == 0 && intPart == "0") intPart.clear();
-    body = localise(intPart + rest, group, locale);
-  }
-  return prefix + body + suffix;
-}
-
-bool isDatePattern(const Text& f) {
-  bool quoted = false;
-  for (char16_t c : f) {
-    if (c == u'"') quoted = !quoted;
-    if (quoted) continue;
-    if (c == u'0' || c == u'#') return false;
-  }
-  for (char16_t c : f) {
-    const char16_t l = static_cast<char16_t>(c | 0x20);
-    if (l == u'd' || l == u'm' || l == u'y' || l == u'h' || l == u'n' || l == u's') return true;
-  }
-  return false;
-}
-
-// A number shown as a date beyond the years 100 to 9999: Access's Overflow.
-Value dateOverflow() { return Value::Err(u"Overflow: the number is no date of the years 100 to 9999"); }
-
-Text customDate(double serial, const Text& f, const LocaleInfo& locale) {
-  const CivilDateTime c = FromSerial(serial);
-  const int weekday = WeekdayOf(serial) - 1;
-  Text out;
-  bool afterHour = false;
-  bool twelveHour = false;
-  for (std::size_t i = 0; i + 1 < f.size() + 1; ++i) {
-    if (startsWithIgnoreCase(TextView(f).substr(i), u"AM/PM") || startsWithIgnoreCase(TextView(f).substr(i), u"A/P"))
-      twelveHour = true;
-  }
-  auto countRun = [&](std::size_t i) {
-    std::size_t j = i;
-    while (j < f.size() && (f[j] | 0x20) == (f[i] | 0x20)) ++j;
-    return j - i;
-  };
-  for (std::size_t i = 0; i < f.size();) {
-    const char16_t ch = f[i];
-    const char16_t l = static_cast<char16_t>(ch | 0x20);
-    if (ch == u'"') {
-      std::size_t j = f.find(u'"', i + 1);
-      if (j == Text::npos) j = f.size();
-      out += f.substr(i + 1, j - i - 1);
-      i = j + 1;
-      continue;
-    }
-    if (ch == u'\\' && i + 1 < f.size()) {
-      out.push_back(f[i + 1]);
-      i += 2;
-      continue;
-    }
-    if (startsWithIgnoreCase(TextView(f).substr(i), u"AM/PM")) {
-      out += c.hour < 12 ? locale.am : locale.pm;
-      i += 5;
-      continue;
-    }
-    if (startsWithIgnoreCase(TextView(f).substr(i), u"A/P")) {
-      out += c.hour < 12 ? u"A" : u"P";
-      i += 3;
-      continue;
-    }
-    const std::size_t n = countRun(i);
-    auto num = [&](int v, std::size_t width) { out += width >= 2 ? two(v) : ascii(std::to_string(v)); };
-    if (l == u'd') {
-      if (n >= 4) out += locale.days[weekday];
-      else if (n == 3) out += locale.daysShort[weekday];
-      else num(c.day, n);
-      afterHour = false;
-    } else if (l == u'm') {
-      if (afterHour && n <= 2) num(c.minute, n);
-      else if (n >= 4) out += locale.months[c.month - 1];
-      else if (n == 3) out += locale.monthsShort[c.month - 1];
-      else num(c.month, n);
-      afterHour = false;
-    } else if (l == u'y') {
-      if (n >= 3) out += ascii(std::to_string(c.year));
-      else out += two(((c.year % 100) + 100) % 100);
-    } else if (l == u'h') {
-      const int h = twelveHour ? (c.hour % 12 == 0 ? 12 : c.hour % 12) : c.hour;
-      num(h, n);
-      afterHour = true;
-    } else if (l == u'n') {
-      num(c.minute, n);
-      afterHour = false;
-    } else if (l == u's') {
-      num(c.second, n);
-      afterHour = false;
-    } else {
-      out.append(n, ch);
-      if (ch != u':' && ch != u' ') afterHour = false;
-    }
-    i += n;
-  }
-  return out;
-}
-
-std::vector<Text> sections(const Text& f) {
-  std::vector<Text> parts(1);
-  bool quoted = false;
-  for (char16_t c : f) {
-    if (c == u'"') quoted = !quoted;
-    if (c == u';' && !quoted) parts.emplace_back();
-    else parts.back().push_back(c);
-  }
-  return parts;
-}
-
-}  // namespace
-
 Value FormatValue(const Value& v, const Text& format, const LocaleInfo& locale) {
-  if (v.isError()) return v;
-  const Text name = foldCase(trimSpaces(format));
-  auto n = NumberOf(v);
-  // An infinite or undefined number (Val of a huge text, data) has no digits to show.
-  if (n && !std::isfinite(*n)) return Value::Err(u"Overflow: the number is too large to format");
-  if (v.isNull()) {
-    const auto parts = sections(format);
-    if (parts.size() >= 4 && !isDatePattern(format)) return Value::Str(*customNumber(0, parts[3], locale));
-    return Value::Null();
-  }
-  if (name.empty()) return Value::Str(TextOf(v, locale));
-  const bool isDate = v.kind == ValueKind::Date;
-  auto dateOf = [&]() -> std::optional<double> {
-    if (isDate) return v.number;
-    if (v.kind == ValueKind::String) {
-      const std::string s = toUtf8(v.text);
-      return ParseDateText(s.data(), s.data() + s.size());
-    }
-    return n;
+  // Reports call Format with a handful of format texts, each on every
+  // record: the last few compiled are kept, per thread.
+  struct Compiled {
+    Text text;
+    std::shared_ptr<const format::DisplayFormat> format;
   };
-  if (name == u"general number") return n ? Value::Str(GeneralNumber(*n, locale)) : Value::Str(TextOf(v, locale));
-  if (name == u"currency") return n ? Value::Str(CurrencyText(*n, locale)) : Value::Str(TextOf(v, locale));
-  if (name == u"fixed") return n ? Value::Str(FixedNumber(*n, 2, false, locale)) : Value::Str(TextOf(v, locale));
-  if (name == u"standard") return n ? Value::Str(FixedNumber(*n, 2, true, locale)) : Value::Str(TextOf(v, locale));
-  if (name == u"percent") return n ? Value::Str(FixedNumber(*n * 100, 2, false, locale) + u"%") : Value::Str(TextOf(v, locale));
-  if (name == u"scientific") {
-    if (!n) return Value::Str(TextOf(v, locale));
-    return Value::Str((*n < 0 ? Text(u"-") : Text()) + *customNumber(std::fabs(*n), u"0.00E+00", locale));
+  thread_local std::array<Compiled, 4> recent;
+  thread_local std::size_t next = 0;
+  const format::DisplayFormat* compiled = nullptr;
+  for (const Compiled& c : recent)
+    if (c.format && c.text == format) compiled = c.format.get();
+  if (compiled == nullptr) {
+    Compiled& slot = recent[next++ % recent.size()];
+    slot.text = format;
+    slot.format = std::make_shared<const format::DisplayFormat>(format);
+    compiled = slot.format.get();
   }
-  if (name == u"yes/no") return n ? Value::Str(*n != 0 ? u"Yes" : u"No") : Value::Str(TextOf(v, locale));
-  if (name == u"true/false") return n ? Value::Str(*n != 0 ? u"True" : u"False") : Value::Str(TextOf(v, locale));
-  if (name == u"on/off") return n ? Value::Str(*n != 0 ? u"On" : u"Off") : Value::Str(TextOf(v, locale));
-  static const char* const dateNames[] = {"General Date", "Long Date", "Medium Date", "Short Date",
-                                          "Long Time", "Medium Time", "Short Time"};
-  for (const char* dn : dateNames) {
-    if (name == foldCase(ascii(dn))) {
-      auto d = dateOf();
-      if (d && !InDateRange(*d)) return dateOverflow();
-      return d ? Value::Str(DateText(*d, dn, locale)) : Value::Str(TextOf(v, locale));
-    }
-  }
-  if (isDatePattern(format)) {
-    auto d = dateOf();
-    if (d && !InDateRange(*d)) return dateOverflow();
-    return d ? Value::Str(customDate(*d, format, locale)) : Value::Str(TextOf(v, locale));
-  }
-  if (!n) return Value::Str(TextOf(v, locale));
-  const auto parts = sections(format);
-  auto shown = [](std::optional<Text> text) {
-    return text ? Value::Str(std::move(*text)) : Value::Err(u"Overflow: the number is too large to format");
-  };
-  if (*n == 0 && parts.size() >= 3 && !parts[2].empty()) return shown(customNumber(0, parts[2], locale));
-  if (*n < 0 && parts.size() >= 2 && !parts[1].empty()) return shown(customNumber(-*n, parts[1], locale));
-  std::optional<Text> body = customNumber(std::fabs(*n), parts[0], locale);
-  // A negative value with one section: the minus sign leads, unless it rounds to zero.
-  if (body && *n < 0 && body->find_first_of(u"123456789") != Text::npos) body = u"-" + *body;
-  return shown(std::move(body));
+  return compiled->Apply(v, locale).text;
 }
 
 }  // namespace velmora::engine

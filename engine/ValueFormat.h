@@ -44,11 +44,9 @@ Text ShowFieldValue(const Value& v, int valueType, const LocaleInfo& locale);
 // "True"/"False" and errors "#Error".
 Text ShowValue(const Value& v, const LocaleInfo& locale);
 
-// Format(v, format): the named formats (General Number, Currency, Fixed,
-// Standard, Percent, Scientific, Yes/No, True/False, On/Off, General Date,
-// Long/Medium/Short Date, Long/Medium/Short Time) and custom patterns of
-// 0 # , . % and E+ for numbers (up to four ";" sections: positive,
-// negative, zero, Null) and d m y h n s AM/PM for dates. Null gives Null.
+// Format(v, format): v in Access's named or custom format, as the Format
+// property shows it (engine/format/DisplayFormat.h). Null gives Null unless
+// the format has a section for it; an error stays that error.
 Value FormatValue(const Value& v, const Text& format, const LocaleInfo& locale);
 
 }  // namespace velmora::engine

@@ -123,6 +123,13 @@ class ControlImporter {
       if (kind == ControlKind::TextBox) {
         ImportContext::AddFlag(out, "CanGrow", r.Flag("CanGrow"));
         ImportContext::AddFlag(out, "CanShrink", r.Flag("CanShrink"));
+        // The display format, from the control or the default text box;
+        // written only when set, so other layouts stay as they were.
+        if (r.Has("Format") && !r.Text("Format").empty()) ctx_.AddText(out, "Format", r.Text("Format"));
+        long long autoPlaces = 0;
+        ParseLong(BuiltInDefault(r.kind(), "DecimalPlaces", ctx_.modern), autoPlaces);
+        if (r.Has("DecimalPlaces") && r.Number("DecimalPlaces") != autoPlaces)
+          ImportContext::AddInteger(out, r, "DecimalPlaces");
       }
     } else if (kind == ControlKind::Line) {
       AddPlacement(out, r);

@@ -37,7 +37,7 @@ TextRun textRunOf(const TextSettings& look, const engine::ShownObject& shown, bo
   TextRun run;
   run.text = shown.text;
   run.font = FontSpecOf(look.font);
-  run.colour = ColourOr(look.textColor, kBlack);
+  run.colour = ColourOr(shown.textColor ? shown.textColor : look.textColor, kBlack);
   run.align = alignmentOf(look.horAlignment, numeric);
   run.box = {frame.left + (styles[kLeftSide] ? kTextInset : 0) + look.leftPadding, frame.top + look.topPadding,
              frame.right - (styles[kRightSide] ? kTextInset : 0) - look.rightPadding,

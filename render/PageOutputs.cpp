@@ -18,6 +18,7 @@
 #include "pages/qt/Preview.h"
 #include "render/FanOutSink.h"
 #include "render/HtmlPages.h"
+#include "render/ProcessLocale.h"
 #include "render/RenderOutput.h"
 
 namespace velmora::render {
@@ -46,6 +47,8 @@ void ensureApplication() {
   static char name[] = "velmora-render";
   static char* argv[] = {name, nullptr};
   static QApplication application(argc, argv);
+  // Qt set the environment's locale whole; the process keeps its own.
+  SetProcessLocale();
   KeepFreedMemory();
 }
 

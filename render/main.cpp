@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -10,9 +11,11 @@
 #include "base/CommandLine.h"
 #include "engine/DateSerial.h"
 #include "engine/EngineError.h"
+#include "engine/LocaleInfo.h"
 #include "render/OutputRuns.h"
 #include "render/ParameterInput.h"
 #include "render/PasswordInput.h"
+#include "render/ProcessLocale.h"
 #include "render/RenderOutput.h"
 
 using namespace velmora;
@@ -41,6 +44,9 @@ void printUsage(std::ostream& out) {
          "                        for listings that do not change from day to day\n"
          "  --param NAME=VALUE    answer the report's parameter NAME (repeatable); a\n"
          "                        parameter not given is asked for on the terminal\n"
+         "  --locale NAME         show values in the locale NAME (for instance de_DE.UTF-8):\n"
+         "                        decimal signs, currency, dates; else LC_ALL, LC_NUMERIC,\n"
+         "                        LC_TIME, LC_MONETARY, LANG\n"
          "  --per-record-selection  evaluate the selection formula on every record\n"
          "                        instead of passing it to the database\n"
          "  -h, --help            show this help\n"
@@ -55,7 +61,9 @@ int usageError(const std::string& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  SetProcessLocale();
   std::vector<std::string> args(argv + 1, argv + argc);
+  std::optional<std::string> localeName;
   std::vector<ChosenOutput> chosen;
   std::map<std::string, std::string> settings;
   std::string passwordFile, reportPath;
@@ -91,6 +99,13 @@ int main(int argc, char** argv) {
       std::string argument;
       if (!needArgument(argument) || !ReadParameterArgument(argument, parameters))
         return usageError("--param needs NAME=VALUE");
+      continue;
+    }
+    if (a == "--locale") {
+      std::string name;
+      if (!needArgument(name)) return usageError("--locale needs a locale name (for instance de_DE.UTF-8)");
+      if (!LocaleInfo::Exists(name)) return usageError("--locale: this system has no locale " + name + " (locale -a lists those it has)");
+      localeName = name;
       continue;
     }
     if (a == "--per-record-selection") {
@@ -137,6 +152,11 @@ int main(int argc, char** argv) {
     job.settings = settings;
     job.options.pushDownSelection = !perRecord;
     job.options.now = now;
+    static LocaleInfo chosenLocale;
+    if (localeName) {
+      chosenLocale = LocaleInfo::FromName(*localeName);
+      job.options.locale = &chosenLocale;
+    }
     if (passwordFileGiven) {
       job.options.password = ReadPasswordFile(passwordFile);
     } else if (const char* fromEnvironment = std::getenv(kPasswordVariable)) {

@@ -214,6 +214,13 @@ void readTextLook(TextSettings& look, const json& o) {
     const std::string key(setting.key);
     if (o.contains(key)) look.*setting.member = static_cast<std::int32_t>(integerIn(o, key, setting.min, setting.max));
   }
+  for (const rpt::TextStringSetting& setting : kTextStringSettings) {
+    const std::string key(setting.key);
+    if (!o.contains(key)) continue;
+    Text value = textOf(o, key);
+    if (value.size() > kMaxTextSettingLength) malformed(key, "a text of at most 1024 characters");
+    look.*setting.member = std::move(value);
+  }
 }
 
 void readLineLook(LineSettings& line, const json& o) {

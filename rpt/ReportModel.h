@@ -71,12 +71,19 @@ struct CommonSettings {
   std::optional<std::int32_t> borderColor;
 };
 
+// DecimalPlaces Auto, as Access keeps it: the format's own decimals.
+constexpr std::int32_t kAutoDecimalPlaces = 255;
+
 struct TextSettings {
   std::optional<std::int32_t> textColor;
   DesignerFont font;
   int horAlignment = 0;
   // Space between the frame and the text, in twips.
   std::int32_t leftPadding = 0, topPadding = 0, rightPadding = 0, bottomPadding = 0;
+  // The display format of a field: Access's Format text as written ("" for
+  // none) and its DecimalPlaces, 0 to 15, or kAutoDecimalPlaces.
+  Text format;
+  std::int32_t decimalPlaces = kAutoDecimalPlaces;
 };
 
 // The whole-number text settings that the report file keeps under a key of
@@ -101,11 +108,35 @@ inline constexpr TextIntegerSetting kTextIntegerSettings[] = {
     {"topPadding", &TextSettings::topPadding, 0, kMaxSettingTwips},
     {"rightPadding", &TextSettings::rightPadding, 0, kMaxSettingTwips},
     {"bottomPadding", &TextSettings::bottomPadding, 0, kMaxSettingTwips},
+    {"decimalPlaces", &TextSettings::decimalPlaces, 0, kAutoDecimalPlaces},
 };
 
 // The row of kTextIntegerSettings with this key (exact); nullptr if none.
 constexpr const TextIntegerSetting* FindTextIntegerSetting(std::string_view key) {
   for (const TextIntegerSetting& row : kTextIntegerSettings) {
+    if (row.key == key) return &row;
+  }
+  return nullptr;
+}
+
+// The text settings kept as text under a key of their own, one row each,
+// handled by every layer as kTextIntegerSettings is: the key and the
+// member; the default is the empty text, which stays out of the file.
+struct TextStringSetting {
+  std::string_view key;
+  Text TextSettings::*member;
+};
+
+// The longest text setting, in UTF-16 units (Access's Format holds 255).
+constexpr std::size_t kMaxTextSettingLength = 1024;
+
+inline const TextStringSetting kTextStringSettings[] = {
+    {"format", &TextSettings::format},
+};
+
+// The row of kTextStringSettings with this key (exact); nullptr if none.
+inline const TextStringSetting* FindTextStringSetting(std::string_view key) {
+  for (const TextStringSetting& row : kTextStringSettings) {
     if (row.key == key) return &row;
   }
   return nullptr;

@@ -376,7 +376,11 @@ class FakeTextBearing : public FakeObject<Base> {
   }
   std::optional<std::int32_t> textColor;
   std::optional<int> alignment;
+  void SetTextStringSetting(std::string_view key, const Text& v) override {
+    textStringSettings[std::string(key)] = v, this->calls.push_back("TextStringSetting " + std::string(key));
+  }
   std::map<std::string, std::int32_t> textSettings;
+  std::map<std::string, Text> textStringSettings;
   DesignerFont font;
 };
 

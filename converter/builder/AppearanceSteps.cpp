@@ -34,6 +34,16 @@ constexpr CopiedTextSetting kCopiedTextSettings[] = {
     {u"BottomMargin", "bottomPadding"},
 };
 
+// Access properties of text boxes that the report keeps unchanged as a
+// text setting kept as text (its key in rpt::kTextStringSettings).
+struct CopiedTextString {
+  TextView property;
+  std::string_view setting;
+};
+constexpr CopiedTextString kCopiedTextStrings[] = {
+    {u"Format", "format"},
+};
+
 void applyCopiedSettings(const ConversionContext& ctx, const PropertySet& properties,
                          designer::TextBearingObject& object) {
   for (const CopiedTextSetting& copied : kCopiedTextSettings) {
@@ -43,6 +53,19 @@ void applyCopiedSettings(const ConversionContext& ctx, const PropertySet& proper
 }
 
 }  // namespace
+
+void ApplyDisplayFormat(const ConversionContext& ctx, const PropertySet& properties,
+                        designer::FieldObject& object) {
+  for (const CopiedTextString& copied : kCopiedTextStrings) {
+    const Text* value = properties.find(copied.property);
+    if (value == nullptr || value->empty()) continue;
+    RunSkippingFailure([&] { object.SetTextStringSetting(copied.setting, *value); });
+  }
+  if (properties.find(u"DecimalPlaces") != nullptr) {
+    RunSkippingFailure(
+        [&] { object.SetTextSetting("decimalPlaces", ReadWholeNumber(ctx, properties, u"DecimalPlaces")); });
+  }
+}
 
 void ApplyBackground(const ConversionContext& ctx, const PropertySet& properties,
                      designer::ReportObject& object) {

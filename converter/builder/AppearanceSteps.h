@@ -41,6 +41,12 @@ void ApplyAlignment(const ConversionContext& ctx, const PropertySet& properties,
 void ApplyTextObjectSettings(const ConversionContext& ctx, const PropertySet& properties,
                              designer::TextBearingObject& object, const Position& read);
 
+// A text field's display format: Format as the layout writes it (its
+// blanks are part of it) and DecimalPlaces, each set only when the layout
+// gives it, so reports without them are made as before.
+void ApplyDisplayFormat(const ConversionContext& ctx, const PropertySet& properties,
+                        designer::FieldObject& object);
+
 // Name from CleanObjectName of the block's "Name" and suppression from Visible.
 void ApplyName(const ConversionContext& ctx, const PropertySet& properties,
                designer::ReportObject& object);

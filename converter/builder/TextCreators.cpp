@@ -35,6 +35,7 @@ void CreateCrTextBox(ConversionContext& ctx, const PropertySet& properties,
     return;
   }
   ApplyTextObjectSettings(ctx, properties, *object, read);
+  ApplyDisplayFormat(ctx, properties, *object);
 }
 
 void CreateCrLabel(ConversionContext& ctx, const PropertySet& properties,

@@ -114,51 +114,6 @@ void ResolveBracketedNames(ConversionContext& ctx, Text& expression) {
   }
 }
 
-// Position (0-based) of the ")" closing the "(" at open, or npos.
-std::size_t MatchingParenthesis(TextView text, std::size_t open) {
-  int depth = 0;
-  for (std::size_t i = open; i < text.size(); ++i) {
-    if (text[i] == u'(') ++depth;
-    if (text[i] == u')' && --depth == 0) return i;
-  }
-  return Text::npos;
-}
-
-std::size_t FindFormatCall(TextView expression) {
-  std::size_t i = findIgnoreCase(expression, u"Format(");
-  if (i == Text::npos) i = findIgnoreCase(expression, u"Format ");
-  return i;
-}
-
-// Stage 3: Format(value, format) keeps only the value; the designer formats
-// fields through their own settings. On a failure the calls removed so far
-// stay removed.
-void RemoveFormatCalls(Text& expression) {
-  std::size_t i = findIgnoreCase(expression, u"Format");
-  while (i != Text::npos) {
-    const std::size_t comma = expression.find(u',', i);
-    if (comma != Text::npos) {
-      std::size_t close = expression.find(u')', comma);
-      if (close == Text::npos) close = expression.size() - 1;
-      const Text argument = expression.substr(comma, close - comma + 1);
-      expression = ReplaceText(expression, argument, u"");
-    }
-    const std::size_t call = findIgnoreCase(expression, u"Format(");
-    if (call != Text::npos) {
-      if (comma == Text::npos) {
-        // A call with one argument: drop its closing parenthesis too.
-        const std::size_t close = MatchingParenthesis(expression, call + 6);
-        if (close != Text::npos) expression.erase(close, 1);
-      }
-      expression.erase(call, 7);
-    } else {
-      const std::size_t spaced = findIgnoreCase(expression, u"Format ");
-      if (spaced != Text::npos) expression.erase(spaced, 7);
-    }
-    i = FindFormatCall(expression);
-  }
-}
-
 // A stage that stopped part-way leaves the rest of the expression as
 // written; the log says which control and why, as for any other object
 // that is not made as asked.
@@ -205,11 +160,6 @@ Text TranslateExpression(ConversionContext& ctx, TextView expression) {
     ResolveBracketedNames(ctx, result);
   } catch (const std::exception& failure) {
     LogStoppedStage(ctx, failure, u"Translating [names]");
-  }
-  try {
-    RemoveFormatCalls(result);
-  } catch (const std::exception& failure) {
-    LogStoppedStage(ctx, failure, u"Removing Format calls");
   }
   return result;
 }

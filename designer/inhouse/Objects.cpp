@@ -53,6 +53,19 @@ void TextBearingBase<Interface>::SetTextSetting(std::string_view key, std::int32
 }
 
 template <class Interface>
+void TextBearingBase<Interface>::SetTextStringSetting(std::string_view key, const Text& value) {
+  const rpt::TextStringSetting* setting = rpt::FindTextStringSetting(key);
+  if (setting == nullptr) {
+    throw DesignerError(designer_errnum::kInvalidArgument, u"No text setting is named " + fromUtf8(key));
+  }
+  if (value.size() > rpt::kMaxTextSettingLength) {
+    throw DesignerError(designer_errnum::kInvalidArgument,
+                        u"The text setting " + fromUtf8(key) + u" is longer than 1024 characters");
+  }
+  text_.*setting->member = value;
+}
+
+template <class Interface>
 void LineBase<Interface>::SetLineStyle(int style) {
   requireRange(style, 0, 4, u"A line style");
   line_.lineStyle = style;

@@ -87,6 +87,7 @@ class TextBearingBase : public ObjectBase<Interface> {
   void SetFont(const DesignerFont& font) override { text_.font = font; }
   void SetHorAlignment(int alignment) override;
   void SetTextSetting(std::string_view key, std::int32_t value) override;
+  void SetTextStringSetting(std::string_view key, const Text& value) override;
   TextSettings& Look() { return text_; }
   const TextSettings& Look() const { return text_; }
 

@@ -51,6 +51,9 @@ void applyTextLook(T& object, const rpt::TextSettings& look) {
   for (const rpt::TextIntegerSetting& setting : rpt::kTextIntegerSettings) {
     object.SetTextSetting(setting.key, look.*setting.member);
   }
+  for (const rpt::TextStringSetting& setting : rpt::kTextStringSettings) {
+    object.SetTextStringSetting(setting.key, look.*setting.member);
+  }
 }
 
 template <class T>

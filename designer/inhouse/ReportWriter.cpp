@@ -136,6 +136,9 @@ void writeTextLook(JsonOut& out, const TextSettings& t) {
   for (const rpt::TextIntegerSetting& setting : rpt::kTextIntegerSettings) {
     if (t.*setting.member != kDefaults.*setting.member) out.Key(std::string(setting.key)).Int(t.*setting.member);
   }
+  for (const rpt::TextStringSetting& setting : rpt::kTextStringSettings) {
+    if (!(t.*setting.member).empty()) out.Key(std::string(setting.key)).String(t.*setting.member);
+  }
 }
 
 void writeLineLook(JsonOut& out, const LineSettings& l) {

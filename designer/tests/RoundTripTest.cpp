@@ -78,6 +78,8 @@ class RoundTripTest : public SampleReportTest {
     f.SetBorderColor(255);
     f.SetTextColor(-2147483640);
     f.SetHorAlignment(3);
+    f.SetTextStringSetting("format", u"#,##0.00\" F\";-#,##0.00\" F\" ");
+    f.SetTextSetting("decimalPlaces", 0);
     DesignerFont font = f.Font();
     font.SetName(u"Times New Roman");
     font.SetSize(10.1234);

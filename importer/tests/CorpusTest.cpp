@@ -276,6 +276,16 @@ TEST_F(Corpus, TheConverterReadsEveryImportedLayoutAndSavesEachReport) {
   }
   // Three of the shared exports give their labels padding.
   EXPECT_GT(padded, 0);
+
+  // The display formats of the text boxes reach the report files, as
+  // written (the French invoice's amounts, the sales report's percentage
+  // with three decimals).
+  const std::string facture = ReadBytes(out / "nw_facture.rpt");
+  EXPECT_GE(Occurrences(facture, "\"format\": \"#,##0.00\\\" F\\\";-#,##0.00\\\" F\\\"\""), 1) << facture;
+  EXPECT_GE(Occurrences(facture, "\"format\": \"Medium Date\""), 1);
+  const std::string sales = ReadBytes(out / "kc_salesbypress.rpt");
+  EXPECT_EQ(Occurrences(sales, "\"format\": \"Percent\""), 1);
+  EXPECT_EQ(Occurrences(sales, "\"decimalPlaces\": 3"), 1);
 }
 
 }  // namespace

@@ -90,6 +90,35 @@ TEST(ReportImport, PropertyComesFromOwnLineThenDefaultBlockThenAccess) {
   EXPECT_EQ(Value(Block(old.report, "txt"), "FontSize"), "8");
 }
 
+TEST(ReportImport, DisplayFormatsOfTextBoxesFromTheirOwnLineOrTheDefaultBlock) {
+  const std::string list =
+      "        Begin TextBox\n            Format =\"Standard\"\n        End\n" +
+      DetailWith("                Begin TextBox\n                    Name =\"txtOwn\"\n"
+                 "                    ControlSource =\"F\"\n"
+                 "                    Format =\"#,##0.00\\\" F\\\";-#,##0.00\\\" F\\\" \"\n"
+                 "                    DecimalPlaces =0\n                End\n"
+                 "                Begin TextBox\n                    Name =\"txtDefault\"\n"
+                 "                    ControlSource =\"G\"\n                    DecimalPlaces =255\n"
+                 "                End\n"
+                 "                Begin Label\n                    Name =\"lbl\"\n                End\n");
+  const ImportedReport r = Import(Export("", list, 20));
+  const LayoutBlock* own = Block(r.report, "txtOwn");
+  EXPECT_EQ(Value(own, "Format"), "#,##0.00\" F\";-#,##0.00\" F\" ");  // quotes read back, blank kept
+  EXPECT_EQ(Value(own, "DecimalPlaces"), "0");
+  const LayoutBlock* fromDefault = Block(r.report, "txtDefault");
+  EXPECT_EQ(Value(fromDefault, "Format"), "Standard");
+  EXPECT_EQ(Value(fromDefault, "DecimalPlaces"), "<absent>");  // 255 is Auto, Access's default
+  EXPECT_EQ(Value(Block(r.report, "lbl"), "Format"), "<absent>");
+  // Without a format anywhere, the layout has no line for it.
+  const ImportedReport bare = Import(Export("", DetailWith("                Begin TextBox\n"
+                                                           "                    Name =\"txt\"\n"
+                                                           "                    ControlSource =\"F\"\n"
+                                                           "                End\n"),
+                                            20));
+  EXPECT_EQ(Value(Block(bare.report, "txt"), "Format"), "<absent>");
+  EXPECT_EQ(Value(Block(bare.report, "txt"), "DecimalPlaces"), "<absent>");
+}
+
 struct BorderCase {
   const char* name;
   const char* lines;

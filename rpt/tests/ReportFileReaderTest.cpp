@@ -73,6 +73,8 @@ json fileJson(json report) { return {{"format", "Velmora Report"}, {"version", 2
 json sampleFile() {
   json field = textLook(objectJson("field", "txtQuantity", 100));
   field["field"] = {{"kind", "database"}, {"table", "OD"}, {"field", "Quantity"}};
+  field["format"] = "#,##0.00 \u20ac;-#,##0.00 \u20ac ";
+  field["decimalPlaces"] = 3;
   json text = textLook(objectJson("text", "lblNote", 1100));
   text["text"] = "Note";
   text["topPadding"] = 22;
@@ -146,6 +148,11 @@ TEST(ReportFileReader, GivesEverySectionItsKindAndEveryObjectItsSettings) {
   EXPECT_EQ(details.objects[1].look.topPadding, 22);
   EXPECT_EQ(details.objects[1].look.leftPadding, 0);
   EXPECT_EQ(field.look.topPadding, 0);
+  // The display format as written, its blanks kept; none and Auto when left out.
+  EXPECT_EQ(field.look.format, u"#,##0.00 \u20ac;-#,##0.00 \u20ac ");
+  EXPECT_EQ(field.look.decimalPlaces, 3);
+  EXPECT_EQ(details.objects[1].look.format, u"");
+  EXPECT_EQ(details.objects[1].look.decimalPlaces, kAutoDecimalPlaces);
   EXPECT_EQ(details.objects[2].kind, ObjectKind::Box);
   EXPECT_EQ(details.objects[2].line.fillColor, 12632256);
   EXPECT_EQ(details.objects[2].line.thickness, 20);
@@ -216,6 +223,12 @@ INSTANTIATE_TEST_SUITE_P(
                u"a subreport link joins database fields only"},
         Damage{"NegativePadding", [](json& f) { details(f)["objects"][1]["topPadding"] = -1; },
                u"\"topPadding\" is missing or not a whole number in range"},
+        Damage{"DecimalPlacesOutOfRange", [](json& f) { details(f)["objects"][0]["decimalPlaces"] = 256; },
+               u"\"decimalPlaces\" is missing or not a whole number in range"},
+        Damage{"FormatNotAText", [](json& f) { details(f)["objects"][0]["format"] = 2; },
+               u"\"format\" is missing or not a text"},
+        Damage{"FormatTooLong", [](json& f) { details(f)["objects"][0]["format"] = std::string(1025, '0'); },
+               u"\"format\" is missing or not a text of at most 1024 characters"},
         Damage{"ObjectPastTheLargestPosition",
                [](json& f) {
                  details(f)["objects"][2]["left"] = 2147483000;

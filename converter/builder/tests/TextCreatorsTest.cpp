@@ -35,6 +35,24 @@ TEST_F(TextCreatorsTest, BoundTextBoxBecomesAFieldObjectWithItsSettings) {
   EXPECT_EQ(Log(), "");
 }
 
+TEST_F(TextCreatorsTest, DisplayFormatIsSetOnlyWhenTheLayoutGivesIt) {
+  TextBox(Props({{"Name", "txtAmount"}, {"ControlSource", "Freight"}, {"Format", "#,##0.00 ;-#,##0.00 "},
+                 {"DecimalPlaces", "3"}}));
+  TextBox(Props({{"Name", "txtPlain"}, {"ControlSource", "Freight"}}));
+  TextBox(Props({{"Name", "txtBadPlaces"}, {"ControlSource", "Freight"}, {"DecimalPlaces", "many"}}));
+  ASSERT_EQ(Detail().ObjectCount(), 3u);
+  const auto& formatted = Detail().Object<FakeFieldObject>(0);
+  EXPECT_EQ(formatted.textStringSettings.at("format"), u"#,##0.00 ;-#,##0.00 ");  // blanks are part of it
+  EXPECT_EQ(formatted.textSettings.at("decimalPlaces"), 3);
+  const auto& plain = Detail().Object<FakeFieldObject>(1);
+  EXPECT_TRUE(plain.textStringSettings.empty());
+  EXPECT_EQ(plain.textSettings.count("decimalPlaces"), 0u);
+  for (const std::string& call : plain.calls) EXPECT_EQ(call.find("decimalPlaces"), std::string::npos);
+  // A value that is no number is passed over, as any refused setting.
+  EXPECT_EQ(Detail().Object<FakeFieldObject>(2).textSettings.count("decimalPlaces"), 0u);
+  EXPECT_EQ(Log(), "");
+}
+
 TEST_F(TextCreatorsTest, StopsWithoutALogLine) {
   const PropertySet blocks[] = {
       Props({{"Name", "txtEmpty"}, {"ControlSource", "  "}}),

@@ -39,8 +39,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         TranslationCase{"PageOfPages", R"(="Page " & [Page] & " of " & [Pages])",
                         R"(formula="Page " & ToText(PageNumber,0) & " of " & ToText(TotalPageCount,0))"},
-        TranslationCase{"FormatOfDate", R"(=Format(Date(),"dd/mm/yyyy"))", "formula=CurrentDate"},
-        TranslationCase{"FormatOfDateInLowerCase", R"(=format(date(),"Long Date"))", "formula=CurrentDate"},
+        // Format calls stay: the engine shows their value in that format.
+        TranslationCase{"FormatOfDate", R"(=Format(Date(),"dd/mm/yyyy"))", R"(formula=Format(CurrentDate,"dd/mm/yyyy"))"},
+        TranslationCase{"FormatOfDateInLowerCase", R"(=format(date(),"Long Date"))", R"(formula=format(CurrentDate,"Long Date"))"},
         TranslationCase{"Time", "=Time()", "formula=CurrentTime"},
         TranslationCase{"Product", "=[Quantity]*[Price]", "formula={Orders.Quantity}*{Orders.Price}"},
         TranslationCase{"SameFieldInTwoCases", "=[quantity]+[QUANTITY]", "formula={Orders.Quantity}+{Orders.Quantity}"},
@@ -49,9 +50,9 @@ INSTANTIATE_TEST_SUITE_P(
         TranslationCase{"MappedColumn", "=[Town] & \"!\"", "formula={Customers.City} & \"!\""},
         TranslationCase{"BracketedTableAndField", "=[Customers].[Name]", "formula={Customers.Name}"},
         TranslationCase{"TableAndPlainField", "=[Customers].Name & 'x'", "formula={Customers.Name} & 'x'"},
-        TranslationCase{"FormatWithoutPattern", "=Format([Amount])", "formula={Orders.Amount}"},
+        TranslationCase{"FormatWithoutPattern", "=Format([Amount])", "formula=Format({Orders.Amount})"},
         TranslationCase{"FormatsWithPatterns", "=Format([Amount],\"0.00\") & Format([Price],\"0\")",
-                        "formula={Orders.Amount} & {Orders.Price}"},
+                        "formula=Format({Orders.Amount},\"0.00\") & Format({Orders.Price},\"0\")"},
         TranslationCase{"EmptyBrackets", "=[] & [Amount]", "formula=[] & {Orders.Amount}"},
         TranslationCase{"UnclosedBracket", "=[Amount] & [open", "formula={Orders.Amount} & [open"},
         TranslationCase{"SpacesAround", "  =  [Amount]  ", "formula=  {Orders.Amount}"}),
