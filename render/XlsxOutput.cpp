@@ -303,12 +303,16 @@ class XlsxFile final : public StreamedOutput, private engine::RunSink {
     if (!text.empty()) worksheet_write_string(ws, row, column, CellText(text).c_str(), nullptr);
   }
 
-  // The number format of a value shown by object (nullptr: a link value).
-  // The object's display format, once the report model carries it, goes
-  // through ExcelNumberFormat here and wins over the value's type when it
-  // translates.
+  // The number format of a value shown by object (nullptr: a link value):
+  // the object's display format where Excel has one, else by the value's type.
   lxw_format* formatOf(const Value& value, const rpt::Object* object) {
-    (void)object;
+    if (object && !object->look.format.empty()) {
+      const std::int32_t places = object->look.decimalPlaces;
+      const std::optional<std::string> code =
+          ExcelNumberFormat(toUtf8(object->look.format),
+                            places == rpt::kAutoDecimalPlaces ? std::nullopt : std::optional<int>(places), locale_);
+      if (code) return numberFormat(*code);
+    }
     switch (value.kind) {
       case ValueKind::Currency: return currency_;
       case ValueKind::Date:
