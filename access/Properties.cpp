@@ -38,6 +38,9 @@ constexpr PropertyFact kProperties[] = {
     {"RightMargin", T::Twips, "", "", "0"},
     {"BottomMargin", T::Twips, "", "", "0"},
     {"LineSpacing", T::Twips, "", "", "0"},
+    // Text boxes: 0 none, 1 over the group, 2 over the whole report.
+    {"RunningSum", T::Integer, "0", "", "0"},
+    {"HideDuplicates", T::Flag, "0", "", "0"},
     // Read by the importer only.
     {"OldBorderStyle", T::Integer, "1", "", ""},  // 0 transparent, 1 solid
     {"Left", T::Twips, "0", "", ""},

@@ -123,6 +123,9 @@ class ControlImporter {
       if (kind == ControlKind::TextBox) {
         ImportContext::AddFlag(out, "CanGrow", r.Flag("CanGrow"));
         ImportContext::AddFlag(out, "CanShrink", r.Flag("CanShrink"));
+        // Written only when set, as few text boxes use them.
+        if (r.Number("RunningSum") != 0) ImportContext::AddInteger(out, r, "RunningSum");
+        if (r.Flag("HideDuplicates")) ImportContext::AddFlag(out, "HideDuplicates", true);
       }
     } else if (kind == ControlKind::Line) {
       AddPlacement(out, r);

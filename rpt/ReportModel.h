@@ -77,6 +77,11 @@ struct TextSettings {
   int horAlignment = 0;
   // Space between the frame and the text, in twips.
   std::int32_t leftPadding = 0, topPadding = 0, rightPadding = 0, bottomPadding = 0;
+  // A field's running sum: 0 none, 1 over its group, 2 over the report.
+  std::int32_t runningSum = 0;
+  // 1: a field shows nothing when its value is the one it showed for the
+  // record before.
+  std::int32_t hideDuplicates = 0;
 };
 
 // The whole-number text settings that the report file keeps under a key of
@@ -101,6 +106,8 @@ inline constexpr TextIntegerSetting kTextIntegerSettings[] = {
     {"topPadding", &TextSettings::topPadding, 0, kMaxSettingTwips},
     {"rightPadding", &TextSettings::rightPadding, 0, kMaxSettingTwips},
     {"bottomPadding", &TextSettings::bottomPadding, 0, kMaxSettingTwips},
+    {"runningSum", &TextSettings::runningSum, 0, 2},
+    {"hideDuplicates", &TextSettings::hideDuplicates, 0, 1},
 };
 
 // The row of kTextIntegerSettings with this key (exact); nullptr if none.
