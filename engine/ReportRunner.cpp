@@ -550,9 +550,11 @@ class ReportRun : public RunLookups {
   // not know once for the run, naming it; any other fault once per formula.
   void warnOfError(const FormulaPlan& f, const Value& error) {
     if (!f.unknownFunction.empty() && error.text == f.fault) {
-      rt_.warnOnce(&rt_, u"function " + f.unknownFunction,
-                   u"is not a function of the formula language (a VBA function of the Access database?); "
-                   u"what calls it shows #Error");
+      // Once per function, however its calls spell it.
+      if (rt_.warned.insert({&rt_, foldCase(f.unknownFunction)}).second)
+        rt_.sink.Warning({u"function " + f.unknownFunction,
+                          u"is not a function of the formula language (a VBA function of the Access database?); "
+                          u"what calls it shows #Error"});
       return;
     }
     rt_.warnOnce(&p_, u"formula " + f.name + u" (report " + p_.name + u")",
