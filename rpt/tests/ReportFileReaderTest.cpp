@@ -73,6 +73,8 @@ json fileJson(json report) { return {{"format", "Velmora Report"}, {"version", 2
 json sampleFile() {
   json field = textLook(objectJson("field", "txtQuantity", 100));
   field["field"] = {{"kind", "database"}, {"table", "OD"}, {"field", "Quantity"}};
+  field["runningSum"] = 1;
+  field["hideDuplicates"] = 1;
   json text = textLook(objectJson("text", "lblNote", 1100));
   text["text"] = "Note";
   text["topPadding"] = 22;
@@ -146,6 +148,9 @@ TEST(ReportFileReader, GivesEverySectionItsKindAndEveryObjectItsSettings) {
   EXPECT_EQ(details.objects[1].look.topPadding, 22);
   EXPECT_EQ(details.objects[1].look.leftPadding, 0);
   EXPECT_EQ(field.look.topPadding, 0);
+  EXPECT_EQ(field.look.runningSum, 1);
+  EXPECT_EQ(field.look.hideDuplicates, 1);
+  EXPECT_EQ(details.objects[1].look.runningSum, 0);
   EXPECT_EQ(details.objects[2].kind, ObjectKind::Box);
   EXPECT_EQ(details.objects[2].line.fillColor, 12632256);
   EXPECT_EQ(details.objects[2].line.thickness, 20);
@@ -216,6 +221,8 @@ INSTANTIATE_TEST_SUITE_P(
                u"a subreport link joins database fields only"},
         Damage{"NegativePadding", [](json& f) { details(f)["objects"][1]["topPadding"] = -1; },
                u"\"topPadding\" is missing or not a whole number in range"},
+        Damage{"UnknownRunningSum", [](json& f) { details(f)["objects"][1]["runningSum"] = 3; },
+               u"\"runningSum\" is missing or not a whole number in range"},
         Damage{"ObjectPastTheLargestPosition",
                [](json& f) {
                  details(f)["objects"][2]["left"] = 2147483000;
