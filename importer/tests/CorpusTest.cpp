@@ -276,6 +276,10 @@ TEST_F(Corpus, TheConverterReadsEveryImportedLayoutAndSavesEachReport) {
   }
   // Three of the shared exports give their labels padding.
   EXPECT_GT(padded, 0);
+  // The French order totals number their orders with a running sum over the report.
+  EXPECT_EQ(Occurrences(ReadBytes(out / "nw_totaux_montant.rpt"), "\"runningSum\": 2"), 1);
+  EXPECT_EQ(Occurrences(ReadBytes(out / "nw_totaux_montant.lyt"), "RunningSum = 2"), 1);
+  EXPECT_EQ(Occurrences(ReadBytes(out / "en_photoidsummary.lyt"), "HideDuplicates = -1"), 1);
 }
 
 }  // namespace
