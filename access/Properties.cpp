@@ -42,6 +42,9 @@ constexpr PropertyFact kProperties[] = {
     // decimals (255 Auto); the converter sets them only when given.
     {"Format", T::Text, "", "", ""},
     {"DecimalPlaces", T::Integer, "255", "", ""},
+    // Text boxes: 0 none, 1 over the group, 2 over the whole report.
+    {"RunningSum", T::Integer, "0", "", "0"},
+    {"HideDuplicates", T::Flag, "0", "", "0"},
     // Read by the importer only.
     {"OldBorderStyle", T::Integer, "1", "", ""},  // 0 transparent, 1 solid
     {"Left", T::Twips, "0", "", ""},

@@ -29,6 +29,15 @@ Value RecordContext::FormulaResult(int index) {
   return v;
 }
 
+Value RecordContext::Domain(const formula::DomainQuery& query) {
+  return lookups_ ? lookups_->Domain(query) : EvalContext::Domain(query);
+}
+
+Value RecordContext::SubreportControl(const formula::Node& call) {
+  if (!lookups_ || !row_) return EvalContext::SubreportControl(call);
+  return lookups_->SubreportControl(call, *row_);
+}
+
 Value RecordContext::Aggregate(const formula::Node& call) {
   if (!totals_ || call.slot < 0) return Value::Err(u"a total cannot be used here");
   return totals_->Total(call.slot);

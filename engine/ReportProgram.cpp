@@ -1,5 +1,6 @@
 #include "engine/ReportProgram.h"
 
+#include <algorithm>
 #include <functional>
 #include <map>
 
@@ -110,6 +111,7 @@ class Compiler {
     planSections();
     planKeys();
     planSelection();
+    finishSubreportValues();
     finishColumns();
     buildSql();
     return program_;
@@ -253,11 +255,15 @@ class Compiler {
     if (f.root) {
       Text fault;
       bool page = false, aggregate = false;
+      Text outer = std::move(unknownFunction_);
+      unknownFunction_.clear();
       resolve(*f.root, fault, page, aggregate);
       FormulaPlan& g = program_->formulas[static_cast<std::size_t>(index)];
       if (g.fault.empty()) g.fault = fault;
       g.usesPage = page;
       g.usesAggregate = aggregate;
+      g.unknownFunction = std::move(unknownFunction_);
+      unknownFunction_ = std::move(outer);
     }
     state_[static_cast<std::size_t>(index)] = 2;
     return index;
@@ -318,6 +324,7 @@ class Compiler {
           const FormulaPlan& f = program_->formulas[static_cast<std::size_t>(i)];
           page = page || f.usesPage;
           aggregate = aggregate || f.usesAggregate;
+          if (unknownFunction_.empty()) unknownFunction_ = f.unknownFunction;
           if (!f.fault.empty() && fault.empty()) fault = u"{@" + f.name + u"} " + f.fault;
         }
         break;
@@ -330,7 +337,9 @@ class Compiler {
         Text why;
         if (!formula::CheckFunction(n.name, n.args.size(), why) && !(n.name == u"count" && n.countAll)) {
           if (fault.empty()) fault = why;
+          if (!n.function && unknownFunction_.empty()) unknownFunction_ = n.spelling;
         }
+        if (n.function && n.name == u"subreportvalue" && n.args.size() == 2) resolveSubreportValue(n, fault);
         if (formula::IsPageFunction(n.name)) page = true;
         if (formula::IsAggregateName(n.name) && (n.args.size() == 1 || n.countAll)) {
           aggregate = true;
@@ -342,6 +351,68 @@ class Compiler {
       default: break;
     }
     for (auto& a : n.args) resolve(*a, fault, page, aggregate);
+  }
+
+  // SubreportValue("subreport", "control"): both names are texts, the first
+  // names a subreport object of this report, the second a control of its
+  // report (or HasData, when it has no control of that name).
+  void resolveSubreportValue(Node& n, Text& fault) {
+    auto named = [](const Node& arg) -> const Text* {
+      return arg.kind == NodeKind::Literal && arg.literal.kind == ValueKind::String ? &arg.literal.text : nullptr;
+    };
+    const Text* subName = named(*n.args[0]);
+    const Text* controlName = named(*n.args[1]);
+    if (!subName || !controlName) {
+      if (fault.empty()) fault = u"SubreportValue takes the subreport's and the control's names as texts";
+      return;
+    }
+    const rpt::Object* sub = nullptr;
+    for (const rpt::Section& s : report_.sections)
+      for (const rpt::Object& o : s.objects)
+        if (!sub && o.kind == rpt::ObjectKind::Subreport && equalsIgnoreCase(o.common.name, *subName)) sub = &o;
+    if (!sub || !sub->embedded) {
+      if (fault.empty()) fault = u"the report has no subreport " + *subName;
+      return;
+    }
+    const rpt::Object* control = nullptr;
+    for (const rpt::Section& s : sub->embedded->sections)
+      for (const rpt::Object& o : s.objects)
+        if (!control && equalsIgnoreCase(o.common.name, *controlName)) control = &o;
+    if (!control && !equalsIgnoreCase(*controlName, u"HasData")) {
+      if (fault.empty()) fault = u"the subreport " + *subName + u" has no control " + *controlName;
+      return;
+    }
+    n.slot = static_cast<int>(program_->subreportValues.size());
+    program_->subreportValues.push_back({-1, control});
+    subreportObjects_.push_back(sub);
+  }
+
+  // Each SubreportValue call's subreport, now that every subreport is planned.
+  void finishSubreportValues() {
+    for (std::size_t i = 0; i < program_->subreportValues.size(); ++i) {
+      for (std::size_t s = 0; s < program_->subreports.size(); ++s) {
+        if (program_->subreports[s].object != subreportObjects_[i]) continue;
+        program_->subreportValues[i].subreport = static_cast<int>(s);
+        program_->subreports[s].valuesRead = true;
+      }
+    }
+  }
+
+  // Running sums and hidden duplicates of a field object.
+  void planFieldSettings(const SectionPlan& plan, ObjectPlan& op) {
+    const rpt::TextSettings& look = op.object->look;
+    if (look.runningSum != 0) {
+      op.runningSum = static_cast<int>(program_->runningSumCount++);
+      // Over the group: a field of the details starts again with each group
+      // of the innermost level, one of a group's header or footer with each
+      // group of the level around it; over the report it never does.
+      if (look.runningSum == 1) {
+        if (plan.kind == SectionKind::Details) op.runningSumReset = report_.groups.size();
+        else if (plan.kind == SectionKind::GroupHeader || plan.kind == SectionKind::GroupFooter)
+          op.runningSumReset = static_cast<std::size_t>(std::max(0, plan.groupLevel - 1));
+      }
+    }
+    if (look.hideDuplicates != 0) op.lastShown = static_cast<int>(program_->lastShownCount++);
   }
 
   // ------------------------------------------------------------ sections
@@ -371,6 +442,10 @@ class Compiler {
           }
           if (!o.look.format.empty())
             op.format = std::make_shared<const format::DisplayFormat>(o.look.format, o.look.decimalPlaces);
+          planFieldSettings(plan, op);
+          if (program_->depth == 0 && !o.common.suppress &&
+              (plan.kind == SectionKind::PageHeader || plan.kind == SectionKind::PageFooter))
+            program_->pageSectionsShowFields = true;
         } else if (o.kind == rpt::ObjectKind::Subreport) {
           op.subreport = planSubreport(o);
         }
@@ -669,6 +744,8 @@ class Compiler {
   std::unique_ptr<Node> selection_;
   std::vector<Text> extraConditions_;
   std::map<const rpt::Table*, Text> commandSql_;
+  Text unknownFunction_;                           // of the formula being resolved
+  std::vector<const rpt::Object*> subreportObjects_;  // by SubreportValue slot
 };
 
 }  // namespace

@@ -32,6 +32,9 @@ struct FormulaPlan {
   Text fault;                           // why the formula is #Error whatever the record
   bool usesPage = false;                // calls PageNumber/TotalPageCount, also through other formulas
   bool usesAggregate = false;
+  // A function the language does not know (a VBA function of the Access
+  // database), as written; also through other formulas. "" for none.
+  Text unknownFunction;
 };
 
 // A key the records are ordered and grouped by.
@@ -56,6 +59,12 @@ struct ObjectPlan {
   // Field objects with a display format (rpt::TextSettings::format): the
   // format compiled once; null without one.
   std::shared_ptr<const format::DisplayFormat> format;
+  // Field objects with a running sum: its slot among the run's sums, and the
+  // group level whose new groups start it again (0: never).
+  int runningSum = -1;
+  std::size_t runningSumReset = 0;
+  // Field objects with hidden duplicates: the slot of the value shown last.
+  int lastShown = -1;
 };
 
 struct SectionPlan {
@@ -72,6 +81,13 @@ struct SubreportPlan {
   std::shared_ptr<const ReportProgram> program;
   std::vector<int> mainColumns;  // the main report's link field columns, in link order
   Text brokenLink;               // why the subreport shows no rows (a link field missing), or ""
+  bool valuesRead = false;       // formulas of the main report read its controls' values
+};
+
+// A SubreportValue("subreport", "control") call of the report's formulas.
+struct SubreportValuePlan {
+  int subreport = -1;                   // index into ReportProgram::subreports
+  const rpt::Object* control = nullptr;  // of the subreport's report; null: its HasData
 };
 
 struct ReportProgram {
@@ -93,6 +109,12 @@ struct ReportProgram {
   Text selectionFault;                               // the selection formula is #Error: no records
   std::vector<SectionPlan> sections;                 // report order
   std::vector<SubreportPlan> subreports;
+  std::vector<SubreportValuePlan> subreportValues;  // by Node::slot of the SubreportValue calls
+  std::size_t runningSumCount = 0;
+  std::size_t lastShownCount = 0;
+  // The main report's page header or footer shows a field: the sections
+  // with a record carry it for the page layout (SectionInstance::pageRecord).
+  bool pageSectionsShowFields = false;
   bool needsLookAhead = false;
   // A subreport whose link field the data source lacks: why it shows no rows.
   Text brokenLinkReason;  // a header or the details show totals of records not read yet

@@ -16,7 +16,8 @@
 //
 // The page header and footer come once each (as for a single page); the
 // page layout repeats them on every page, re-evaluating their page-dependent
-// objects through ShownObject::pageDependent. Sections marked suppressed in
+// objects through ShownObject::pageDependent (with the page's first or last
+// record, SectionInstance::pageRecord, for the main report's fields). Sections marked suppressed in
 // the report are still delivered, with SectionInstance::suppressed set, so a
 // layout can honour or show them.
 //
@@ -46,12 +47,23 @@ namespace velmora::engine {
 
 using rpt::SectionKind;
 
+// A record of the main report as the page header and footer read it: the
+// page layout takes it from the first (header) or last (footer) section
+// instance on a page that has one (SectionInstance::pageRecord) and hands it
+// back through PageContext. Opaque to the layout.
+class PageRecord {
+ public:
+  virtual ~PageRecord() = default;
+};
+
 // What the page layout supplies when it places a page: the values of the
-// formula functions PageNumber and TotalPageCount. The text listing, and
-// every value delivered in a SectionInstance, uses page 1 of 1.
+// formula functions PageNumber and TotalPageCount, and the record the page
+// header or footer shows (null: the one the run gave it). The text listing,
+// and every value delivered in a SectionInstance, uses page 1 of 1.
 struct PageContext {
   std::int64_t pageNumber = 1;
   std::int64_t totalPageCount = 1;
+  const PageRecord* record = nullptr;
 };
 
 // The value of an object that depends on the page (its formula calls
@@ -85,7 +97,11 @@ struct ShownObject {
   std::optional<std::int32_t> textColor;
   // Set when the value depends on the page; value and text then hold page 1
   // of 1, and the layout asks this for each page the object is placed on.
+  // A page header's or footer's field depends on the page's record too.
   std::shared_ptr<const PageDependentValue> pageDependent;
+  // A field with hidden duplicates whose value is the one it showed for the
+  // record before: text is "" and the object is not drawn.
+  bool hidden = false;
 };
 
 // One instance of a section: a report header, a page header, a group header
@@ -108,6 +124,10 @@ struct SectionInstance {
   std::uint64_t recordNumber = 0;
   // The definition's suppress setting.
   bool suppressed = false;
+  // The main report's group headers, details and group footers, when its
+  // page header or footer shows a field: the record they show, for the page
+  // header and footer of the page they print on. Null otherwise.
+  std::shared_ptr<const PageRecord> pageRecord;
   // Every object of the section, in the section's object order.
   std::vector<ShownObject> objects;
 };

@@ -7,12 +7,14 @@
 
 #include "designer/inhouse/ReportFile.h"
 #include "engine/DateSerial.h"
+#include "engine/DomainQueries.h"
 #include "engine/EngineError.h"
 #include "engine/RecordContext.h"
 #include "engine/ReportProgram.h"
 #include "engine/ReportRun.h"
 #include "engine/Totals.h"
 #include "engine/ValueFormat.h"
+#include "engine/formula/Operators.h"
 
 namespace velmora::engine {
 
@@ -33,6 +35,7 @@ struct Runtime {
   std::map<const ReportProgram*, std::unique_ptr<odbc::Statement>> statements;
   std::map<std::pair<const ReportProgram*, std::size_t>, std::unique_ptr<odbc::Statement>> aggregateStatements;
   std::set<std::pair<const void*, Text>> warned;
+  DomainQueries domains;
 
   void warnOnce(const void* owner, const Text& subject, const Text& message) {
     if (!warned.insert({owner, subject}).second) return;
@@ -40,16 +43,35 @@ struct Runtime {
   }
 };
 
-// A value that depends on the page, kept with what it needs of its record.
+// A record of the main report kept for the page header and footer. The
+// report's compilation is the same in every run of it, so a record of one
+// run (the layout's drawing pass) fits the values kept by another (its
+// counting pass).
+class KeptRecord : public PageRecord {
+ public:
+  KeptRecord(const rpt::Report* report, Row row) : report(report), row(std::move(row)) {}
+  const rpt::Report* report;
+  Row row;
+};
+
+// A value that depends on the page, kept with what it needs of its record:
+// a formula's (formula >= 0) or a column's. A page header's or footer's
+// value reads the page's record when the layout gives one.
 class PageValue : public PageDependentValue {
  public:
   PageValue(std::shared_ptr<const ReportProgram> program, int formula, Row row, std::vector<Value> totals,
             bool pageSection, const LocaleInfo& locale, double now,
-            std::shared_ptr<const format::DisplayFormat> format)
+            std::shared_ptr<const format::DisplayFormat> format, int column = -1)
       : program_(std::move(program)), formula_(formula), row_(std::move(row)), totals_(std::move(totals)),
-        pageSection_(pageSection), locale_(locale), now_(now), format_(std::move(format)) {}
+        pageSection_(pageSection), locale_(locale), now_(now), format_(std::move(format)), column_(column) {}
 
   Value Evaluate(const PageContext& page) const override {
+    const Row* row = &row_;
+    if (pageSection_ && page.record) {
+      const auto* kept = dynamic_cast<const KeptRecord*>(page.record);
+      if (kept && kept->report == program_->report && kept->row.size() == row_.size()) row = &kept->row;
+    }
+    if (column_ >= 0) return static_cast<std::size_t>(column_) < row->size() ? (*row)[static_cast<std::size_t>(column_)] : Value::Null();
     class Snapshot : public TotalsSource {
      public:
       Snapshot(const std::vector<Value>& values, bool page) : values_(values), page_(page) {}
@@ -66,16 +88,22 @@ class PageValue : public PageDependentValue {
     context.locale = &locale_;
     context.now = now_;
     context.page = page;
-    context.Bind(&row_, &totals);
+    context.Bind(row, &totals);
     return context.FormulaResult(formula_);
   }
 
   Text Show(const PageContext& page) const override {
     const Value v = Evaluate(page);
     if (v.isError()) return u"#Error";
-    if (!format_) return ShowValue(v, locale_);
-    const Value shown = format_->Apply(v, locale_).text;
-    return shown.isError() ? Text(u"#Error") : shown.text;
+    if (format_) {
+      const Value shown = format_->Apply(v, locale_).text;
+      return shown.isError() ? Text(u"#Error") : shown.text;
+    }
+    if (column_ >= 0) {
+      const int type = program_->columns[static_cast<std::size_t>(column_)].valueType;
+      if (type != designer::value_type::kUnknown) return ShowFieldValue(v, type, locale_);
+    }
+    return ShowValue(v, locale_);
   }
 
  private:
@@ -87,6 +115,60 @@ class PageValue : public PageDependentValue {
   const LocaleInfo& locale_;
   double now_;
   std::shared_ptr<const format::DisplayFormat> format_;
+  int column_;
+};
+
+// What a subreport's controls showed at the end of its run for one set of
+// link values (the values SubreportValue reads).
+struct SubreportCapture {
+  bool valid = false;
+  std::vector<Value> linkValues;
+  std::map<const rpt::Object*, Value> values;  // each control's last shown value
+  std::uint64_t records = 0;
+
+  bool holds(const std::vector<Value>& links) const {
+    if (!valid || links.size() != linkValues.size()) return false;
+    for (std::size_t i = 0; i < links.size(); ++i)
+      if (links[i].kind != linkValues[i].kind || CompareForOrder(links[i], linkValues[i]) != 0) return false;
+    return true;
+  }
+};
+
+// Keeps what a subreport's run shows at its own depth, and passes the whole
+// stream on to forward (none: a run only for its values).
+class CapturingSink : public RunSink {
+ public:
+  CapturingSink(RunSink* forward, int depth, SubreportCapture& into) : forward_(forward), depth_(depth), into_(into) {}
+  void BeginReport(const ReportStart& s) override {
+    if (forward_) forward_->BeginReport(s);
+  }
+  void BeginSection(const SectionInstance& s) override {
+    if (s.depth == depth_)
+      for (const ShownObject& o : s.objects)
+        into_.values[o.definition] = o.definition->kind == ObjectKind::Text ? Value::Str(o.text) : o.value;
+    if (forward_) forward_->BeginSection(s);
+  }
+  void BeginSubreport(const SubreportStart& s) override {
+    if (forward_) forward_->BeginSubreport(s);
+  }
+  void EndSubreport(const SubreportStart& s) override {
+    if (forward_) forward_->EndSubreport(s);
+  }
+  void EndSection(const SectionInstance& s) override {
+    if (forward_) forward_->EndSection(s);
+  }
+  void EndReport(const ReportEnd& e) override {
+    if (e.depth == depth_) into_.records = e.recordCount;
+    if (forward_) forward_->EndReport(e);
+  }
+  void Warning(const RunWarning& w) override {
+    if (forward_) forward_->Warning(w);
+  }
+
+ private:
+  RunSink* forward_;
+  int depth_;
+  SubreportCapture& into_;
 };
 
 // Totals of one scope: running (footers) or known in advance (headers, details).
@@ -107,21 +189,49 @@ class ScopeTotals : public TotalsSource {
   const std::vector<Value>* known_;
 };
 
-class ReportRun {
+class ReportRun : public RunLookups {
  public:
-  ReportRun(Runtime& rt, std::shared_ptr<const ReportProgram> program)
-      : rt_(rt), holder_(std::move(program)), p_(*holder_), context_(p_), keyContext_(p_) {
+  ReportRun(Runtime& rt, std::shared_ptr<const ReportProgram> program, RunSink& sink)
+      : rt_(rt), sink_(sink), holder_(std::move(program)), p_(*holder_), context_(p_), keyContext_(p_) {
     for (auto* c : {&context_, &keyContext_}) {
       c->locale = &rt_.locale;
       c->now = rt_.now;
+      c->SetLookups(this);
     }
     levels_ = p_.groupCount;
+    captures_.resize(p_.subreports.size());
+    runningSums_.assign(p_.runningSumCount, Value::Null());
+    lastShown_.assign(p_.lastShownCount, std::nullopt);
+  }
+
+  Value Domain(const formula::DomainQuery& query) override {
+    return rt_.domains.Run(p_.dataSource, p_.userId, query);
+  }
+
+  // The value the subreport's control showed at the end of its run for the
+  // record's link values; the subreport is run for it when its last run had
+  // other link values. Access gives #Error for a subreport with no records.
+  Value SubreportControl(const formula::Node& call, const Row& row) override {
+    if (call.slot < 0 || static_cast<std::size_t>(call.slot) >= p_.subreportValues.size())
+      return Value::Err(u"no subreport value here");
+    const SubreportValuePlan& v = p_.subreportValues[static_cast<std::size_t>(call.slot)];
+    if (v.subreport < 0) return Value::Err(u"no subreport value here");
+    const SubreportPlan& sp = p_.subreports[static_cast<std::size_t>(v.subreport)];
+    std::vector<Value> links;
+    for (int c : sp.mainColumns) links.push_back(static_cast<std::size_t>(c) < row.size() ? row[static_cast<std::size_t>(c)] : Value::Null());
+    SubreportCapture& capture = captures_[static_cast<std::size_t>(v.subreport)];
+    if (!capture.holds(links)) runSubreport(sp, capture, links, nullptr);
+    if (!v.control) return Value::Bool(capture.records > 0);
+    if (capture.records == 0)
+      return Value::Err(u"the subreport " + sp.object->common.name + u" has no records for this record");
+    auto found = capture.values.find(v.control);
+    return found == capture.values.end() ? Value::Null() : found->second;
   }
 
   // Runs the report; linkValues are the values for the subreport link
   // parameters; noRows runs it without reading any (a broken link).
   void Run(const std::vector<Value>& linkValues, bool noRows) {
-    rt_.sink.BeginReport({p_.report, p_.name, p_.depth});
+    sink_.BeginReport({p_.report, p_.name, p_.depth});
     std::uint64_t count = 0;
     if (noRows) {
       emitFixed(SectionKind::ReportHeader, nullptr);
@@ -142,7 +252,7 @@ class ReportRun {
       st.Execute();
       count = mainPass(&st);
     }
-    rt_.sink.EndReport({p_.report, p_.depth, count});
+    sink_.EndReport({p_.report, p_.depth, count});
   }
 
  private:
@@ -389,6 +499,7 @@ class ReportRun {
         case ObjectKind::Field:
           if (op.column >= 0) {
             shown.value = (*row)[static_cast<std::size_t>(op.column)];
+            if (op.runningSum >= 0) shown.value = addToRunningSum(op, shown.value);
             const int type = p_.columns[static_cast<std::size_t>(op.column)].valueType;
             if (op.format) {
               showFormatted(shown, *op.format);
@@ -396,19 +507,22 @@ class ReportRun {
               shown.text = type == designer::value_type::kUnknown ? ShowValue(shown.value, rt_.locale)
                                                                    : ShowFieldValue(shown.value, type, rt_.locale);
             }
+            if (pageSection && p_.pageSectionsShowFields)
+              shown.pageDependent = std::make_shared<PageValue>(holder_, -1, *row, std::vector<Value>(), true,
+                                                                rt_.locale, rt_.now, op.format, op.column);
           } else if (op.formula >= 0) {
             shown.value = context_.FormulaResult(op.formula);
+            if (op.runningSum >= 0) shown.value = addToRunningSum(op, shown.value);
             const FormulaPlan& f = p_.formulas[static_cast<std::size_t>(op.formula)];
             if (shown.value.isError()) {
               shown.text = u"#Error";
-              rt_.warnOnce(&p_, u"formula " + f.name + u" (report " + p_.name + u")",
-                           u"shows #Error: " + (shown.value.text.empty() ? Text(u"cannot be evaluated") : shown.value.text));
+              warnOfError(f, shown.value);
             } else if (op.format) {
               showFormatted(shown, *op.format);
             } else {
               shown.text = ShowValue(shown.value, rt_.locale);
             }
-            if (f.usesPage) {
+            if (f.usesPage || (pageSection && p_.pageSectionsShowFields)) {
               std::vector<Value> snapshot;
               if (!pageSection)
                 for (std::size_t a = 0; a < p_.aggregates.size(); ++a) snapshot.push_back(totals.Total(static_cast<int>(a)));
@@ -416,6 +530,7 @@ class ReportRun {
                                                                 pageSection, rt_.locale, rt_.now, op.format);
             }
           }
+          if (op.lastShown >= 0) hideDuplicate(op, shown);
           break;
         case ObjectKind::Text:
           shown.text = op.object->text;
@@ -424,7 +539,10 @@ class ReportRun {
       }
       inst.objects.push_back(std::move(shown));
     }
-    rt_.sink.BeginSection(inst);
+    if (p_.pageSectionsShowFields && !pageSection &&
+        (s.kind == SectionKind::GroupHeader || s.kind == SectionKind::Details || s.kind == SectionKind::GroupFooter))
+      inst.pageRecord = std::make_shared<KeptRecord>(p_.report, *row);
+    sink_.BeginSection(inst);
     for (std::size_t i = 0; i < s.objects.size(); ++i) {
       const ObjectPlan& op = s.objects[i];
       if (op.subreport < 0) continue;
@@ -435,12 +553,75 @@ class ReportRun {
       for (int c : sp.mainColumns) start.linkValues.push_back((*row)[static_cast<std::size_t>(c)]);
       if (!sp.brokenLink.empty())
         rt_.warnOnce(sp.object, u"subreport " + sp.object->subreportName, sp.brokenLink + u"; it shows no rows");
-      rt_.sink.BeginSubreport(start);
-      ReportRun child(rt_, sp.program);
-      child.Run(start.linkValues, !sp.brokenLink.empty());
-      rt_.sink.EndSubreport(start);
+      sink_.BeginSubreport(start);
+      if (sp.valuesRead) {
+        // Keep what it shows for the main report's formulas that read it.
+        runSubreport(sp, captures_[static_cast<std::size_t>(op.subreport)], start.linkValues, &sink_);
+      } else {
+        ReportRun child(rt_, sp.program, sink_);
+        child.Run(start.linkValues, !sp.brokenLink.empty());
+      }
+      sink_.EndSubreport(start);
     }
-    rt_.sink.EndSection(inst);
+    sink_.EndSection(inst);
+  }
+
+  // A formula shown as #Error is told once: a function the language does
+  // not know once for the run, naming it; any other fault once per formula.
+  void warnOfError(const FormulaPlan& f, const Value& error) {
+    if (!f.unknownFunction.empty() && error.text == f.fault) {
+      // Once per function, however its calls spell it.
+      if (rt_.warned.insert({&rt_, foldCase(f.unknownFunction)}).second)
+        rt_.sink.Warning({u"function " + f.unknownFunction,
+                          u"is not a function of the formula language (a VBA function of the Access database?); "
+                          u"what calls it shows #Error"});
+      return;
+    }
+    rt_.warnOnce(&p_, u"formula " + f.name + u" (report " + p_.name + u")",
+                 u"shows #Error: " + (error.text.empty() ? Text(u"cannot be evaluated") : error.text));
+  }
+
+  // A field's running sum with this record's value added: Null adds
+  // nothing, an Error is shown as it is and leaves the sum.
+  Value addToRunningSum(const ObjectPlan& op, const Value& v) {
+    Value& sum = runningSums_[static_cast<std::size_t>(op.runningSum)];
+    if (v.isError()) return v;
+    if (!v.isNull()) sum = sum.isNull() ? v : formula::ApplyBinary(u"+", sum, v, rt_.locale);
+    return sum;
+  }
+
+  // New groups from level on: the running sums over their groups start again.
+  void restartRunningSums(std::size_t level) {
+    if (p_.runningSumCount == 0) return;
+    for (const SectionPlan& s : p_.sections)
+      for (const ObjectPlan& op : s.objects)
+        if (op.runningSum >= 0 && op.runningSumReset >= level && op.runningSumReset > 0)
+          runningSums_[static_cast<std::size_t>(op.runningSum)] = Value::Null();
+  }
+
+  // Hidden duplicates: a value equal to the one the field showed last shows nothing.
+  void hideDuplicate(const ObjectPlan& op, ShownObject& shown) {
+    std::optional<Value>& last = lastShown_[static_cast<std::size_t>(op.lastShown)];
+    const bool same = last && !shown.value.isError() && last->kind == shown.value.kind &&
+                      CompareForOrder(*last, shown.value) == 0;
+    last = shown.value;
+    if (!same) return;
+    shown.hidden = true;
+    shown.text.clear();
+  }
+
+  // Runs the subreport for link values, keeping what its controls show in
+  // capture; forward receives the stream (none: a run for the values only).
+  void runSubreport(const SubreportPlan& sp, SubreportCapture& capture, const std::vector<Value>& links,
+                    RunSink* forward) {
+    capture.valid = false;
+    capture.values.clear();
+    capture.records = 0;
+    capture.linkValues = links;
+    CapturingSink sink(forward, p_.depth + 1, capture);
+    ReportRun child(rt_, sp.program, sink);
+    child.Run(links, !sp.brokenLink.empty());
+    capture.valid = true;
   }
 
   // ------------------------------------------------------------ main pass
@@ -480,6 +661,7 @@ class ReportRun {
       keys = groupKeys(current);
       const std::size_t b = number == 1 ? 1 : breakLevel(previousKeys, keys);
       if (number > 1) footers(b, previous);
+      if (number > 1) restartRunningSums(b);
       for (std::size_t l = b; l <= levels_; ++l) {
         ++instance[l];
         groupStart[l] = number;
@@ -508,6 +690,7 @@ class ReportRun {
   }
 
   Runtime& rt_;
+  RunSink& sink_;
   std::shared_ptr<const ReportProgram> holder_;
   const ReportProgram& p_;
   RecordContext context_;     // section objects
@@ -521,6 +704,9 @@ class ReportRun {
   Row pending_;
   bool havePending_ = false;
   bool unboundRecordRead_ = false;  // the one record of a report with no table was handed out
+  std::vector<SubreportCapture> captures_;          // by subreport
+  std::vector<Value> runningSums_;                  // by ObjectPlan::runningSum
+  std::vector<std::optional<Value>> lastShown_;     // by ObjectPlan::lastShown
 };
 
 }  // namespace
@@ -531,8 +717,8 @@ void RunReport(const rpt::Report& report, const RunOptions& options, RunSink& si
   ConnectionPool pool(options);
   auto program = CompileReport(report, 0, pool, options);
   Runtime rt{sink, options, pool, options.locale ? *options.locale : LocaleInfo::Process(),
-             options.now ? *options.now : NowSerial(), {}, {}, {}};
-  ReportRun run(rt, program);
+             options.now ? *options.now : NowSerial(), {}, {}, {}, DomainQueries(pool)};
+  ReportRun run(rt, program, sink);
   run.Run({}, false);
   // Statements go before the connections they run on.
   rt.aggregateStatements.clear();

@@ -130,6 +130,9 @@ class ControlImporter {
         ParseLong(BuiltInDefault(r.kind(), "DecimalPlaces", ctx_.modern), autoPlaces);
         if (r.Has("DecimalPlaces") && r.Number("DecimalPlaces") != autoPlaces)
           ImportContext::AddInteger(out, r, "DecimalPlaces");
+        // Written only when set, as few text boxes use them.
+        if (r.Number("RunningSum") != 0) ImportContext::AddInteger(out, r, "RunningSum");
+        if (r.Flag("HideDuplicates")) ImportContext::AddFlag(out, "HideDuplicates", true);
       }
     } else if (kind == ControlKind::Line) {
       AddPlacement(out, r);

@@ -112,7 +112,7 @@ Block BlockBuilder::Lay(const engine::SectionInstance& instance, std::int64_t wi
   for (std::size_t i = 0; i < instance.objects.size(); ++i) {
     const engine::ShownObject& shown = instance.objects[i];
     const auto* object = shown.definition;
-    if (!object || object->common.suppress) continue;
+    if (!object || object->common.suppress || shown.hidden) continue;
     const auto& c = object->common;
     const std::int64_t top = std::int64_t(c.top) + shiftAt(c.top);
     Rect64 frame{c.left, top, std::int64_t(c.left) + c.width, top + c.height};

@@ -29,8 +29,11 @@ void Paginator::openPage() {
   hasContent_ = false;
   cursor_ = geometry_.bodyTop;
   if (page_ > 1 && pageHeader_) {
-    // The page header is drawn whole, even where it reaches into the footer's space.
+    // The page header is drawn whole, even where it reaches into the footer's
+    // space, showing the record of the instance that starts the page.
+    pageRecord_ = placing_.get();
     drawPiece(*pageHeader_, 0, pageHeader_->height, cursor_);
+    pageRecord_ = nullptr;
     cursor_ += pageHeader_->height;
   }
   contentTop_ = cursor_;
@@ -41,7 +44,10 @@ void Paginator::openPage() {
 
 void Paginator::closePage() {
   if (!open_) return;
+  // The page footer shows the last record drawn on the page.
+  pageRecord_ = lastOnPage_.get();
   if (pageFooter_) drawPiece(*pageFooter_, 0, std::min(pageFooter_->height, footerHeight_), contentBottom());
+  pageRecord_ = nullptr;
   if (target_) target_->Page(page_, current_);
   current_.items.clear();
   open_ = false;
@@ -73,6 +79,7 @@ void Paginator::Place(const engine::SectionInstance& instance, Block block) {
       if (!pageFooter_) pageFooter_ = std::move(block);
       return;
     default:
+      if (instance.pageRecord && instance.depth == 0) placing_ = instance.pageRecord;
       flow(block);
   }
 }
@@ -122,9 +129,10 @@ void Paginator::flow(const Block& block) {
 }
 
 void Paginator::drawPiece(const Block& block, std::int64_t from, std::int64_t to, std::int64_t y) {
+  if (placing_ && !pageRecord_ && to > from) lastOnPage_ = placing_;
   if (!target_ || to <= from) return;
   const Rect64 visible{INT32_MIN, from, INT32_MAX, to};
-  const engine::PageContext page{page_, totalPages_ > 0 ? totalPages_ : page_};
+  const engine::PageContext page{page_, totalPages_ > 0 ? totalPages_ : page_, pageRecord_};
   const Point origin{geometry_.bodyLeft, y - from};
   for (const Item& item : block.items) {
     std::optional<DisplayItem> placed = ShowOnPage(item, visible, origin, page);

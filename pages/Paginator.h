@@ -68,6 +68,11 @@ class Paginator {
   bool pendingNewPage_ = false;
   std::int64_t cursor_ = 0;
   std::int64_t contentTop_ = 0;
+  // The records the page header and footer show: the one of the instance
+  // being placed (the first on a new page), the last one drawn on this page,
+  // and the one drawPiece hands to page-dependent values (null: their own).
+  std::shared_ptr<const engine::PageRecord> placing_, lastOnPage_;
+  const engine::PageRecord* pageRecord_ = nullptr;
 };
 
 }  // namespace velmora::pages

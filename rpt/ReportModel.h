@@ -84,6 +84,11 @@ struct TextSettings {
   // none) and its DecimalPlaces, 0 to 15, or kAutoDecimalPlaces.
   Text format;
   std::int32_t decimalPlaces = kAutoDecimalPlaces;
+  // A field's running sum: 0 none, 1 over its group, 2 over the report.
+  std::int32_t runningSum = 0;
+  // 1: a field shows nothing when its value is the one it showed for the
+  // record before.
+  std::int32_t hideDuplicates = 0;
 };
 
 // The whole-number text settings that the report file keeps under a key of
@@ -109,6 +114,8 @@ inline constexpr TextIntegerSetting kTextIntegerSettings[] = {
     {"rightPadding", &TextSettings::rightPadding, 0, kMaxSettingTwips},
     {"bottomPadding", &TextSettings::bottomPadding, 0, kMaxSettingTwips},
     {"decimalPlaces", &TextSettings::decimalPlaces, 0, kAutoDecimalPlaces},
+    {"runningSum", &TextSettings::runningSum, 0, 2},
+    {"hideDuplicates", &TextSettings::hideDuplicates, 0, 1},
 };
 
 // The row of kTextIntegerSettings with this key (exact); nullptr if none.

@@ -23,15 +23,19 @@ void shrink(designer::ReportObject& object, const Position& read, std::int32_t b
 
 // Access properties of labels and text boxes that the report keeps unchanged
 // as a text setting (its key in rpt::kTextIntegerSettings).
+// A yes/no property becomes 1 or 0.
 struct CopiedTextSetting {
   TextView property;
   std::string_view setting;
+  bool yesNo = false;
 };
 constexpr CopiedTextSetting kCopiedTextSettings[] = {
     {u"LeftMargin", "leftPadding"},
     {u"TopMargin", "topPadding"},
     {u"RightMargin", "rightPadding"},
     {u"BottomMargin", "bottomPadding"},
+    {u"RunningSum", "runningSum"},
+    {u"HideDuplicates", "hideDuplicates", true},
 };
 
 // Access properties of text boxes that the report keeps unchanged as a
@@ -47,8 +51,10 @@ constexpr CopiedTextString kCopiedTextStrings[] = {
 void applyCopiedSettings(const ConversionContext& ctx, const PropertySet& properties,
                          designer::TextBearingObject& object) {
   for (const CopiedTextSetting& copied : kCopiedTextSettings) {
-    RunSkippingFailure(
-        [&] { object.SetTextSetting(copied.setting, ReadWholeNumber(ctx, properties, copied.property)); });
+    RunSkippingFailure([&] {
+      object.SetTextSetting(copied.setting, copied.yesNo ? (ReadTruthValue(ctx, properties, copied.property) ? 1 : 0)
+                                                         : ReadWholeNumber(ctx, properties, copied.property));
+    });
   }
 }
 

@@ -3,6 +3,8 @@
 #include "converter/lookup/FormulaTranslation.h"
 
 #include <limits>
+#include <optional>
+#include <vector>
 
 #include "converter/core/FailureSteps.h"
 #include "converter/lookup/BuilderError.h"
@@ -46,6 +48,154 @@ void RewriteFixedNames(Text& expression) {
   for (const auto& rewrite : kRewrites) {
     RunSkippingFailure([&] { expression = ReplaceText(expression, rewrite[0], rewrite[1]); });
   }
+}
+
+// ------------------------------------------------------------ texts and names
+
+// The end (0-based, past the closing quote) of the quoted text starting at
+// start; a doubled quote stands for one inside it.
+std::size_t QuotedEnd(TextView text, std::size_t start) {
+  const char16_t quote = text[start];
+  std::size_t i = start + 1;
+  while (i < text.size()) {
+    if (text[i] == quote) {
+      if (i + 1 < text.size() && text[i + 1] == quote) {
+        i += 2;
+        continue;
+      }
+      return i + 1;
+    }
+    ++i;
+  }
+  return text.size();
+}
+
+bool IsNameCharacter(char16_t c) {
+  return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_' || c >= 0x80;
+}
+
+// The name at position i: [any name] or a bare word. Sets end past it;
+// nullopt when none starts there.
+std::optional<Text> NameAt(TextView text, std::size_t i, std::size_t& end) {
+  if (i >= text.size()) return std::nullopt;
+  if (text[i] == u'[') {
+    const std::size_t close = text.find(u']', i + 1);
+    if (close == TextView::npos || close == i + 1) return std::nullopt;
+    end = close + 1;
+    return Text(text.substr(i + 1, close - i - 1));
+  }
+  std::size_t j = i;
+  while (j < text.size() && IsNameCharacter(text[j])) ++j;
+  if (j == i || (text[i] >= u'0' && text[i] <= u'9')) return std::nullopt;
+  end = j;
+  return Text(text.substr(i, j - i));
+}
+
+// Quoted text holding brackets is set aside while names are resolved, so
+// that the names inside it (DLookup's "[Price]", "[ID]=") stay as written.
+struct SetAside {
+  std::vector<Text> texts;
+};
+
+Text PutQuotedBracketsAside(TextView expression, SetAside& aside) {
+  Text out;
+  for (std::size_t i = 0; i < expression.size();) {
+    const char16_t c = expression[i];
+    if (c == u'"' || c == u'\'') {
+      const std::size_t end = QuotedEnd(expression, i);
+      const TextView quoted = expression.substr(i, end - i);
+      if (quoted.find(u'[') != TextView::npos) {
+        out += u'\x01' + NumberText(static_cast<std::int32_t>(aside.texts.size())) + u'\x01';
+        aside.texts.emplace_back(quoted);
+      } else {
+        out += quoted;
+      }
+      i = end;
+      continue;
+    }
+    out += c;
+    ++i;
+  }
+  return out;
+}
+
+Text PutBack(const Text& expression, const SetAside& aside) {
+  if (aside.texts.empty()) return expression;
+  Text out;
+  for (std::size_t i = 0; i < expression.size(); ++i) {
+    if (expression[i] == u'\x01') {
+      const std::size_t close = expression.find(u'\x01', i + 1);
+      if (close != Text::npos) {
+        std::size_t index = 0;
+        for (std::size_t k = i + 1; k < close; ++k) index = index * 10 + static_cast<std::size_t>(expression[k] - u'0');
+        if (index < aside.texts.size()) {
+          out += aside.texts[index];
+          i = close;
+          continue;
+        }
+      }
+    }
+    out += expression[i];
+  }
+  return out;
+}
+
+// Stage 1b: a reference to a subreport's control, [Sub].[Report]![Ctl],
+// [Sub].[Report].[Ctl] or [Sub]![Ctl] (brackets optional), becomes the call
+// SubreportValue("Sub", "Ctl") that the engine answers with what the
+// control shows at the end of the subreport for the current record. A
+// longer chain (Forms!frm!ctl, Reports!rpt!ctl) and Me!ctl are left alone.
+Text RewriteSubreportReferences(TextView expression) {
+  auto quoted = [](const Text& name) {
+    Text q = u"\"";
+    for (char16_t c : name) {
+      if (c == u'"') q += u'"';
+      q += c;
+    }
+    return q + u"\"";
+  };
+  Text out;
+  std::size_t i = 0;
+  while (i < expression.size()) {
+    const char16_t c = expression[i];
+    if (c == u'"' || c == u'\'') {
+      const std::size_t end = QuotedEnd(expression, i);
+      out += expression.substr(i, end - i);
+      i = end;
+      continue;
+    }
+    const bool startsName = c == u'[' || (IsNameCharacter(c) && !(c >= u'0' && c <= u'9'));
+    const bool afterName = i > 0 && (IsNameCharacter(expression[i - 1]) || expression[i - 1] == u'.' ||
+                                     expression[i - 1] == u'!' || expression[i - 1] == u']');
+    std::size_t end = 0;
+    std::optional<Text> sub = startsName && !afterName ? NameAt(expression, i, end) : std::nullopt;
+    if (!sub) {
+      out += c;
+      ++i;
+      continue;
+    }
+    std::size_t at = end, controlEnd = 0;
+    std::optional<Text> control;
+    if (at < expression.size() && expression[at] == u'.') {
+      std::size_t reportEnd = 0;
+      const std::optional<Text> report = NameAt(expression, at + 1, reportEnd);
+      if (report && equalsIgnoreCase(*report, u"Report") && reportEnd < expression.size() &&
+          (expression[reportEnd] == u'!' || expression[reportEnd] == u'.'))
+        control = NameAt(expression, reportEnd + 1, controlEnd);
+    } else if (at < expression.size() && expression[at] == u'!' && !equalsIgnoreCase(*sub, u"Me")) {
+      control = NameAt(expression, at + 1, controlEnd);
+    }
+    const bool chainGoesOn = control && controlEnd < expression.size() &&
+                             (expression[controlEnd] == u'!' || expression[controlEnd] == u'.');
+    if (!control || chainGoesOn || equalsIgnoreCase(*sub, u"Forms") || equalsIgnoreCase(*sub, u"Reports")) {
+      out += expression.substr(i, end - i);
+      i = end;
+      continue;
+    }
+    out += u"SubreportValue(" + quoted(*sub) + u", " + quoted(*control) + u")";
+    i = controlEnd;
+  }
+  return out;
 }
 
 // The replacement for a bracketed name: the formula of a control made
@@ -156,11 +306,16 @@ designer::FormulaField* ProcessCrFormula(ConversionContext& ctx, Text& text,
 Text TranslateExpression(ConversionContext& ctx, TextView expression) {
   Text result(expression);
   RewriteFixedNames(result);
+  if (result.find(u'!') != Text::npos || findIgnoreCase(result, u"Report") != Text::npos)
+    result = RewriteSubreportReferences(result);
+  SetAside aside;
+  result = PutQuotedBracketsAside(result, aside);
   try {
     ResolveBracketedNames(ctx, result);
   } catch (const std::exception& failure) {
     LogStoppedStage(ctx, failure, u"Translating [names]");
   }
+  result = PutBack(result, aside);
   return result;
 }
 

@@ -25,6 +25,7 @@ struct Node {
   NodeKind kind = NodeKind::Literal;
   Value literal;
   Text name;   // table (Field), formula or expression name, function name (folded)
+  Text spelling;  // Call: the function's name as written, for messages
   Text field;  // Field: the field name
   Text op;     // Unary/Binary: the operator, folded
   std::vector<std::unique_ptr<Node>> args;

@@ -70,4 +70,10 @@ class Evaluator {
 
 Value Evaluate(const Node& node, EvalContext& context) { return Evaluator(context).eval(node); }
 
+Value EvalContext::Domain(const DomainQuery&) {
+  return Value::Err(u"domain functions need the report's data source");
+}
+
+Value EvalContext::SubreportControl(const Node&) { return Value::Err(u"no subreport can be read here"); }
+
 }  // namespace velmora::engine::formula

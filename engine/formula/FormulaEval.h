@@ -10,6 +10,17 @@
 
 namespace velmora::engine::formula {
 
+// The domain functions: DLookup, DCount, DSum, DAvg, DMin, DMax.
+enum class DomainFunction { Lookup, Count, Sum, Avg, Min, Max };
+
+// One call of a domain function, its arguments as text: an Access
+// expression, a table or query name, and an Access WHERE condition ("" for
+// none).
+struct DomainQuery {
+  DomainFunction function = DomainFunction::Lookup;
+  Text expression, domain, criteria;
+};
+
 // What a formula reads while it is evaluated. Implemented by the run.
 class EvalContext {
  public:
@@ -21,6 +32,13 @@ class EvalContext {
   // The value of a resolved aggregate call (Sum, Count, ...) in the scope
   // being evaluated.
   virtual Value Aggregate(const Node& call) = 0;
+  // The value of a domain function on the report's data source. The
+  // default (no data source at hand) gives an Error.
+  virtual Value Domain(const DomainQuery& query);
+  // The value a subreport's control shows at the end of the subreport's run
+  // for the current record: the call SubreportValue("sub", "control"). The
+  // default (no subreports at hand) gives an Error.
+  virtual Value SubreportControl(const Node& call);
 
   const LocaleInfo* locale = nullptr;
   PageContext page;

@@ -11,6 +11,7 @@
 #include "engine/ValueFormat.h"
 #include "engine/formula/FormulaEval.h"
 #include "engine/formula/Operators.h"
+#include "sqlgate/AccessDate.h"
 
 namespace velmora::engine::formula {
 
@@ -35,6 +36,9 @@ std::optional<double> dateOf(const Value& v) {
   if (v.kind == ValueKind::String) {
     auto d = ParseDateTextValue(toUtf8(v.text));
     if (d) return d;
+    // Month names as Access reads them in a date literal ("July 4, 1996").
+    if (auto a = sqlgate::ReadAccessDate(trimSpaces(v.text)))
+      return ToSerial({a->year, a->month, a->day, a->hour, a->minute, a->second});
   }
   return std::nullopt;
 }
@@ -45,12 +49,22 @@ std::optional<std::int64_t> lengthArgument(const Value& v) {
   return static_cast<std::int64_t>(RoundHalfEven(*d));
 }
 
+// The compare argument i of InStr, InStrRev and Replace: 0 matches case
+// exactly, the others ignore it; without one, byDefault says (InStr takes
+// the database's text comparison, InStrRev and Replace a binary one).
+bool ignoresCase(const FunctionArguments& a, std::size_t i, bool byDefault) {
+  if (a.size() <= i || a[i].isNull()) return byDefault;
+  auto mode = NumberOf(a[i]);
+  return !(mode && *mode == 0);
+}
+
 // Runs Implementation on the values of the call's arguments, evaluated in
 // order; the first Error among them is the call's value.
 template <Value (*Implementation)(const FunctionArguments&)>
 Value AfterArguments(const FunctionCall& call) {
   std::array<Value, kMaxFunctionArguments> values;
   const std::size_t count = call.node.args.size();
+  if (count > kMaxFunctionArguments) return Value::Err(u"too many arguments to " + call.node.name);
   for (std::size_t i = 0; i < count; ++i) {
     values[i] = Evaluate(*call.node.args[i], call.context);
     if (values[i].isError()) return std::move(values[i]);
@@ -60,13 +74,51 @@ Value AfterArguments(const FunctionCall& call) {
 
 // ------------------------------------------------------------ calls that choose what to evaluate
 
-// IIf evaluates the condition and only the branch it picks.
+// IIf evaluates the condition and only the branch it picks; without a
+// false part, a condition that does not hold gives Null.
 Value Iif(const FunctionCall& call) {
   const Value condition = Evaluate(*call.node.args[0], call.context);
   if (condition.isError()) return condition;
   auto t = TruthOf(condition);
-  return Evaluate(*call.node.args[t && *t ? 1 : 2], call.context);
+  const bool holds = t && *t;
+  if (!holds && call.node.args.size() < 3) return Value::Null();
+  return Evaluate(*call.node.args[holds ? 1 : 2], call.context);
 }
+
+// IsError takes its argument's Error as a value, as IsNull takes Null.
+Value IsError(const FunctionCall& call) {
+  return Value::Bool(Evaluate(*call.node.args[0], call.context).isError());
+}
+
+// Choose(index, first, second, ...): the choice the index (rounded to a
+// whole number) names, evaluated alone; Null for an index outside the list
+// or Null.
+Value Choose(const FunctionCall& call) {
+  const Value index = Evaluate(*call.node.args[0], call.context);
+  if (index.isError() || index.isNull()) return index;
+  auto n = NumberOf(index);
+  if (!n) return Value::Err(u"type mismatch in Choose");
+  const double k = RoundHalfEven(*n);
+  if (!(k >= 1 && k < static_cast<double>(call.node.args.size()))) return Value::Null();
+  return Evaluate(*call.node.args[static_cast<std::size_t>(k)], call.context);
+}
+
+// Switch(condition, value, ...): the value of the first condition that
+// holds, evaluated alone; Null when none holds.
+Value Switch(const FunctionCall& call) {
+  const auto& args = call.node.args;
+  if (args.size() % 2 != 0) return Value::Err(u"Switch takes conditions and values in pairs");
+  for (std::size_t i = 0; i < args.size(); i += 2) {
+    const Value condition = Evaluate(*args[i], call.context);
+    if (condition.isError()) return condition;
+    auto t = TruthOf(condition);
+    if (t && *t) return Evaluate(*args[i + 1], call.context);
+  }
+  return Value::Null();
+}
+
+// SubreportValue("subreport", "control"): what the run's subreport shows.
+Value SubreportValue(const FunctionCall& call) { return call.context.SubreportControl(call.node); }
 
 // IsNull takes an Error argument as a value (it is not Null).
 Value IsNull(const FunctionCall& call) {
@@ -389,11 +441,7 @@ Value InStr(const FunctionArguments& a) {
     start = *s;
     first = 1;
   }
-  bool binary = false;
-  if (a.size() == 4) {
-    auto mode = NumberOf(a[3]);
-    binary = mode && *mode == 0;
-  }
+  const bool binary = !ignoresCase(a, 3, true);
   if (a[first].isNull() || a[first + 1].isNull()) return Value::Null();
   const Text hay = a.TextAt(first), needle = a.TextAt(first + 1);
   if (static_cast<std::size_t>(start) > hay.size() + 1) return Value::Num(0);
@@ -425,15 +473,33 @@ Value ChangeCase(const FunctionArguments& a) {
   return Value::Str(s);
 }
 
+// Replace(text, find, with [, start [, count [, compare]]]): the text from
+// start on (the part before it is left out, as Access does), with the first
+// count (-1: every) places of find replaced; compare 1 ignores case.
 Value Replace(const FunctionArguments& a) {
   if (a[0].isNull()) return Value::Null();
-  if (a[1].isNull() || a[2].isNull()) return nullUse(u"Replace");
-  const Text s = a.TextAt(0), find = a.TextAt(1), with = a.TextAt(2);
-  if (find.empty()) return Value::Str(s);
+  for (std::size_t i = 1; i < a.size() && i < 5; ++i)
+    if (a[i].isNull()) return nullUse(u"Replace");
+  std::int64_t start = 1, count = -1;
+  if (a.size() > 3) {
+    auto s = lengthArgument(a[3]);
+    if (!s || *s < 1) return Value::Err(u"bad start in Replace");
+    start = *s;
+  }
+  if (a.size() > 4) {
+    auto c = NumberOf(a[4]);
+    if (!c || !(*c == -1 || (*c >= 0 && *c <= 2e9))) return Value::Err(u"bad count in Replace");
+    count = static_cast<std::int64_t>(*c);
+  }
+  const bool binary = !ignoresCase(a, 5, false);
+  const Text whole = a.TextAt(0), find = a.TextAt(1), with = a.TextAt(2);
+  if (static_cast<std::size_t>(start) > whole.size()) return Value::Str(u"");
+  const Text s = whole.substr(static_cast<std::size_t>(start) - 1);
+  if (find.empty() || count == 0) return Value::Str(s);
   Text out;
   std::size_t from = 0;
-  for (;;) {
-    const std::size_t at = findExact(s, find, from);
+  for (std::int64_t done = 0; count < 0 || done < count; ++done) {
+    const std::size_t at = binary ? findExact(s, find, from) : findIgnoreCase(s, find, from);
     if (at == Text::npos) break;
     out += s.substr(from, at - from) + with;
     from = at + find.size();
@@ -542,6 +608,157 @@ Value CDate(const FunctionArguments& a) {
   return Value::DateSerial(*d);
 }
 
+Value CSng(const FunctionArguments& a) {
+  if (a[0].isNull()) return nullUse(u"CSng");
+  auto n = NumberOf(a[0]);
+  if (!n) return Value::Err(u"type mismatch in CSng");
+  if (std::isfinite(*n) && std::fabs(*n) > 3.402823466e38) return Value::Err(u"overflow in CSng");
+  return Value::Num(static_cast<double>(static_cast<float>(*n)));
+}
+
+// CBool: numbers are True unless 0; texts "True", "False" or a number.
+Value CBool(const FunctionArguments& a) {
+  if (a[0].isNull()) return nullUse(u"CBool");
+  if (a[0].kind == ValueKind::Boolean) return a[0];
+  if (a[0].kind == ValueKind::String) {
+    const Text t = trimSpaces(a[0].text);
+    if (equalsIgnoreCase(t, u"true")) return Value::Bool(true);
+    if (equalsIgnoreCase(t, u"false")) return Value::Bool(false);
+  }
+  if (a[0].kind == ValueKind::Date) return Value::Err(u"type mismatch in CBool");
+  auto n = NumberOf(a[0]);
+  if (!n || std::isnan(*n)) return Value::Err(u"type mismatch in CBool");
+  return Value::Bool(*n != 0);
+}
+
+// DateValue and TimeValue: the date part or the time part of a date, or of
+// a text that reads as one.
+template <bool DatePart>
+Value PartOfDate(const FunctionArguments& a) {
+  if (a[0].isNull()) return nullUse(a.Name());
+  if (a[0].kind != ValueKind::Date && a[0].kind != ValueKind::String)
+    return Value::Err(u"type mismatch in " + a.Name());
+  auto d = dateOf(a[0]);
+  if (!d) return Value::Err(u"type mismatch in " + a.Name());
+  if (DatePart) return Value::DateSerial(static_cast<double>(SerialDay(*d)));
+  return Value::DateSerial(SerialSeconds(*d) / 86400.0);
+}
+
+// MonthName(month [, abbreviate]) in the run's locale.
+Value MonthName(const FunctionArguments& a) {
+  if (a[0].isNull()) return nullUse(u"MonthName");
+  auto m = NumberOf(a[0]);
+  if (!m || !(*m >= 1 && *m < 13)) return Value::Err(u"bad month in MonthName");
+  const bool shortName = a.size() > 1 && TruthOf(a[1]).value_or(false);
+  const auto i = static_cast<std::size_t>(*m) - 1;
+  return Value::Str(shortName ? a.call.locale.monthsShort[i] : a.call.locale.months[i]);
+}
+
+// WeekdayName(day [, abbreviate [, first day of week]]): day 1 is the first
+// day of the week, Sunday unless told (0 takes the system's, Sunday here).
+Value WeekdayName(const FunctionArguments& a) {
+  if (a[0].isNull()) return nullUse(u"WeekdayName");
+  auto d = NumberOf(a[0]);
+  if (!d || !(*d >= 1 && *d < 8)) return Value::Err(u"bad day in WeekdayName");
+  const bool shortName = a.size() > 1 && TruthOf(a[1]).value_or(false);
+  int first = 1;
+  if (a.size() > 2 && !a[2].isNull()) {
+    auto f = NumberOf(a[2]);
+    if (!f || !(*f >= 0 && *f < 8)) return Value::Err(u"bad first day of week in WeekdayName");
+    first = *f < 1 ? 1 : static_cast<int>(*f);
+  }
+  const auto i = static_cast<std::size_t>((static_cast<int>(*d) - 1 + first - 1) % 7);
+  return Value::Str(shortName ? a.call.locale.daysShort[i] : a.call.locale.days[i]);
+}
+
+// String(count, character): the character, or the character of a code,
+// repeated.
+Value RepeatedCharacter(const FunctionArguments& a) {
+  if (a[0].isNull() || a[1].isNull()) return Value::Null();
+  auto n = lengthArgument(a[0]);
+  if (!n || *n > 65535) return Value::Err(u"bad length in String");
+  char16_t c = 0;
+  if (a[1].kind == ValueKind::String) {
+    if (a[1].text.empty()) return Value::Err(u"empty text in String");
+    c = a[1].text[0];
+  } else {
+    auto code = NumberOf(a[1]);
+    if (!code || !(*code >= 0 && *code <= 65535)) return Value::Err(u"bad code in String");
+    c = static_cast<char16_t>(static_cast<int>(*code) % 256);
+  }
+  return Value::Str(Text(static_cast<std::size_t>(*n), c));
+}
+
+bool separatesWords(char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == 0; }
+
+// StrConv(text, conversion): 1 upper case, 2 lower case, 3 the first letter
+// of each word upper and the rest lower; 64 and 128 (to and from Unicode)
+// leave the text as it is, as it is Unicode already.
+Value StrConv(const FunctionArguments& a) {
+  if (a[0].isNull()) return Value::Null();
+  auto mode = NumberOf(a[1]);
+  if (!mode) return Value::Err(u"bad conversion in StrConv");
+  Text s = a.TextAt(0);
+  const int m = *mode >= 0 && *mode <= 1024 ? static_cast<int>(*mode) : -1;
+  switch (m) {
+    case 1: for (auto& ch : s) ch = upperCase(ch); break;
+    case 2: for (auto& ch : s) ch = foldCase(ch); break;
+    case 3: {
+      bool start = true;
+      for (auto& ch : s) {
+        ch = start ? upperCase(ch) : foldCase(ch);
+        start = separatesWords(ch);
+      }
+      break;
+    }
+    case 64: case 128: break;
+    default: return Value::Err(u"StrConv cannot make conversion " + a.TextAt(1));
+  }
+  return Value::Str(s);
+}
+
+// InStrRev(text, find [, start [, compare]]): the last place of find that
+// ends at or before start (-1: the end); 0 when none; compare 1 ignores case.
+Value InStrRev(const FunctionArguments& a) {
+  if (a[0].isNull() || a[1].isNull()) return Value::Null();
+  std::int64_t start = -1;
+  if (a.size() > 2) {
+    if (a[2].isNull()) return nullUse(u"InStrRev");
+    auto s = NumberOf(a[2]);
+    if (!s || !(*s == -1 || (*s >= 1 && *s <= 2e9))) return Value::Err(u"bad start in InStrRev");
+    start = static_cast<std::int64_t>(*s);
+  }
+  const Text hay = a.TextAt(0), needle = a.TextAt(1);
+  if (start == -1) start = static_cast<std::int64_t>(hay.size());
+  if (static_cast<std::size_t>(start) > hay.size()) return Value::Num(0);
+  if (needle.empty()) return Value::Num(static_cast<double>(start));
+  const bool binary = !ignoresCase(a, 3, false);
+  const Text within = hay.substr(0, static_cast<std::size_t>(start));
+  std::size_t found = Text::npos;
+  for (std::size_t from = 0;;) {
+    const std::size_t at = binary ? findExact(within, needle, from) : findIgnoreCase(within, needle, from);
+    if (at == Text::npos) break;
+    found = at;
+    from = at + 1;
+  }
+  return Value::Num(found == Text::npos ? 0.0 : static_cast<double>(found + 1));
+}
+
+// ------------------------------------------------------------ domain functions
+
+// DLookup, DCount, DSum, DAvg, DMin, DMax (expression, domain [, criteria]):
+// run by the context on the report's data source.
+template <DomainFunction Function>
+Value Domain(const FunctionArguments& a) {
+  if (a[0].isNull() || a[1].isNull()) return nullUse(a.Name());
+  DomainQuery query;
+  query.function = Function;
+  query.expression = a.TextAt(0);
+  query.domain = a.TextAt(1);
+  if (a.size() > 2 && !a[2].isNull()) query.criteria = a.TextAt(2);
+  return a.call.context.Domain(query);
+}
+
 // ------------------------------------------------------------ numbers
 
 // Argument 0 of a number function: Null stays Null, a value that is no
@@ -625,8 +842,11 @@ constexpr FormulaFunction kFunctions[] = {
     {u"time", 0, 0, AfterArguments<CurrentTime>},
     {u"now", 0, 0, AfterArguments<Now>},
     // Values in general.
-    {u"iif", 3, 3, Iif},
+    {u"iif", 2, 3, Iif},
     {u"isnull", 1, 1, IsNull},
+    {u"iserror", 1, 1, IsError},
+    {u"choose", 2, static_cast<int>(kMaxListArguments), Choose},
+    {u"switch", 2, static_cast<int>(kMaxListArguments), Switch},
     {u"nz", 1, 2, AfterArguments<Nz>},
     {u"isnumeric", 1, 1, AfterArguments<IsNumeric>},
     {u"isdate", 1, 1, AfterArguments<IsDate>},
@@ -646,19 +866,26 @@ constexpr FormulaFunction kFunctions[] = {
     {u"datepart", 2, 2, AfterArguments<DatePart>},
     {u"dateserial", 3, 3, AfterArguments<DateSerialOf>},
     {u"timeserial", 3, 3, AfterArguments<TimeSerialOf>},
+    {u"datevalue", 1, 1, AfterArguments<PartOfDate<true>>},
+    {u"timevalue", 1, 1, AfterArguments<PartOfDate<false>>},
+    {u"monthname", 1, 2, AfterArguments<MonthName>},
+    {u"weekdayname", 1, 3, AfterArguments<WeekdayName>},
     // Text.
     {u"left", 2, 2, AfterArguments<EndOfText<true>>},
     {u"right", 2, 2, AfterArguments<EndOfText<false>>},
     {u"mid", 2, 3, AfterArguments<Mid>},
     {u"len", 1, 1, AfterArguments<Len>},
     {u"instr", 2, 4, AfterArguments<InStr>},
+    {u"instrrev", 2, 4, AfterArguments<InStrRev>},
     {u"trim", 1, 1, AfterArguments<TrimSpaces<true, true>>},
     {u"ltrim", 1, 1, AfterArguments<TrimSpaces<true, false>>},
     {u"rtrim", 1, 1, AfterArguments<TrimSpaces<false, true>>},
     {u"ucase", 1, 1, AfterArguments<ChangeCase<true>>},
     {u"lcase", 1, 1, AfterArguments<ChangeCase<false>>},
-    {u"replace", 3, 3, AfterArguments<Replace>},
+    {u"replace", 3, 6, AfterArguments<Replace>},
     {u"space", 1, 1, AfterArguments<Space>},
+    {u"string", 2, 2, AfterArguments<RepeatedCharacter>},
+    {u"strconv", 2, 3, AfterArguments<StrConv>},
     {u"chr", 1, 1, AfterArguments<Chr>},
     {u"asc", 1, 1, AfterArguments<Asc>},
     // Conversions.
@@ -670,6 +897,16 @@ constexpr FormulaFunction kFunctions[] = {
     {u"cdbl", 1, 1, AfterArguments<CDbl>},
     {u"ccur", 1, 1, AfterArguments<CCur>},
     {u"cdate", 1, 1, AfterArguments<CDate>},
+    {u"csng", 1, 1, AfterArguments<CSng>},
+    {u"cbool", 1, 1, AfterArguments<CBool>},
+    // Other tables of the data source, and the values of subreports.
+    {u"dlookup", 2, 3, AfterArguments<Domain<DomainFunction::Lookup>>},
+    {u"dcount", 2, 3, AfterArguments<Domain<DomainFunction::Count>>},
+    {u"dsum", 2, 3, AfterArguments<Domain<DomainFunction::Sum>>},
+    {u"davg", 2, 3, AfterArguments<Domain<DomainFunction::Avg>>},
+    {u"dmin", 2, 3, AfterArguments<Domain<DomainFunction::Min>>},
+    {u"dmax", 2, 3, AfterArguments<Domain<DomainFunction::Max>>},
+    {u"subreportvalue", 2, 2, SubreportValue},
     // Numbers.
     {u"round", 1, 2, AfterArguments<Round>},
     {u"int", 1, 1, AfterArguments<Int>},
@@ -681,11 +918,11 @@ constexpr FormulaFunction kFunctions[] = {
 constexpr bool argumentCountsFit() {
   for (const FormulaFunction& f : kFunctions)
     if (f.minArguments < 0 || f.minArguments > f.maxArguments ||
-        f.maxArguments > static_cast<int>(kMaxFunctionArguments))
+        f.maxArguments > static_cast<int>(kMaxListArguments))
       return false;
   return true;
 }
-static_assert(argumentCountsFit(), "every function takes at most kMaxFunctionArguments arguments");
+static_assert(argumentCountsFit(), "every function takes at most kMaxListArguments arguments");
 
 }  // namespace
 

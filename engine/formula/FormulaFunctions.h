@@ -16,8 +16,13 @@ namespace velmora::engine::formula {
 struct Node;
 class EvalContext;
 
-// The most arguments any function takes.
-constexpr std::size_t kMaxFunctionArguments = 4;
+// The most arguments a function whose arguments are all evaluated before
+// it runs takes (Replace's six).
+constexpr std::size_t kMaxFunctionArguments = 6;
+
+// The most arguments a function that evaluates its own arguments takes
+// (Choose and Switch read a list of any length up to this).
+constexpr std::size_t kMaxListArguments = 64;
 
 // One call being evaluated, as its implementation sees it.
 struct FunctionCall {

@@ -379,6 +379,7 @@ class Parser {
     auto n = std::make_unique<Node>();
     n->kind = NodeKind::Call;
     n->name = name;
+    n->spelling = Text(s_.substr(start, i_ - start));
     n->function = FindFunction(name);
     n->position = at;
     skipSpace();

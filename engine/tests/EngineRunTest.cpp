@@ -328,6 +328,7 @@ TEST(EngineBadInput, FormulaNamingAnUnknownFieldShowsErrorWithOneWarning) {
   b.Attach("Sales");
   b.ShowFormula("D", "bad", "{Sales.nothing} + 1");
   b.ShowFormula("D", "unknownFunction", "Frobnicate({Sales.id})");
+  b.ShowFormula("D", "unknownAgain", "frobnicate({Sales.id}) + 1");
   b.ShowFormula("D", "fine", "{Sales.id} * 2");
   KeepingSink run = RunKeeping(b.Report());
   const auto details = run.named("D");
@@ -338,7 +339,10 @@ TEST(EngineBadInput, FormulaNamingAnUnknownFieldShowsErrorWithOneWarning) {
   ASSERT_EQ(run.warnings.size(), 2u);
   EXPECT_NE(run.warnings[0].find("Formula1"), std::string::npos);
   EXPECT_NE(run.warnings[0].find("{Sales.nothing}"), std::string::npos) << run.warnings[0];
-  EXPECT_NE(run.warnings[1].find("frobnicate"), std::string::npos) << run.warnings[1];
+  // A function the language does not know warns once, by the name first
+  // written, however many formulas call it.
+  EXPECT_EQ(details[0]->texts.at("unknownAgain"), "#Error");
+  EXPECT_EQ(run.warnings[1].rfind("function Frobnicate: ", 0), 0u) << run.warnings[1];
 }
 
 TEST(EngineBadInput, CorruptReportFileIsRefusedByTheLoader) {

@@ -286,6 +286,10 @@ TEST_F(Corpus, TheConverterReadsEveryImportedLayoutAndSavesEachReport) {
   const std::string sales = ReadBytes(out / "kc_salesbypress.rpt");
   EXPECT_EQ(Occurrences(sales, "\"format\": \"Percent\""), 1);
   EXPECT_EQ(Occurrences(sales, "\"decimalPlaces\": 3"), 1);
+  // The French order totals number their orders with a running sum over the report.
+  EXPECT_EQ(Occurrences(ReadBytes(out / "nw_totaux_montant.rpt"), "\"runningSum\": 2"), 1);
+  EXPECT_EQ(Occurrences(ReadBytes(out / "nw_totaux_montant.lyt"), "RunningSum = 2"), 1);
+  EXPECT_EQ(Occurrences(ReadBytes(out / "en_photoidsummary.lyt"), "HideDuplicates = -1"), 1);
 }
 
 }  // namespace

@@ -75,6 +75,8 @@ json sampleFile() {
   field["field"] = {{"kind", "database"}, {"table", "OD"}, {"field", "Quantity"}};
   field["format"] = "#,##0.00 \u20ac;-#,##0.00 \u20ac ";
   field["decimalPlaces"] = 3;
+  field["runningSum"] = 1;
+  field["hideDuplicates"] = 1;
   json text = textLook(objectJson("text", "lblNote", 1100));
   text["text"] = "Note";
   text["topPadding"] = 22;
@@ -153,6 +155,9 @@ TEST(ReportFileReader, GivesEverySectionItsKindAndEveryObjectItsSettings) {
   EXPECT_EQ(field.look.decimalPlaces, 3);
   EXPECT_EQ(details.objects[1].look.format, u"");
   EXPECT_EQ(details.objects[1].look.decimalPlaces, kAutoDecimalPlaces);
+  EXPECT_EQ(field.look.runningSum, 1);
+  EXPECT_EQ(field.look.hideDuplicates, 1);
+  EXPECT_EQ(details.objects[1].look.runningSum, 0);
   EXPECT_EQ(details.objects[2].kind, ObjectKind::Box);
   EXPECT_EQ(details.objects[2].line.fillColor, 12632256);
   EXPECT_EQ(details.objects[2].line.thickness, 20);
@@ -229,6 +234,8 @@ INSTANTIATE_TEST_SUITE_P(
                u"\"format\" is missing or not a text"},
         Damage{"FormatTooLong", [](json& f) { details(f)["objects"][0]["format"] = std::string(1025, '0'); },
                u"\"format\" is missing or not a text of at most 1024 characters"},
+        Damage{"UnknownRunningSum", [](json& f) { details(f)["objects"][1]["runningSum"] = 3; },
+               u"\"runningSum\" is missing or not a whole number in range"},
         Damage{"ObjectPastTheLargestPosition",
                [](json& f) {
                  details(f)["objects"][2]["left"] = 2147483000;

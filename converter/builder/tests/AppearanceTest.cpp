@@ -133,7 +133,8 @@ TEST_F(TextAppearanceTest, BackgroundOnlyWhenOpaque) {
 TEST_F(TextAppearanceTest, SettingsInOrderAndAFailingOneIsSkipped) {
   const FakeTextObject o =
       Apply(Props({{"Name", "lbl_Title"}, {"Width", "-5"}, {"Height", "300"}, {"ForeColor", "red"},
-                   {"Visible", "0"}, {"TextAlign", "2"}, {"TopMargin", "wide"}, {"LeftMargin", "44"}}));
+                   {"Visible", "0"}, {"TextAlign", "2"}, {"TopMargin", "wide"}, {"LeftMargin", "44"},
+                   {"RunningSum", "2"}, {"HideDuplicates", "-1"}}));
   const std::vector<std::string> expected = {"Height",
                                              "Font",
                                              "Name",
@@ -141,7 +142,9 @@ TEST_F(TextAppearanceTest, SettingsInOrderAndAFailingOneIsSkipped) {
                                              "Alignment",
                                              "TextSetting leftPadding",
                                              "TextSetting rightPadding",
-                                             "TextSetting bottomPadding"};
+                                             "TextSetting bottomPadding",
+                                             "TextSetting runningSum",
+                                             "TextSetting hideDuplicates"};
   EXPECT_EQ(o.calls, expected);
   EXPECT_EQ(o.name, u"lblTitle");
   EXPECT_EQ(o.suppress, true);
@@ -149,6 +152,9 @@ TEST_F(TextAppearanceTest, SettingsInOrderAndAFailingOneIsSkipped) {
   // The padding is Access's margin inside the control, copied as it is.
   EXPECT_EQ(o.textSettings.at("leftPadding"), 44);
   EXPECT_EQ(o.textSettings.at("rightPadding"), 0);
+  // The running sum's kind is copied; Access's yes (-1) for hidden duplicates becomes 1.
+  EXPECT_EQ(o.textSettings.at("runningSum"), 2);
+  EXPECT_EQ(o.textSettings.at("hideDuplicates"), 1);
 }
 
 }  // namespace

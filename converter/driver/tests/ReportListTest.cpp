@@ -172,10 +172,10 @@ TEST_F(ListRun, LogThatCannotBeCreatedIsReportedAndNothingIsTouched) {
 TEST_F(ListRun, DefaultPropertiesAreLoaded) {
   const auto list = dir.write("list.txt", "");
   Run(list.string());
-  EXPECT_EQ(ctx.defaultProperties.size(), 22u);
+  EXPECT_EQ(ctx.defaultProperties.size(), 24u);
 }
 
-TEST(LoadDefaultProperties, HoldsTheTwentyTwoDefaultsInOrder) {
+TEST(LoadDefaultProperties, HoldsTheTwentyFourDefaultsInOrder) {
   ConversionContext ctx;
   ctx.defaultProperties.add(u"Stale", u"1");
   LoadDefaultProperties(ctx);
@@ -185,7 +185,7 @@ TEST(LoadDefaultProperties, HoldsTheTwentyTwoDefaultsInOrder) {
             "Visible=True;FontName=Arial;FontSize=8;FontWeight=400;FontBold=0;FontItalic=0;FontUnderline=0;"
             "BackStyle=0;BackColor=16777215;ForeColor=0;SpecialEffect=0;BorderStyle=0;BorderColor=0;"
             "BorderWidth=0;BorderLineStyle=0;TextFontCharSet=0;TextAlign=0;LeftMargin=0;TopMargin=0;"
-            "RightMargin=0;BottomMargin=0;LineSpacing=0;");
+            "RightMargin=0;BottomMargin=0;LineSpacing=0;RunningSum=0;HideDuplicates=0;");
   EXPECT_EQ(ctx.defaultProperties.at(u"fontname"), u"Arial");
 }
 

@@ -55,7 +55,25 @@ INSTANTIATE_TEST_SUITE_P(
                         "formula=Format({Orders.Amount},\"0.00\") & Format({Orders.Price},\"0\")"},
         TranslationCase{"EmptyBrackets", "=[] & [Amount]", "formula=[] & {Orders.Amount}"},
         TranslationCase{"UnclosedBracket", "=[Amount] & [open", "formula={Orders.Amount} & [open"},
-        TranslationCase{"SpacesAround", "  =  [Amount]  ", "formula=  {Orders.Amount}"}),
+        TranslationCase{"SpacesAround", "  =  [Amount]  ", "formula=  {Orders.Amount}"},
+        // A subreport's control, in each way Access writes it.
+        TranslationCase{"SubreportControlByReportAndBang", "=[subTotals].[Report]![txtSum]",
+                        R"(formula=SubreportValue("subTotals", "txtSum"))"},
+        TranslationCase{"SubreportControlByReportAndDot", "=[subTotals].[Report].[txtSum] * 2",
+                        R"(formula=SubreportValue("subTotals", "txtSum") * 2)"},
+        TranslationCase{"SubreportControlByBang", "=Nz([subTotals]![txtSum],0)+[Amount]",
+                        R"(formula=Nz(SubreportValue("subTotals", "txtSum"),0)+{Orders.Amount})"},
+        TranslationCase{"SubreportControlUnbracketed", "=subTotals.Report!txtSum",
+                        R"(formula=SubreportValue("subTotals", "txtSum"))"},
+        TranslationCase{"SubreportHasData",
+                        "=IIf([subTotals].[Report].[HasData],[subTotals].[Report]![txtSum],0)",
+                        R"(formula=IIf(SubreportValue("subTotals", "HasData"),SubreportValue("subTotals", "txtSum"),0))"},
+        TranslationCase{"FormReferenceIsNoSubreportValue", "=[Forms]![frmMain]![txtID]",
+                        "formula={Forms}!{frmMain}!{txtID}"},
+        TranslationCase{"BangInsideTextLeftAlone", R"(="[a]![b]" & [Amount])", R"(formula="[a]![b]" & {Orders.Amount})"},
+        // Names inside quoted text are Access SQL for the data source (DLookup's arguments).
+        TranslationCase{"DomainFunctionArguments", R"(=DLookUp("[Name]","[Customers]","[ID]=" & [Amount]))",
+                        R"(formula=DLookUp("[Name]","[Customers]","[ID]=" & {Orders.Amount}))"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TranslateExpressionTest, RefersToTheFormulaOfAControlMadeEarlier) {
