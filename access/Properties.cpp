@@ -1,5 +1,7 @@
 #include "access/Properties.h"
 
+#include "access/Sections.h"
+
 namespace velmora::access {
 
 namespace {
@@ -55,6 +57,11 @@ constexpr PropertyFact kProperties[] = {
     {"GroupOn", T::Integer, "0", "", ""},            // each value
     {"GroupInterval", T::Integer, "1", "", ""},
     {"SortOrder", T::Flag, "0", "", ""},             // ascending
+    // Sections: banded rows (Access 2007+ bands in light grey unless told
+    // otherwise; earlier versions have no such property), the repeated
+    // group header.
+    {"AlternateBackColor", T::Colour, "", "15921906", ""},
+    {"RepeatSection", T::Flag, "0", "", ""},
 };
 
 // Where a kind's default differs from every other kind's.
@@ -66,6 +73,28 @@ struct KindDefault {
 
 constexpr KindDefault kKindDefaults[] = {
     {ControlKind::Label, "OldBorderStyle", "0"},  // labels have no border
+    // No subreport control of the real exports has a CanGrow line, while
+    // CanShrink = NotDefault appears on them: theirs is the default, and
+    // Access lets them grow.
+    {ControlKind::Subform, "CanGrow", "-1"},
+    // A text box or combo box one line of the default font high (the
+    // extent Access caches for those whose block has no Height).
+    {ControlKind::TextBox, "Height", "240"},
+    {ControlKind::ComboBox, "Height", "240"},
+};
+
+// Where a section kind's default differs from the controls'.
+struct SectionDefault {
+  SectionKind kind;
+  Literal property;
+  Literal accessDefault;
+};
+
+constexpr SectionDefault kSectionDefaults[] = {
+    // The two details sections of the real exports without a Height line
+    // hold controls reaching to 1440 (four address lines of 300 from 240) and
+    // to 1379: Access's new details section is an inch high.
+    {SectionKind::Detail, "Height", "1440"},
 };
 
 }  // namespace
@@ -86,6 +115,11 @@ std::string_view AccessDefault(std::string_view kind, std::string_view property,
     if (!EqualsIgnoreCase(property, own.property)) continue;
     const ControlKindFact* control = FindControlKind(kind);
     if (control != nullptr && control->kind == own.kind) return own.accessDefault.Utf8();
+  }
+  for (const SectionDefault& own : kSectionDefaults) {
+    if (!EqualsIgnoreCase(property, own.property)) continue;
+    const SectionFact* section = FindSectionByExportKind(kind);
+    if (section != nullptr && section->kind == own.kind) return own.accessDefault.Utf8();
   }
   if (modern && !fact->accessDefaultFrom2007.Empty()) return fact->accessDefaultFrom2007.Utf8();
   return fact->accessDefault.Utf8();

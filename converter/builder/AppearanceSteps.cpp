@@ -32,6 +32,7 @@ constexpr CopiedTextSetting kCopiedTextSettings[] = {
     {u"TopMargin", "topPadding"},
     {u"RightMargin", "rightPadding"},
     {u"BottomMargin", "bottomPadding"},
+    {u"BorderWidth", "borderWidth"},
 };
 
 void applyCopiedSettings(const ConversionContext& ctx, const PropertySet& properties,
@@ -107,6 +108,13 @@ void ApplyTextObjectSettings(const ConversionContext& ctx, const PropertySet& pr
   ApplyEffect(ctx, properties, object, read, SizeCorrection::kApply);
   ApplyAlignment(ctx, properties, object);
   applyCopiedSettings(ctx, properties, object);
+  ApplyGrowth(ctx, properties, object);
+}
+
+void ApplyGrowth(const ConversionContext& ctx, const PropertySet& properties, designer::TextBearingObject& object) {
+  RunSkippingFailure([&] { object.SetTextSetting("canGrow", ReadTruthValue(ctx, properties, u"CanGrow") ? 1 : 0); });
+  RunSkippingFailure(
+      [&] { object.SetTextSetting("canShrink", ReadTruthValue(ctx, properties, u"CanShrink") ? 1 : 0); });
 }
 
 }  // namespace velmora

@@ -157,3 +157,29 @@ TEST_F(DrawingTest, SectionBackColourFillsItsBand) {
 
 }  // namespace
 }  // namespace velmora::pages::test
+
+namespace velmora::pages::test {
+namespace {
+
+TEST_F(DrawingTest, TextBordersPrintAtTheirWidth) {
+  struct Case {
+    int points;       // borderWidth
+    int inkedTwips;   // how far into the frame the left side is inked
+  };
+  const Case cases[] = {{0, 15}, {2, 40}, {4, 80}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.points);
+    auto report = NewReport({{"RH", 2000}});
+    auto& label = AddText(*report, u"RH", u"", 600, 300, 3000, 1200);
+    label.SetLeftLineStyle(1);
+    label.SetBorderColor(rgb(0, 0, 255));
+    label.SetTextSetting("borderWidth", c.points);
+    const QImage page = RenderImage(*report, FakeRun(*report, {{u"RH"}}), dir.path(), 96);
+    // Inked just inside the left edge; white beyond the pen's width.
+    expectColour(page, 600 + c.inkedTwips / 2, 900, QColor(0, 0, 255), "border");
+    expectColour(page, 600 + c.inkedTwips + 30, 900, QColor(255, 255, 255), "inside");
+  }
+}
+
+}  // namespace
+}  // namespace velmora::pages::test
