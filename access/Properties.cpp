@@ -40,6 +40,16 @@ constexpr PropertyFact kProperties[] = {
     {"RightMargin", T::Twips, "", "", "0"},
     {"BottomMargin", T::Twips, "", "", "0"},
     {"LineSpacing", T::Twips, "", "", "0"},
+    // The gridlines of a control in a control layout: none, 1 point, black.
+    {"GridlineStyleLeft", T::Integer, "0", "", ""},
+    {"GridlineStyleRight", T::Integer, "0", "", ""},
+    {"GridlineStyleTop", T::Integer, "0", "", ""},
+    {"GridlineStyleBottom", T::Integer, "0", "", ""},
+    {"GridlineWidthLeft", T::Integer, "1", "", ""},
+    {"GridlineWidthRight", T::Integer, "1", "", ""},
+    {"GridlineWidthTop", T::Integer, "1", "", ""},
+    {"GridlineWidthBottom", T::Integer, "1", "", ""},
+    {"GridlineColor", T::Colour, "0", "", ""},
     // Read by the importer only.
     {"OldBorderStyle", T::Integer, "1", "", ""},  // 0 transparent, 1 solid
     {"Left", T::Twips, "0", "", ""},
@@ -60,7 +70,7 @@ constexpr PropertyFact kProperties[] = {
     // Sections: banded rows (Access 2007+ bands in light grey unless told
     // otherwise; earlier versions have no such property), the repeated
     // group header.
-    {"AlternateBackColor", T::Colour, "", "15921906", ""},
+    {"AlternateBackColor", T::Colour, "16777215", "15921906", ""},
     {"RepeatSection", T::Flag, "0", "", ""},
 };
 

@@ -62,6 +62,16 @@ class ControlImporter {
     }
     ImportContext::AddInteger(out, r, property);
   }
+  // The gridlines of a control in a control layout, written only when a side has one.
+  void AddGridlines(LayoutBlock& out, const PropertyResolver& r) {
+    static const char* const kSides[] = {"Left", "Right", "Top", "Bottom"};
+    bool any = false;
+    for (const char* side : kSides) any = any || r.Number(std::string("GridlineStyle") + side) != 0;
+    if (!any) return;
+    for (const char* side : kSides) ImportContext::AddInteger(out, r, std::string("GridlineStyle") + side);
+    for (const char* side : kSides) ImportContext::AddInteger(out, r, std::string("GridlineWidth") + side);
+    ctx_.AddColour(out, r, "GridlineColor");
+  }
   void AddFont(LayoutBlock& out, const PropertyResolver& r) {
     ctx_.AddText(out, "FontName", r.Text("FontName"));
     ImportContext::AddNumber(out, "FontSize", r.Text("FontSize"));
@@ -133,6 +143,7 @@ class ControlImporter {
       for (const char* side : {"LeftMargin", "TopMargin", "RightMargin", "BottomMargin"}) {
         if (r.Number(side) != 0) ImportContext::AddInteger(out, r, side);
       }
+      AddGridlines(out, r);
       if (kind == ControlKind::TextBox) {
         ImportContext::AddFlag(out, "CanGrow", r.Flag("CanGrow"));
         ImportContext::AddFlag(out, "CanShrink", r.Flag("CanShrink"));

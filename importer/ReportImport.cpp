@@ -52,6 +52,7 @@ class Importer {
     WriteReportProperties(report);
     WriteGroups();
     for (const ExportBlock* section : sections_) WriteSection(*section);
+    WriteAbsentSections();
   }
 
  private:
@@ -311,7 +312,9 @@ class Importer {
     ImportContext::AddFlag(out, "CanGrow", r.Flag("CanGrow"));
     ImportContext::AddFlag(out, "CanShrink", r.Flag("CanShrink"));
     // Banded rows, where the alternate colour differs from the section's own.
-    const bool banded = fact->kind == access::SectionKind::Detail || fact->perGroup;
+    // Exports before Access 2007 have no such property: no banding unless they say so.
+    const bool banded = (fact->kind == access::SectionKind::Detail || fact->perGroup) &&
+                        (ctx_.modern || r.Has("AlternateBackColor"));
     long long back = 0, alternate = 0, backRgb = 0, alternateRgb = 0;
     if (banded && ParseLong(r.Text("AlternateBackColor"), alternate) && ResolveColour(alternate, alternateRgb) &&
         !(ParseLong(r.Text("BackColor"), back) && ResolveColour(back, backRgb) && backRgb == alternateRgb)) {
@@ -321,6 +324,27 @@ class Importer {
     ++ctx_.out.summary.sections;
     WriteControls(section, out);
     ctx_.out.report.children.push_back(std::move(out));
+  }
+
+  // The report's headers and footers the export does not have print
+  // nothing and take no room, as in Access: each is written hidden and 0
+  // twips high (the converter's report has them all).
+  void WriteAbsentSections() {
+    using access::SectionKind;
+    for (const SectionKind kind :
+         {SectionKind::ReportHeader, SectionKind::PageHeader, SectionKind::PageFooter, SectionKind::ReportFooter}) {
+      const access::SectionFact& fact = access::FactOf(kind);
+      const bool present = std::any_of(sections_.begin(), sections_.end(), [&](const ExportBlock* s) {
+        return access::FindSectionByExportKind(s->kind)->kind == kind;
+      });
+      if (present) continue;
+      LayoutBlock out;
+      out.kind = syntax::kSectionBlock.Utf8();
+      out.name = access::LayoutSectionName(fact, 0);
+      ImportContext::AddNumber(out, "Height", "0");
+      ImportContext::AddFlag(out, "Visible", false);
+      ctx_.out.report.children.push_back(std::move(out));
+    }
   }
 
   static void CountControls(const ExportBlock& block, int& count) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "pages/GridlineItems.h"
 #include "pages/Growth.h"
 #include "pages/ObjectItems.h"
 #include "pages/Palette.h"
@@ -183,6 +184,7 @@ Block BlockBuilder::Lay(const engine::SectionInstance& instance, std::int64_t wi
       // The frame comes after the contents, so its border is drawn over their back colours.
     }
     block.items.push_back(ObjectItem(shown, frame, band));
+    AddGridlineItems(*object, frame, band, block.items);
   }
   std::sort(block.breaks.begin(), block.breaks.end());
   block.FindSpans(std::move(extra));

@@ -207,23 +207,28 @@ void Paginator::endGrid() {
 void Paginator::flow(const Block& block) {
   endGrid();
   if (!open_) openPage();
-  if (hasContent_ && (pendingNewPage_ || block.newPageBefore)) newPage();
+  // After a page break whose section had nothing left, only what prints starts the new page.
+  const bool broken = pendingBreak_ && block.PrintsIn(0, block.height);
+  if (hasContent_ && (pendingNewPage_ || block.newPageBefore || broken)) newPage();
   pendingNewPage_ = false;
+  if (broken || block.PrintsIn(0, block.height)) pendingBreak_ = false;
   std::int64_t from = 0;
   for (std::int64_t at : block.breaks) {
     if (at > from) {
       flowPart(block, from, at);
       from = at;
     }
-    // What is left of the block starts a new page; when none of it prints,
-    // whatever comes next does.
-    if (block.PrintsIn(from, block.height)) {
-      if (hasContent_) newPage();
-    } else {
-      pendingNewPage_ = true;
+    // What is left of the block starts a new page; when no object is left
+    // (only blank room or back colour), it is not carried over and whatever
+    // comes next starts the new page.
+    if (!block.ContentBetween(from, block.height)) {
+      pendingBreak_ = true;
+      from = block.height;
+      break;
     }
+    if (hasContent_) newPage();
   }
-  flowPart(block, from, block.height);
+  if (from < block.height) flowPart(block, from, block.height);
   if (block.newPageAfter) pendingNewPage_ = true;
 }
 

@@ -102,6 +102,8 @@ class Paginator {
   bool open_ = false;
   bool hasContent_ = false;
   bool pendingNewPage_ = false;
+  // A page break with nothing after it in its section: the next instance that prints starts a new page.
+  bool pendingBreak_ = false;
   std::int64_t cursor_ = 0;
   std::int64_t contentTop_ = 0;
   ColumnLayout columns_;

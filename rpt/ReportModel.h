@@ -141,6 +141,12 @@ struct TextSettings {
   std::int32_t canShrink = 0;
   // The width of the border's lines in points; 0: a hairline.
   std::int32_t borderWidth = 0;
+  // The gridlines of a control in a control layout, by side: Access's line
+  // style code (0 none, 1 solid, 2, 3, 6, 7 dashes, 4, 5 dots, 8 double), the
+  // width in points (0: a hairline), and their colour.
+  std::int32_t gridlineLeft = 0, gridlineRight = 0, gridlineTop = 0, gridlineBottom = 0;
+  std::int32_t gridlineWidthLeft = 0, gridlineWidthRight = 0, gridlineWidthTop = 0, gridlineWidthBottom = 0;
+  std::int32_t gridlineColor = 0;
 };
 
 // The whole-number text settings that the report file keeps under a key of
@@ -168,6 +174,15 @@ inline constexpr TextIntegerSetting kTextIntegerSettings[] = {
     {"canGrow", &TextSettings::canGrow, 0, 1},
     {"canShrink", &TextSettings::canShrink, 0, 1},
     {"borderWidth", &TextSettings::borderWidth, 0, 6},
+    {"gridlineLeft", &TextSettings::gridlineLeft, 0, 8},
+    {"gridlineRight", &TextSettings::gridlineRight, 0, 8},
+    {"gridlineTop", &TextSettings::gridlineTop, 0, 8},
+    {"gridlineBottom", &TextSettings::gridlineBottom, 0, 8},
+    {"gridlineWidthLeft", &TextSettings::gridlineWidthLeft, 0, 6},
+    {"gridlineWidthRight", &TextSettings::gridlineWidthRight, 0, 6},
+    {"gridlineWidthTop", &TextSettings::gridlineWidthTop, 0, 6},
+    {"gridlineWidthBottom", &TextSettings::gridlineWidthBottom, 0, 6},
+    {"gridlineColor", &TextSettings::gridlineColor, 0, 0xFFFFFF},
 };
 
 inline constexpr ReportIntegerSetting kReportIntegerSettings[] = {

@@ -33,6 +33,15 @@ constexpr CopiedTextSetting kCopiedTextSettings[] = {
     {u"RightMargin", "rightPadding"},
     {u"BottomMargin", "bottomPadding"},
     {u"BorderWidth", "borderWidth"},
+    {u"GridlineStyleLeft", "gridlineLeft"},
+    {u"GridlineStyleRight", "gridlineRight"},
+    {u"GridlineStyleTop", "gridlineTop"},
+    {u"GridlineStyleBottom", "gridlineBottom"},
+    {u"GridlineWidthLeft", "gridlineWidthLeft"},
+    {u"GridlineWidthRight", "gridlineWidthRight"},
+    {u"GridlineWidthTop", "gridlineWidthTop"},
+    {u"GridlineWidthBottom", "gridlineWidthBottom"},
+    {u"GridlineColor", "gridlineColor"},
 };
 
 void applyCopiedSettings(const ConversionContext& ctx, const PropertySet& properties,

@@ -141,7 +141,8 @@ TEST_F(TextAppearanceTest, SettingsInOrderAndAFailingOneIsSkipped) {
                                              "Alignment",
                                              "TextSetting leftPadding",
                                              "TextSetting rightPadding",
-                                             "TextSetting bottomPadding"};
+                                             "TextSetting bottomPadding",
+                                             "TextSetting borderWidth"};
   EXPECT_EQ(o.calls, expected);
   EXPECT_EQ(o.name, u"lblTitle");
   EXPECT_EQ(o.suppress, true);

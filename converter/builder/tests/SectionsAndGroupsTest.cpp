@@ -216,35 +216,35 @@ TEST_F(PageLayoutSettingsTest, AGroupWithoutHeaderOrFooterLeavesThatSectionOut) 
   };
   const Case cases[] = {{nullptr, nullptr, false, false}, {"0", nullptr, true, false}, {nullptr, "0", false, true},
                         {"-1", "0", false, true}};
+  report->AddSection("GH");
+  report->AddSection("GF");
   for (const Case& c : cases) {
-    testing::FakeReport fresh;
-    fresh.AddSection("GH");
-    fresh.AddSection("GF");
+    for (const char* name : {"GH", "GF"}) {
+      report->Section(name).suppress.reset();
+      report->Section(name).height.reset();
+    }
     std::vector<std::pair<const char*, const char*>> props{{"Field", "ShipDate"}};
     if (c.header) props.emplace_back("GroupHeader", c.header);
     if (c.footer) props.emplace_back("GroupFooter", c.footer);
-    CreateCrGroup(ctx, u"GroupLevel1", testing::Props(props), &fresh);
-    ASSERT_EQ(fresh.groups.size(), 1u);
+    CreateCrGroup(ctx, u"GroupLevel1", testing::Props(props), report);
     for (const auto& [name, out] : {std::pair{"GH", c.headerOut}, std::pair{"GF", c.footerOut}}) {
       SCOPED_TRACE(name);
-      EXPECT_EQ(fresh.Section(name).suppress, out ? std::optional(true) : std::nullopt);
-      EXPECT_EQ(fresh.Section(name).height, out ? std::optional(0) : std::nullopt);
+      EXPECT_EQ(report->Section(name).suppress, out ? std::optional(true) : std::nullopt);
+      EXPECT_EQ(report->Section(name).height, out ? std::optional(0) : std::nullopt);
     }
   }
+  EXPECT_EQ(report->groups.size(), 4u);
   EXPECT_EQ(Log(), "");
 }
 
 TEST_F(PageLayoutSettingsTest, AGroupKeptTogetherSaysSoInItsHeader) {
+  auto& header = report->AddSection("GH");
+  CreateCrGroup(ctx, u"GroupLevel1", testing::Props({{"Field", "ShipDate"}}), report);
+  EXPECT_TRUE(header.sectionSettings.empty());
   for (const char* mode : {"1", "2"}) {
-    testing::FakeReport fresh;
-    fresh.AddSection("GH");
-    CreateCrGroup(ctx, u"GroupLevel1", testing::Props({{"Field", "ShipDate"}, {"KeepTogether", mode}}), &fresh);
-    EXPECT_EQ(fresh.Section("GH").sectionSettings.at("groupKeepTogether"), std::stoi(mode));
+    CreateCrGroup(ctx, u"GroupLevel1", testing::Props({{"Field", "ShipDate"}, {"KeepTogether", mode}}), report);
+    EXPECT_EQ(header.sectionSettings["groupKeepTogether"], std::stoi(mode));
   }
-  testing::FakeReport plain;
-  plain.AddSection("GH");
-  CreateCrGroup(ctx, u"GroupLevel1", testing::Props({{"Field", "ShipDate"}}), &plain);
-  EXPECT_TRUE(plain.Section("GH").sectionSettings.empty());
   EXPECT_EQ(Log(), "");
 }
 
