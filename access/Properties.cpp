@@ -1,5 +1,7 @@
 #include "access/Properties.h"
 
+#include "access/Sections.h"
+
 namespace velmora::access {
 
 namespace {
@@ -45,6 +47,16 @@ constexpr PropertyFact kProperties[] = {
     // Text boxes: 0 none, 1 over the group, 2 over the whole report.
     {"RunningSum", T::Integer, "0", "", "0"},
     {"HideDuplicates", T::Flag, "0", "", "0"},
+    // The gridlines of a control in a control layout: none, 1 point, black.
+    {"GridlineStyleLeft", T::Integer, "0", "", ""},
+    {"GridlineStyleRight", T::Integer, "0", "", ""},
+    {"GridlineStyleTop", T::Integer, "0", "", ""},
+    {"GridlineStyleBottom", T::Integer, "0", "", ""},
+    {"GridlineWidthLeft", T::Integer, "1", "", ""},
+    {"GridlineWidthRight", T::Integer, "1", "", ""},
+    {"GridlineWidthTop", T::Integer, "1", "", ""},
+    {"GridlineWidthBottom", T::Integer, "1", "", ""},
+    {"GridlineColor", T::Colour, "0", "", ""},
     // Read by the importer only.
     {"OldBorderStyle", T::Integer, "1", "", ""},  // 0 transparent, 1 solid
     {"Left", T::Twips, "0", "", ""},
@@ -62,6 +74,11 @@ constexpr PropertyFact kProperties[] = {
     {"GroupOn", T::Integer, "0", "", ""},            // each value
     {"GroupInterval", T::Integer, "1", "", ""},
     {"SortOrder", T::Flag, "0", "", ""},             // ascending
+    // Sections: banded rows (Access 2007+ bands in light grey unless told
+    // otherwise; earlier versions have no such property), the repeated
+    // group header.
+    {"AlternateBackColor", T::Colour, "16777215", "15921906", ""},
+    {"RepeatSection", T::Flag, "0", "", ""},
 };
 
 // Where a kind's default differs from every other kind's.
@@ -73,6 +90,28 @@ struct KindDefault {
 
 constexpr KindDefault kKindDefaults[] = {
     {ControlKind::Label, "OldBorderStyle", "0"},  // labels have no border
+    // No subreport control of the real exports has a CanGrow line, while
+    // CanShrink = NotDefault appears on them: theirs is the default, and
+    // Access lets them grow.
+    {ControlKind::Subform, "CanGrow", "-1"},
+    // A text box or combo box one line of the default font high (the
+    // extent Access caches for those whose block has no Height).
+    {ControlKind::TextBox, "Height", "240"},
+    {ControlKind::ComboBox, "Height", "240"},
+};
+
+// Where a section kind's default differs from the controls'.
+struct SectionDefault {
+  SectionKind kind;
+  Literal property;
+  Literal accessDefault;
+};
+
+constexpr SectionDefault kSectionDefaults[] = {
+    // The two details sections of the real exports without a Height line
+    // hold controls reaching to 1440 (four address lines of 300 from 240) and
+    // to 1379: Access's new details section is an inch high.
+    {SectionKind::Detail, "Height", "1440"},
 };
 
 }  // namespace
@@ -93,6 +132,11 @@ std::string_view AccessDefault(std::string_view kind, std::string_view property,
     if (!EqualsIgnoreCase(property, own.property)) continue;
     const ControlKindFact* control = FindControlKind(kind);
     if (control != nullptr && control->kind == own.kind) return own.accessDefault.Utf8();
+  }
+  for (const SectionDefault& own : kSectionDefaults) {
+    if (!EqualsIgnoreCase(property, own.property)) continue;
+    const SectionFact* section = FindSectionByExportKind(kind);
+    if (section != nullptr && section->kind == own.kind) return own.accessDefault.Utf8();
   }
   if (modern && !fact->accessDefaultFrom2007.Empty()) return fact->accessDefaultFrom2007.Utf8();
   return fact->accessDefault.Utf8();

@@ -314,6 +314,12 @@ class DesignerSection {
   virtual void SetNewPageBefore(bool v) = 0;
   virtual void SetNewPageAfter(bool v) = 0;
   virtual void SetKeepTogether(bool v) = 0;
+  // A whole-number setting of rpt::kSectionIntegerSettings by its key.
+  // Refuses an unknown key and a value outside the setting's range.
+  virtual void SetSectionSetting(std::string_view key, std::int32_t value) = 0;
+  // Breaks the page at top twips from the section's top (a page-break
+  // control). Refuses a negative position.
+  virtual void AddPageBreak(std::int32_t top) = 0;
 
   // Each Add makes an object in this section and returns it.
   virtual FieldObject& AddFieldObject(Field& field, std::int32_t left, std::int32_t top) = 0;
@@ -354,6 +360,10 @@ class DesignerReport {
   virtual ~DesignerReport() = default;
   // 0 designer default, 1 portrait, 2 landscape.
   virtual void SetPaperOrientation(int orientation) = 0;
+  // A whole-number setting of rpt::kReportIntegerSettings (the columns of
+  // a label sheet) by its key. Refuses an unknown key and a value outside
+  // the setting's range.
+  virtual void SetReportSetting(std::string_view key, std::int32_t value) = 0;
   virtual void SetLeftMargin(std::int32_t twips) = 0;
   virtual void SetTopMargin(std::int32_t twips) = 0;
   virtual void SetRightMargin(std::int32_t twips) = 0;

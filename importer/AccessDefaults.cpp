@@ -10,9 +10,10 @@ std::string BuiltInDefault(std::string_view kind, std::string_view property, boo
   return std::string(access::AccessDefault(kind, property, modern));
 }
 
-bool BuiltInFlag(std::string_view property) {
+bool BuiltInFlag(std::string_view kind, std::string_view property) {
   const access::PropertyFact* fact = access::FindProperty(property);
-  return fact != nullptr && fact->type == access::PropertyType::Flag && fact->accessDefault.Utf8() == "-1";
+  return fact != nullptr && fact->type == access::PropertyType::Flag &&
+         access::AccessDefault(kind, property, false) == "-1";
 }
 
 bool ResolveColour(long long value, long long& rgb) {

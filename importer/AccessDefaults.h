@@ -14,10 +14,11 @@ namespace velmora::importer {
 // font. Empty when Access has no default the importer needs.
 std::string BuiltInDefault(std::string_view kind, std::string_view property, bool modern);
 
-// The value a yes/no property has by default ("= NotDefault" means the other
-// one): true for Visible, false for the others and for any property the
-// table does not list as a flag.
-bool BuiltInFlag(std::string_view property);
+// The value a yes/no property of a control or section of kind has by
+// default ("= NotDefault" means the other one): true for Visible and for a
+// subreport's CanGrow, false for the others and for any property the table
+// does not list as a flag.
+bool BuiltInFlag(std::string_view kind, std::string_view property);
 
 // An Access colour: non-negative values are R + 256 G + 65536 B and stay as
 // they are; 0x80000000 | n names Windows system colour n (0-30) and becomes

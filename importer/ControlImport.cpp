@@ -45,9 +45,32 @@ class ControlImporter {
   void AddPlacement(LayoutBlock& out, const PropertyResolver& r) {
     ImportContext::AddInteger(out, r, "Left");
     ImportContext::AddInteger(out, r, "Top");
-    ImportContext::AddInteger(out, r, "Width");
-    ImportContext::AddInteger(out, r, "Height");
+    AddExtent(out, r, "Width", "LayoutCachedLeft", "LayoutCachedWidth");
+    AddExtent(out, r, "Height", "LayoutCachedTop", "LayoutCachedHeight");
     ImportContext::AddFlag(out, "Visible", r.Flag("Visible"));
+  }
+  // A width or height: the control's own line, else its kind's default
+  // block, else the extent Access cached for the control (2007+: the edges
+  // from, to), else Access's built-in default.
+  static void AddExtent(LayoutBlock& out, const PropertyResolver& r, const char* property, const char* from,
+                        const char* to) {
+    long long start = 0, end = 0;
+    if (!r.Has(property) && r.HasOwn(from) && r.HasOwn(to) && ParseLong(r.Text(from), start) &&
+        ParseLong(r.Text(to), end) && end >= start) {
+      ImportContext::AddNumber(out, property, std::to_string(end - start));
+      return;
+    }
+    ImportContext::AddInteger(out, r, property);
+  }
+  // The gridlines of a control in a control layout, written only when a side has one.
+  void AddGridlines(LayoutBlock& out, const PropertyResolver& r) {
+    static const char* const kSides[] = {"Left", "Right", "Top", "Bottom"};
+    bool any = false;
+    for (const char* side : kSides) any = any || r.Number(std::string("GridlineStyle") + side) != 0;
+    if (!any) return;
+    for (const char* side : kSides) ImportContext::AddInteger(out, r, std::string("GridlineStyle") + side);
+    for (const char* side : kSides) ImportContext::AddInteger(out, r, std::string("GridlineWidth") + side);
+    ctx_.AddColour(out, r, "GridlineColor");
   }
   void AddFont(LayoutBlock& out, const PropertyResolver& r) {
     ctx_.AddText(out, "FontName", r.Text("FontName"));
@@ -120,6 +143,7 @@ class ControlImporter {
       for (const char* side : {"LeftMargin", "TopMargin", "RightMargin", "BottomMargin"}) {
         if (r.Number(side) != 0) ImportContext::AddInteger(out, r, side);
       }
+      AddGridlines(out, r);
       if (kind == ControlKind::TextBox) {
         ImportContext::AddFlag(out, "CanGrow", r.Flag("CanGrow"));
         ImportContext::AddFlag(out, "CanShrink", r.Flag("CanShrink"));

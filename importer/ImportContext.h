@@ -49,7 +49,7 @@ class PropertyResolver {
   std::string Text(std::string_view name) const {
     const ExportValue* v = Value(name);
     if (v == nullptr) return BuiltInDefault(kind_, name, modern_);
-    if (v->kind == ExportValue::Kind::NotDefault) return BuiltInFlag(name) ? "0" : "-1";
+    if (v->kind == ExportValue::Kind::NotDefault) return BuiltInFlag(kind_, name) ? "0" : "-1";
     return v->text;
   }
   long long Number(std::string_view name) const {
@@ -59,8 +59,8 @@ class PropertyResolver {
   }
   bool Flag(std::string_view name) const {
     const ExportValue* v = Value(name);
-    if (v == nullptr) return BuiltInFlag(name);
-    if (v->kind == ExportValue::Kind::NotDefault) return !BuiltInFlag(name);
+    if (v == nullptr) return BuiltInFlag(kind_, name);
+    if (v->kind == ExportValue::Kind::NotDefault) return !BuiltInFlag(kind_, name);
     if (EqualsAsciiIgnoreCase(v->text, "True") || EqualsAsciiIgnoreCase(v->text, "Yes")) return true;
     long long n = 0;
     return ParseLong(v->text, n) && n != 0;

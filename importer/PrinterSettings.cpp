@@ -22,9 +22,16 @@ bool MarginsFromPrtMip(std::string_view blob, Margins& margins) {
   return true;
 }
 
-int ColumnsFromPrtMip(std::string_view blob) {
-  if (blob.size() < 36) return 1;
-  return static_cast<std::int32_t>(U32(blob, 32));
+bool ColumnsOfPrtMip(std::string_view blob, Columns& columns) {
+  if (blob.size() < 48) return false;
+  columns.count = static_cast<std::int32_t>(U32(blob, 32));
+  const bool defaultSize = U32(blob, 28) != 0;
+  columns.width = defaultSize ? 0 : static_cast<std::int32_t>(U32(blob, 20));
+  columns.height = defaultSize ? 0 : static_cast<std::int32_t>(U32(blob, 24));
+  columns.rowSpacing = static_cast<std::int32_t>(U32(blob, 36));
+  columns.columnSpacing = static_cast<std::int32_t>(U32(blob, 40));
+  columns.downThenAcross = U32(blob, 44) == 1954;
+  return true;
 }
 
 int OrientationFromDevMode(std::string_view blob, bool wide) {

@@ -14,9 +14,19 @@ struct Margins {
 // 32-bit numbers); false when the blob is shorter.
 bool MarginsFromPrtMip(std::string_view blob, Margins& margins);
 
-// The number of columns across (cxColumns, bytes 32-35 of PrtMip); 1 when the
-// blob is shorter.
-int ColumnsFromPrtMip(std::string_view blob);
+// The columns of a label sheet, from PrtMip.
+struct Columns {
+  int count = 1;
+  // The item's size (xWidth, yHeight); 0 when the item is the details
+  // section's size (fDefaultSize set).
+  int width = 0, height = 0;
+  // Between columns (xRowSpacing) and between rows (yColumnSpacing), twips.
+  int columnSpacing = 0, rowSpacing = 0;
+  bool downThenAcross = false;  // rItemLayout 1954 (1953: across, then down)
+};
+
+// The columns of PrtMip's 14 numbers; false when the blob holds fewer than 12.
+bool ColumnsOfPrtMip(std::string_view blob, Columns& columns);
 
 // dmOrientation of a DEVMODEW (wide: true) or DEVMODEA blob: 1 portrait,
 // 2 landscape; 0 when the blob is too short, does not mark the orientation as

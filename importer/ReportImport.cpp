@@ -52,6 +52,7 @@ class Importer {
     WriteReportProperties(report);
     WriteGroups();
     for (const ExportBlock* section : sections_) WriteSection(*section);
+    WriteAbsentSections();
   }
 
  private:
@@ -101,9 +102,17 @@ class Importer {
       ImportContext::AddNumber(out, "TopMargin", std::to_string(margins.top));
       ImportContext::AddNumber(out, "RightMargin", std::to_string(margins.right));
       ImportContext::AddNumber(out, "BottomMargin", std::to_string(margins.bottom));
-      if (const int columns = ColumnsFromPrtMip(*mip); columns > 1) {
-        ctx_.Note("the report prints " + std::to_string(columns) +
-             " columns across (labels, PrtMip): the converter lays the detail out in one column");
+      Columns columns;
+      if (ColumnsOfPrtMip(*mip, columns) && columns.count > 1 && columns.count <= 100) {
+        // An item "the same as the details" is as wide as the report is designed.
+        if (columns.width == 0 && columns.height == 0) columns.width = static_cast<int>(r.Number("Width"));
+        ImportContext::AddNumber(out, "Columns", std::to_string(columns.count));
+        if (columns.width > 0) ImportContext::AddNumber(out, "ColumnWidth", std::to_string(columns.width));
+        if (columns.height > 0) ImportContext::AddNumber(out, "ColumnHeight", std::to_string(columns.height));
+        if (columns.columnSpacing > 0)
+          ImportContext::AddNumber(out, "ColumnSpacing", std::to_string(columns.columnSpacing));
+        if (columns.rowSpacing > 0) ImportContext::AddNumber(out, "RowSpacing", std::to_string(columns.rowSpacing));
+        if (columns.downThenAcross) ctx_.AddText(out, "ColumnLayout", "DownThenAcross");
       }
     }
 
@@ -165,6 +174,7 @@ class Importer {
     std::string source;
     bool header = false, footer = false, descending = false;
     long long groupOn = 0, interval = 1;
+    long long keepTogether = 0;  // 0 no, 1 the whole group, 2 with its first detail
     int group = 0;  // 1-based group number, 0 for a sort-only level
     // A sort-only level: the number of the first group after it, 0 when it
     // follows every group.
@@ -188,6 +198,7 @@ class Importer {
       level.descending = r.Flag("SortOrder");
       level.groupOn = r.Number("GroupOn");
       level.interval = r.Number("GroupInterval");
+      level.keepTogether = r.Number("KeepTogether");
       if ((level.header || level.footer) && groups < kMaxGroupLevels) level.group = ++groups;
       unmapped.push_back((level.header || level.footer) && level.group == 0);
       levelsRead_.push_back(level);
@@ -234,6 +245,11 @@ class Importer {
       }
       ctx_.AddText(group, "Field", field);
       ctx_.AddText(group, "Order", level.descending ? "Descending" : "Ascending");
+      // A group without a header or a footer in Access prints none.
+      if (!level.header) ImportContext::AddFlag(group, "GroupHeader", false);
+      if (!level.footer) ImportContext::AddFlag(group, "GroupFooter", false);
+      if (level.keepTogether == 1 || level.keepTogether == 2)
+        ImportContext::AddNumber(group, "KeepTogether", std::to_string(level.keepTogether));
       ctx_.out.report.children.push_back(std::move(group));
       ++ctx_.out.summary.groups;
     }
@@ -279,6 +295,7 @@ class Importer {
       return;
     }
     const PropertyResolver r = ctx_.For(section);
+    const access::SectionFact* fact = access::FindSectionByExportKind(section.kind);
     LayoutBlock out;
     out.kind = syntax::kSectionBlock.Utf8();
     out.name = name;
@@ -294,9 +311,40 @@ class Importer {
     }
     ImportContext::AddFlag(out, "CanGrow", r.Flag("CanGrow"));
     ImportContext::AddFlag(out, "CanShrink", r.Flag("CanShrink"));
+    // Banded rows, where the alternate colour differs from the section's own.
+    // Exports before Access 2007 have no such property: no banding unless they say so.
+    const bool banded = (fact->kind == access::SectionKind::Detail || fact->perGroup) &&
+                        (ctx_.modern || r.Has("AlternateBackColor"));
+    long long back = 0, alternate = 0, backRgb = 0, alternateRgb = 0;
+    if (banded && ParseLong(r.Text("AlternateBackColor"), alternate) && ResolveColour(alternate, alternateRgb) &&
+        !(ParseLong(r.Text("BackColor"), back) && ResolveColour(back, backRgb) && backRgb == alternateRgb)) {
+      ImportContext::AddNumber(out, "AlternateBackColor", std::to_string(alternateRgb));
+    }
+    if (r.Flag("RepeatSection")) ImportContext::AddFlag(out, "RepeatSection", true);
     ++ctx_.out.summary.sections;
     WriteControls(section, out);
     ctx_.out.report.children.push_back(std::move(out));
+  }
+
+  // The report's headers and footers the export does not have print
+  // nothing and take no room, as in Access: each is written hidden and 0
+  // twips high (the converter's report has them all).
+  void WriteAbsentSections() {
+    using access::SectionKind;
+    for (const SectionKind kind :
+         {SectionKind::ReportHeader, SectionKind::PageHeader, SectionKind::PageFooter, SectionKind::ReportFooter}) {
+      const access::SectionFact& fact = access::FactOf(kind);
+      const bool present = std::any_of(sections_.begin(), sections_.end(), [&](const ExportBlock* s) {
+        return access::FindSectionByExportKind(s->kind)->kind == kind;
+      });
+      if (present) continue;
+      LayoutBlock out;
+      out.kind = syntax::kSectionBlock.Utf8();
+      out.name = access::LayoutSectionName(fact, 0);
+      ImportContext::AddNumber(out, "Height", "0");
+      ImportContext::AddFlag(out, "Visible", false);
+      ctx_.out.report.children.push_back(std::move(out));
+    }
   }
 
   static void CountControls(const ExportBlock& block, int& count) {

@@ -53,7 +53,11 @@ bool Block::PrintsIn(std::int64_t from, std::int64_t to) const {
   return false;
 }
 
-bool Block::ContentBelow(std::int64_t y) const { return !spans.empty() && spans.back().second > y; }
+bool Block::ContentBetween(std::int64_t from, std::int64_t to) const {
+  for (const auto& [top, bottom] : spans)
+    if (bottom > from && top < to) return true;
+  return false;
+}
 
 std::optional<DisplayItem> ShowOnPage(const Item& item, const Rect64& visible, Point origin,
                                       const engine::PageContext& page) {

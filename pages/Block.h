@@ -42,6 +42,9 @@ struct Block {
   bool keepTogether = false;
   bool newPageBefore = false;
   bool newPageAfter = false;
+  // Where page-break controls break the page, ascending (a break at the
+  // block's height breaks after it).
+  std::vector<std::int64_t> breaks;
 
   // Adds other's items moved down by dy and right by dx, taking them from
   // other (which keeps no items).
@@ -52,8 +55,8 @@ struct Block {
   std::int64_t CutAtOrBefore(std::int64_t from, std::int64_t limit) const;
   // Whether anything prints in [from, to): an object or a back colour.
   bool PrintsIn(std::int64_t from, std::int64_t to) const;
-  // Whether anything that must not be cut lies at or below y.
-  bool ContentBelow(std::int64_t y) const;
+  // Whether anything that must not be cut lies in [from, to).
+  bool ContentBetween(std::int64_t from, std::int64_t to) const;
 };
 
 // What item shows of itself on a page, or nothing: the part of the block

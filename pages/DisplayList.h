@@ -146,6 +146,8 @@ struct Frame {};
 struct Border {
   LineStyle left = LineStyle::None, right = LineStyle::None, top = LineStyle::None, bottom = LineStyle::None;
   Colour colour;
+  // The pen of every side, twips.
+  std::int64_t width = kHairline;
   bool Any() const {
     return left != LineStyle::None || right != LineStyle::None || top != LineStyle::None ||
            bottom != LineStyle::None;

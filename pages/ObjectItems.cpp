@@ -104,7 +104,9 @@ Item ObjectItem(const engine::ShownObject& shown, const Rect64& frame, const Rec
                 LineStyleOf(common.lineStyles[kTopSide]), LineStyleOf(common.lineStyles[kBottomSide]),
                 ColourOr(common.borderColor, kBlack)};
   }
-  item.overhang = kHairline;
+  if (kind == ObjectKind::Field || kind == ObjectKind::Text)
+    d.border.width = std::max<std::int64_t>(kHairline, std::int64_t(object.look.borderWidth) * 20);
+  item.overhang = std::max(kHairline, d.border.width);
   if (common.dropShadow) item.overhang = std::max(item.overhang, kShadowOffset);
   if (line) item.overhang = std::max<std::int64_t>(item.overhang, 2 * std::max<std::int64_t>(line->thickness, kHairline));
 

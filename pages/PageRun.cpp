@@ -28,7 +28,7 @@ bool mentionsPageCount(const rpt::Report& report) {
 }
 
 // The page footer as it prints when it shows no field: from its definition.
-std::optional<Block> footerFromDefinition(const rpt::Report& report, std::int64_t width) {
+std::optional<Block> footerFromDefinition(const rpt::Report& report, std::int64_t width, TextMeasure& measure) {
   const rpt::Section* pf = pageFooterOf(report);
   if (!pf || pf->settings.suppress) return std::nullopt;
   engine::SectionInstance instance;
@@ -42,7 +42,7 @@ std::optional<Block> footerFromDefinition(const rpt::Report& report, std::int64_
     if (o.kind == ObjectKind::Text) shown.text = o.text;
     instance.objects.push_back(std::move(shown));
   }
-  return BlockBuilder::Lay(instance, width, {});
+  return BlockBuilder::Lay(instance, width, {}, measure);
 }
 
 std::int64_t footerHeight(const rpt::Report& report) {
@@ -64,24 +64,28 @@ bool NeedsCountingPass(const rpt::Report& report) {
 PageRunResult RenderPages(const rpt::Report& report, const PageGeometry& geometry, const RunFunction& run,
                           PageTarget& target) {
   PageRunResult result;
+  EstimatedTextMeasure estimate;
+  TextMeasure& measure = target.Measure() ? *target.Measure() : estimate;
   const std::int64_t reserved = footerHeight(report);
   std::optional<Block> footer;
   int total = 0;
   if (NeedsCountingPass(report)) {
     Paginator paginator(geometry, nullptr, reserved, std::nullopt, 0);
+    paginator.SetColumns(ColumnLayoutOf(report.settings));
     BlockBuilder builder(geometry.bodyWidth,
-                         [&](const engine::SectionInstance& i, Block b) { paginator.Place(i, std::move(b)); });
+                         [&](const engine::SectionInstance& i, Block b) { paginator.Place(i, std::move(b)); }, measure);
     run(builder);
     paginator.Finish();
     total = paginator.Pages();
     footer = paginator.DeliveredFooter();
     ++result.passes;
   } else {
-    footer = footerFromDefinition(report, geometry.bodyWidth);
+    footer = footerFromDefinition(report, geometry.bodyWidth, measure);
   }
   Paginator paginator(geometry, &target, reserved, std::move(footer), total);
+  paginator.SetColumns(ColumnLayoutOf(report.settings));
   BlockBuilder builder(geometry.bodyWidth,
-                       [&](const engine::SectionInstance& i, Block b) { paginator.Place(i, std::move(b)); });
+                       [&](const engine::SectionInstance& i, Block b) { paginator.Place(i, std::move(b)); }, measure);
   run(builder);
   paginator.Finish();
   ++result.passes;

@@ -4,6 +4,7 @@
 
 #include "base/Text.h"
 #include "pages/DisplayList.h"
+#include "pages/TextMeasure.h"
 
 namespace velmora::pages {
 
@@ -28,6 +29,9 @@ class PageTarget {
   // Resolves the fonts and pictures of the items before they reach Page;
   // nullptr: fonts stay as the report names them and pictures as they are.
   virtual ContentResolver* Resolver() { return nullptr; }
+  // Measures the texts of growing and shrinking objects as this target
+  // prints them; nullptr: they are estimated (EstimatedTextMeasure).
+  virtual TextMeasure* Measure() { return nullptr; }
 };
 
 }  // namespace velmora::pages

@@ -3,6 +3,7 @@
 // case), so every reader of the model sees the same report.
 #include "rpt/ReportFileReader.h"
 
+#include <algorithm>
 #include <limits>
 #include <string>
 
@@ -360,6 +361,19 @@ void readSections(Report& report, const json& r, int depth) {
     section.settings.newPageBefore = boolOf(s, "newPageBefore");
     section.settings.newPageAfter = boolOf(s, "newPageAfter");
     section.settings.keepTogether = boolOf(s, "keepTogether");
+    for (const SectionIntegerSetting& setting : kSectionIntegerSettings) {
+      const std::string key(setting.key);
+      if (s.contains(key))
+        section.settings.*setting.member = static_cast<std::int32_t>(integerIn(s, key, setting.min, setting.max));
+    }
+    if (s.contains("pageBreaks")) {
+      for (const json& top : arrayOf(s, "pageBreaks")) {
+        if (!top.is_number_integer() || top.get<long long>() < 0 || top.get<long long>() > kMaxSettingTwips)
+          fail(u"a page break must be a whole number of twips from 0 to " + fromUtf8(std::to_string(kMaxSettingTwips)));
+        section.settings.pageBreaks.push_back(static_cast<std::int32_t>(top.get<long long>()));
+      }
+      std::sort(section.settings.pageBreaks.begin(), section.settings.pageBreaks.end());
+    }
     for (const json& o : arrayOf(s, "objects")) section.objects.push_back(readObject(report, o, pictures, depth));
     report.sections.push_back(std::move(section));
   }
@@ -376,6 +390,11 @@ std::shared_ptr<const Report> readReport(const json& r, int depth) {
   report->settings.topMargin = int32Of(margins, "top");
   report->settings.rightMargin = int32Of(margins, "right");
   report->settings.bottomMargin = int32Of(margins, "bottom");
+  for (const ReportIntegerSetting& setting : kReportIntegerSettings) {
+    const std::string key(setting.key);
+    if (r.contains(key))
+      report->settings.*setting.member = static_cast<std::int32_t>(integerIn(r, key, setting.min, setting.max));
+  }
   report->settings.formulaSyntax = intOf(r, "formulaSyntax");
   report->settings.selectionFormula = textOf(r, "recordSelectionFormula");
   if (r.contains("parameters")) {

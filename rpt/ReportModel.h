@@ -45,6 +45,24 @@ struct ReportSettings {
   Text selectionFormula;
   // What the user is asked for when the report runs, in the order asked.
   std::vector<ReportParameter> parameters;
+  // The details in columns, as a sheet of labels (Access's page setup,
+  // PrtMip): how many across; each item's width and height (0: the page
+  // body's width and the section's height); the room between columns and
+  // between rows; 1: filled down, then across (else across, then down).
+  std::int32_t columnCount = 1;
+  std::int32_t columnWidth = 0, columnHeight = 0;
+  std::int32_t columnSpacing = 0, rowSpacing = 0;
+  std::int32_t downThenAcross = 0;
+};
+
+// The whole-number report settings kept under a key of their own, one row
+// each, as kTextIntegerSettings: the key in the report file, the member, the
+// range the designer accepts. A key at its default (the member's initial
+// value) stays out of the file.
+struct ReportIntegerSetting {
+  std::string_view key;
+  std::int32_t ReportSettings::*member;
+  std::int32_t min, max;
 };
 
 struct SectionSettings {
@@ -54,7 +72,47 @@ struct SectionSettings {
   bool newPageBefore = false;
   bool newPageAfter = false;
   bool keepTogether = false;
+  // 1: the section grows to show what its growing objects need.
+  std::int32_t canGrow = 0;
+  // 1: the section gives back the room its shrinking objects give back.
+  std::int32_t canShrink = 0;
+  // The back colour of every second printed instance (the 2nd, 4th, ...); -1: none.
+  std::int32_t alternateBackColor = -1;
+  // 1 (group headers): printed again at the top of each page its group goes on to.
+  std::int32_t repeatSection = 0;
+  // Group headers: the group is kept on one page: 1 the whole group, 2 the
+  // header with its first detail; 0 not.
+  std::int32_t groupKeepTogether = 0;
+  // Where the page breaks, in twips from the section's top, ascending.
+  std::vector<std::int32_t> pageBreaks;
 };
+
+// The whole-number section settings every layer handles alike, one row
+// each, as kTextIntegerSettings does for text: the key in the report file,
+// the member, the range the designer accepts. A setting's default is its
+// member's initial value in SectionSettings; a key at its default stays out
+// of the file.
+struct SectionIntegerSetting {
+  std::string_view key;
+  std::int32_t SectionSettings::*member;
+  std::int32_t min, max;
+};
+
+inline constexpr SectionIntegerSetting kSectionIntegerSettings[] = {
+    {"canGrow", &SectionSettings::canGrow, 0, 1},
+    {"canShrink", &SectionSettings::canShrink, 0, 1},
+    {"alternateBackColor", &SectionSettings::alternateBackColor, -1, 0xFFFFFF},
+    {"repeatSection", &SectionSettings::repeatSection, 0, 1},
+    {"groupKeepTogether", &SectionSettings::groupKeepTogether, 0, 2},
+};
+
+// The row of kSectionIntegerSettings with this key (exact); nullptr if none.
+constexpr const SectionIntegerSetting* FindSectionIntegerSetting(std::string_view key) {
+  for (const SectionIntegerSetting& row : kSectionIntegerSettings) {
+    if (row.key == key) return &row;
+  }
+  return nullptr;
+}
 
 enum class ObjectKind { Field, Text, Line, Box, Picture, Subreport };
 
@@ -89,6 +147,18 @@ struct TextSettings {
   // 1: a field shows nothing when its value is the one it showed for the
   // record before.
   std::int32_t hideDuplicates = 0;
+  // 1: the object grows downwards to show all its text, wrapped.
+  std::int32_t canGrow = 0;
+  // 1: the object gives back the height its text does not need (all of it when empty).
+  std::int32_t canShrink = 0;
+  // The width of the border's lines in points; 0: a hairline.
+  std::int32_t borderWidth = 0;
+  // The gridlines of a control in a control layout, by side: Access's line
+  // style code (0 none, 1 solid, 2, 3, 6, 7 dashes, 4, 5 dots, 8 double), the
+  // width in points (0: a hairline), and their colour.
+  std::int32_t gridlineLeft = 0, gridlineRight = 0, gridlineTop = 0, gridlineBottom = 0;
+  std::int32_t gridlineWidthLeft = 0, gridlineWidthRight = 0, gridlineWidthTop = 0, gridlineWidthBottom = 0;
+  std::int32_t gridlineColor = 0;
 };
 
 // The whole-number text settings that the report file keeps under a key of
@@ -116,7 +186,36 @@ inline constexpr TextIntegerSetting kTextIntegerSettings[] = {
     {"decimalPlaces", &TextSettings::decimalPlaces, 0, kAutoDecimalPlaces},
     {"runningSum", &TextSettings::runningSum, 0, 2},
     {"hideDuplicates", &TextSettings::hideDuplicates, 0, 1},
+    {"canGrow", &TextSettings::canGrow, 0, 1},
+    {"canShrink", &TextSettings::canShrink, 0, 1},
+    {"borderWidth", &TextSettings::borderWidth, 0, 6},
+    {"gridlineLeft", &TextSettings::gridlineLeft, 0, 8},
+    {"gridlineRight", &TextSettings::gridlineRight, 0, 8},
+    {"gridlineTop", &TextSettings::gridlineTop, 0, 8},
+    {"gridlineBottom", &TextSettings::gridlineBottom, 0, 8},
+    {"gridlineWidthLeft", &TextSettings::gridlineWidthLeft, 0, 6},
+    {"gridlineWidthRight", &TextSettings::gridlineWidthRight, 0, 6},
+    {"gridlineWidthTop", &TextSettings::gridlineWidthTop, 0, 6},
+    {"gridlineWidthBottom", &TextSettings::gridlineWidthBottom, 0, 6},
+    {"gridlineColor", &TextSettings::gridlineColor, 0, 0xFFFFFF},
 };
+
+inline constexpr ReportIntegerSetting kReportIntegerSettings[] = {
+    {"columnCount", &ReportSettings::columnCount, 1, 100},
+    {"columnWidth", &ReportSettings::columnWidth, 0, kMaxSettingTwips},
+    {"columnHeight", &ReportSettings::columnHeight, 0, kMaxSettingTwips},
+    {"columnSpacing", &ReportSettings::columnSpacing, 0, kMaxSettingTwips},
+    {"rowSpacing", &ReportSettings::rowSpacing, 0, kMaxSettingTwips},
+    {"downThenAcross", &ReportSettings::downThenAcross, 0, 1},
+};
+
+// The row of kReportIntegerSettings with this key (exact); nullptr if none.
+constexpr const ReportIntegerSetting* FindReportIntegerSetting(std::string_view key) {
+  for (const ReportIntegerSetting& row : kReportIntegerSettings) {
+    if (row.key == key) return &row;
+  }
+  return nullptr;
+}
 
 // The row of kTextIntegerSettings with this key (exact); nullptr if none.
 constexpr const TextIntegerSetting* FindTextIntegerSetting(std::string_view key) {

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "converter/core/ConversionContext.h"
 #include "testing/DesignerDouble.h"
@@ -33,6 +34,11 @@ inline void LoadBuilderDefaults(PropertySet& defaults) {
 
 // A property set from name/value pairs.
 inline PropertySet Props(std::initializer_list<std::pair<const char*, const char*>> entries) {
+  PropertySet set;
+  for (const auto& [name, value] : entries) set.add(T(name), T(value));
+  return set;
+}
+inline PropertySet Props(const std::vector<std::pair<const char*, const char*>>& entries) {
   PropertySet set;
   for (const auto& [name, value] : entries) set.add(T(name), T(value));
   return set;

@@ -489,6 +489,11 @@ class FakeSection : public DesignerSection {
   void SetNewPageBefore(bool v) override { newPageBefore = v; }
   void SetNewPageAfter(bool v) override { newPageAfter = v; }
   void SetKeepTogether(bool v) override { keepTogether = v; }
+  void SetSectionSetting(std::string_view key, std::int32_t v) override { sectionSettings[std::string(key)] = v; }
+  void AddPageBreak(std::int32_t top) override {
+    if (top < 0) throw Refused("negative page break");
+    pageBreaks.push_back(top);
+  }
 
   FieldObject& AddFieldObject(Field& field, std::int32_t left, std::int32_t top) override {
     return place(std::make_unique<FakeFieldObject>(field), left, top);
@@ -531,6 +536,8 @@ class FakeSection : public DesignerSection {
   Text name;
   std::optional<std::int32_t> height, backColor;
   std::optional<bool> suppress, newPageBefore, newPageAfter, keepTogether;
+  std::map<std::string, std::int32_t> sectionSettings;
+  std::vector<std::int32_t> pageBreaks;
   std::vector<std::unique_ptr<ReportObject>> objects;
   FakeReport* owner = nullptr;  // set by FakeReport::AddSection
 
@@ -604,6 +611,8 @@ class FakeReport : public DesignerReport {
   }
 
   void SetPaperOrientation(int o) override { orientations.push_back(o); }
+  void SetReportSetting(std::string_view key, std::int32_t v) override { reportSettings[std::string(key)] = v; }
+  std::map<std::string, std::int32_t> reportSettings;
   void SetLeftMargin(std::int32_t v) override { leftMargin = v; }
   void SetTopMargin(std::int32_t v) override { topMargin = v; }
   void SetRightMargin(std::int32_t v) override { rightMargin = v; }

@@ -36,6 +36,16 @@ constexpr CopiedTextSetting kCopiedTextSettings[] = {
     {u"BottomMargin", "bottomPadding"},
     {u"RunningSum", "runningSum"},
     {u"HideDuplicates", "hideDuplicates", true},
+    {u"BorderWidth", "borderWidth"},
+    {u"GridlineStyleLeft", "gridlineLeft"},
+    {u"GridlineStyleRight", "gridlineRight"},
+    {u"GridlineStyleTop", "gridlineTop"},
+    {u"GridlineStyleBottom", "gridlineBottom"},
+    {u"GridlineWidthLeft", "gridlineWidthLeft"},
+    {u"GridlineWidthRight", "gridlineWidthRight"},
+    {u"GridlineWidthTop", "gridlineWidthTop"},
+    {u"GridlineWidthBottom", "gridlineWidthBottom"},
+    {u"GridlineColor", "gridlineColor"},
 };
 
 // Access properties of text boxes that the report keeps unchanged as a
@@ -136,6 +146,13 @@ void ApplyTextObjectSettings(const ConversionContext& ctx, const PropertySet& pr
   ApplyEffect(ctx, properties, object, read, SizeCorrection::kApply);
   ApplyAlignment(ctx, properties, object);
   applyCopiedSettings(ctx, properties, object);
+  ApplyGrowth(ctx, properties, object);
+}
+
+void ApplyGrowth(const ConversionContext& ctx, const PropertySet& properties, designer::TextBearingObject& object) {
+  RunSkippingFailure([&] { object.SetTextSetting("canGrow", ReadTruthValue(ctx, properties, u"CanGrow") ? 1 : 0); });
+  RunSkippingFailure(
+      [&] { object.SetTextSetting("canShrink", ReadTruthValue(ctx, properties, u"CanShrink") ? 1 : 0); });
 }
 
 }  // namespace velmora

@@ -36,8 +36,13 @@ void ApplyEffect(const ConversionContext& ctx, const PropertySet& properties,
 void ApplyAlignment(const ConversionContext& ctx, const PropertySet& properties,
                     designer::TextBearingObject& object);
 
+// Step 5: growth, the text settings canGrow and canShrink from CanGrow and
+// CanShrink (each only when the layout has the property).
+void ApplyGrowth(const ConversionContext& ctx, const PropertySet& properties, designer::TextBearingObject& object);
+
 // The settings of text fields and text objects after creation, in order:
-// width, height, font, name, text colour, suppression, steps 1 to 4.
+// width, height, font, name, text colour, suppression, steps 1 to 4, the
+// copied text settings, step 5.
 void ApplyTextObjectSettings(const ConversionContext& ctx, const PropertySet& properties,
                              designer::TextBearingObject& object, const Position& read);
 

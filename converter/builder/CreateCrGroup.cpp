@@ -56,6 +56,36 @@ void groupOnBracedField(const Text& fieldText, designer::DesignerReport* report,
   });
 }
 
+// A group whose layout says it has no header (GroupHeader = 0) or no footer
+// (GroupFooter = 0) gets that section suppressed and 0 twips high: Access
+// prints none there.
+void leaveOutAbsentSections(ConversionContext& ctx, const PropertySet& properties,
+                            designer::DesignerReport& report, int level) {
+  const Text number = fromUtf8(std::to_string(level));
+  for (const auto& [flag, layoutName] : {std::pair<TextView, Text>{u"GroupHeader", u"GroupLevelHeader" + number},
+                                        std::pair<TextView, Text>{u"GroupFooter", u"GroupLevelFooter" + number}}) {
+    RunSkippingFailure([&] {
+      if (ReadTruthValue(ctx, properties, flag)) return;
+      designer::DesignerSection* section = report.Sections().Find(MapSectionName(layoutName));
+      if (section == nullptr) return;
+      section->SetSuppress(true);
+      section->SetHeight(0);
+    });
+  }
+}
+
+// The group's KeepTogether (1 the whole group, 2 with its first detail),
+// kept by its header section; nothing when the layout has none.
+void keepTogether(ConversionContext& ctx, const PropertySet& properties, designer::DesignerReport& report,
+                  int level) {
+  RunSkippingFailure([&] {
+    const std::int32_t mode = ReadWholeNumber(ctx, properties, u"KeepTogether");
+    designer::DesignerSection* header =
+        report.Sections().Find(MapSectionName(u"GroupLevelHeader" + fromUtf8(std::to_string(level))));
+    if (header != nullptr) header->SetSectionSetting("groupKeepTogether", mode);
+  });
+}
+
 }  // namespace
 
 void CreateCrGroup(ConversionContext& ctx, const Text& blockName, const PropertySet& properties,
@@ -79,6 +109,8 @@ void CreateCrGroup(ConversionContext& ctx, const Text& blockName, const Property
           .SetSuppress(true);
     }
     target.AddGroup(level, *field, condition, direction);
+    leaveOutAbsentSections(ctx, properties, target, level);
+    keepTogether(ctx, properties, target, level);
   } catch (const std::exception& failure) {
     LogReportObjectError(ctx, FailureDescription(failure),
                          u"CreateCrGroup( Field=" + fieldText + u" )", blockName);

@@ -16,6 +16,16 @@ void ProcessCrSection(ConversionContext& ctx, const Text& blockName,
   RunSkippingFailure([&] { section->SetBackColor(ReadWholeNumber(ctx, properties, u"BackColor")); });
   RunSkippingFailure([&] { section->SetKeepTogether(ReadTruthValue(ctx, properties, u"KeepTogether")); });
 
+  // Growth, banded rows and the repeated group header: each kept only when the layout says so.
+  RunSkippingFailure([&] { section->SetSectionSetting("canGrow", ReadTruthValue(ctx, properties, u"CanGrow") ? 1 : 0); });
+  RunSkippingFailure(
+      [&] { section->SetSectionSetting("canShrink", ReadTruthValue(ctx, properties, u"CanShrink") ? 1 : 0); });
+  RunSkippingFailure([&] {
+    section->SetSectionSetting("alternateBackColor", ReadWholeNumber(ctx, properties, u"AlternateBackColor"));
+  });
+  RunSkippingFailure(
+      [&] { section->SetSectionSetting("repeatSection", ReadTruthValue(ctx, properties, u"RepeatSection") ? 1 : 0); });
+
   if (TextIs(ctx, properties, u"ForceNewPage", u"After")) {
     RunSkippingFailure([&] { section->SetNewPageAfter(true); });
   } else if (TextIs(ctx, properties, u"ForceNewPage", u"Before")) {

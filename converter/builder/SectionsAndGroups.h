@@ -24,7 +24,9 @@ void ProcessCrSection(ConversionContext& ctx, const Text& blockName,
 
 // Adds a group on Field (a field name or an "=" expression) at the level of
 // the block name's last digit (0 when it ends in none), descending when
-// Order is "Descending". A formula field is also placed, suppressed, in the
+// Order is "Descending". GroupHeader = 0 (GroupFooter = 0) suppresses the
+// group's header (footer) and makes it 0 twips high; KeepTogether (1, 2)
+// becomes its header's groupKeepTogether. A formula field is also placed, suppressed, in the
 // report header so the designer evaluates it. When that fails, one error
 // line is logged and, when the field text names a braced field
 // ("{Table.Field}"), the group is made on that database field instead.

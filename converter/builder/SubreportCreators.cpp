@@ -129,8 +129,10 @@ void CreateCrSubReport(ConversionContext& ctx, const PropertySet& properties,
   if (report != nullptr) linkSubreport(ctx, properties, *report, *subreport);
 }
 
-void CreateCrPageBreak(ConversionContext& /*ctx*/, const PropertySet& /*properties*/,
-                       designer::DesignerReport* /*report*/,
-                       designer::DesignerSection* /*section*/) {}
+void CreateCrPageBreak(ConversionContext& ctx, const PropertySet& properties,
+                       designer::DesignerReport* /*report*/, designer::DesignerSection* section) {
+  if (section == nullptr) return;
+  RunSkippingFailure([&] { section->AddPageBreak(GetPosition(ctx, properties).top); });
+}
 
 }  // namespace velmora

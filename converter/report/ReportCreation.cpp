@@ -33,6 +33,28 @@ designer::DesignerReport& ReportOrFail(ConversionContext& ctx) {
   return *ctx.Report().currentReport;
 }
 
+// The layout's label columns and the report settings that keep them
+// (rpt::kReportIntegerSettings), each set only when the layout has it.
+struct CopiedReportSetting {
+  TextView property;
+  std::string_view setting;
+};
+constexpr CopiedReportSetting kCopiedReportSettings[] = {
+    {u"Columns", "columnCount"},          {u"ColumnWidth", "columnWidth"}, {u"ColumnHeight", "columnHeight"},
+    {u"ColumnSpacing", "columnSpacing"}, {u"RowSpacing", "rowSpacing"},
+};
+
+void ApplyColumns(const ConversionContext& ctx, const PropertySet& properties, designer::DesignerReport* report) {
+  if (report == nullptr) return;
+  for (const CopiedReportSetting& copied : kCopiedReportSettings) {
+    if (properties.find(copied.property) == nullptr) continue;
+    RunSkippingFailure(
+        [&] { report->SetReportSetting(copied.setting, ReadWholeNumber(ctx, properties, copied.property)); });
+  }
+  if (TextIs(ctx, properties, u"ColumnLayout", u"DownThenAcross"))
+    RunSkippingFailure([&] { report->SetReportSetting("downThenAcross", 1); });
+}
+
 }  // namespace
 
 int PaperOrientationCode(TextView value) {
@@ -79,6 +101,8 @@ void CreateCrReport(ConversionContext& ctx, const Text& reportName, const Proper
   RunSkippingFailure([&] { SetMargin(properties, u"TopMargin", &R::SetTopMargin, state.currentReport.get()); });
   RunSkippingFailure([&] { SetMargin(properties, u"RightMargin", &R::SetRightMargin, state.currentReport.get()); });
   RunSkippingFailure([&] { SetMargin(properties, u"BottomMargin", &R::SetBottomMargin, state.currentReport.get()); });
+
+  ApplyColumns(ctx, properties, state.currentReport.get());
 
   state.formulaCounter = 1;
   state.formulaMap.clear();

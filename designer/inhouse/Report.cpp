@@ -19,6 +19,15 @@ void InHouseReport::SetPaperOrientation(int orientation) {
   settings_.paperOrientation = orientation;
 }
 
+void InHouseReport::SetReportSetting(std::string_view key, std::int32_t value) {
+  const rpt::ReportIntegerSetting* setting = rpt::FindReportIntegerSetting(key);
+  if (setting == nullptr) {
+    throw DesignerError(designer_errnum::kInvalidArgument, u"No report setting is named " + fromUtf8(key));
+  }
+  requireRange(value, setting->min, setting->max, u"The report setting " + fromUtf8(key));
+  settings_.*setting->member = value;
+}
+
 void InHouseReport::SetLeftMargin(std::int32_t twips) {
   requireNonNegative(twips, u"The left margin");
   settings_.leftMargin = twips;

@@ -142,6 +142,8 @@ std::unique_ptr<InHouseReport> buildReport(const rpt::Report& model) {
   report->SetTopMargin(settings.topMargin);
   report->SetRightMargin(settings.rightMargin);
   report->SetBottomMargin(settings.bottomMargin);
+  for (const rpt::ReportIntegerSetting& setting : rpt::kReportIntegerSettings)
+    report->SetReportSetting(setting.key, settings.*setting.member);
   report->SetFormulaSyntax(settings.formulaSyntax);
   report->SetRecordSelectionFormula(settings.selectionFormula);
   for (const rpt::ReportParameter& p : settings.parameters) report->AddParameter(p.name, p.type);
@@ -187,6 +189,9 @@ std::unique_ptr<InHouseReport> buildReport(const rpt::Report& model) {
     section.SetNewPageBefore(s.settings.newPageBefore);
     section.SetNewPageAfter(s.settings.newPageAfter);
     section.SetKeepTogether(s.settings.keepTogether);
+    for (const rpt::SectionIntegerSetting& setting : rpt::kSectionIntegerSettings)
+      section.SetSectionSetting(setting.key, s.settings.*setting.member);
+    for (std::int32_t top : s.settings.pageBreaks) section.AddPageBreak(top);
     for (const rpt::Object& o : s.objects) addObject(*report, model, section, o);
   }
   return report;

@@ -313,6 +313,15 @@ void writeSection(JsonOut& out, const InHouseSection& s, PictureTable& pictures)
   out.Key("newPageBefore").Bool(st.newPageBefore);
   out.Key("newPageAfter").Bool(st.newPageAfter);
   out.Key("keepTogether").Bool(st.keepTogether);
+  static const SectionSettings kDefaults;
+  for (const rpt::SectionIntegerSetting& setting : rpt::kSectionIntegerSettings) {
+    if (st.*setting.member != kDefaults.*setting.member) out.Key(std::string(setting.key)).Int(st.*setting.member);
+  }
+  if (!st.pageBreaks.empty()) {
+    out.Key("pageBreaks").StartArray();
+    for (std::int32_t top : st.pageBreaks) out.Int(top);
+    out.EndArray();
+  }
   out.Key("objects").StartArray();
   for (std::size_t i = 0; i < s.ObjectCount(); ++i) writeObject(out, s.Object(i), pictures);
   out.EndArray();
@@ -385,6 +394,10 @@ void writeReport(JsonOut& out, const InHouseReport& report) {
   out.Key("right").Int(s.rightMargin);
   out.Key("bottom").Int(s.bottomMargin);
   out.EndObject();
+  static const ReportSettings kDefaults;
+  for (const rpt::ReportIntegerSetting& setting : rpt::kReportIntegerSettings) {
+    if (s.*setting.member != kDefaults.*setting.member) out.Key(std::string(setting.key)).Int(s.*setting.member);
+  }
   out.Key("formulaSyntax").Int(s.formulaSyntax);
   out.Key("recordSelectionFormula").String(s.selectionFormula);
   if (!s.parameters.empty()) {

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -73,6 +74,21 @@ ImageInfo probeImageOnce(const std::shared_ptr<const std::string>& file, const T
 void InHouseSection::SetHeight(std::int32_t twips) {
   requireNonNegative(twips, u"A section's height");
   settings_.height = twips;
+}
+
+void InHouseSection::SetSectionSetting(std::string_view key, std::int32_t value) {
+  const rpt::SectionIntegerSetting* setting = rpt::FindSectionIntegerSetting(key);
+  if (setting == nullptr) {
+    throw DesignerError(designer_errnum::kInvalidArgument, u"No section setting is named " + fromUtf8(key));
+  }
+  requireRange(value, setting->min, setting->max, u"The section setting " + fromUtf8(key));
+  settings_.*setting->member = value;
+}
+
+void InHouseSection::AddPageBreak(std::int32_t top) {
+  requireNonNegative(top, u"A page break's position");
+  auto& breaks = settings_.pageBreaks;
+  breaks.insert(std::upper_bound(breaks.begin(), breaks.end(), top), top);
 }
 
 CommonSettings InHouseSection::newObject(TextView kind, std::int32_t left, std::int32_t top, std::int32_t width,

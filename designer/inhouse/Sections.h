@@ -32,6 +32,8 @@ class InHouseSection final : public DesignerSection {
   void SetNewPageBefore(bool v) override { settings_.newPageBefore = v; }
   void SetNewPageAfter(bool v) override { settings_.newPageAfter = v; }
   void SetKeepTogether(bool v) override { settings_.keepTogether = v; }
+  void SetSectionSetting(std::string_view key, std::int32_t value) override;
+  void AddPageBreak(std::int32_t top) override;
 
   FieldObject& AddFieldObject(Field& field, std::int32_t left, std::int32_t top) override;
   TextObject& AddTextObject(const Text& text, std::int32_t left, std::int32_t top) override;

@@ -62,6 +62,12 @@ class RoundTripTest : public SampleReportTest {
     gh.SetNewPageBefore(true);
     gh.SetNewPageAfter(true);
     gh.SetKeepTogether(true);
+    gh.SetSectionSetting("repeatSection", 1);
+    gh.SetSectionSetting("alternateBackColor", 15921906);
+    gh.AddPageBreak(600);
+    gh.AddPageBreak(120);
+    r.SetReportSetting("columnCount", 3);
+    r.SetReportSetting("downThenAcross", 1);
 
     DesignerSection& d = r.Sections().Item(u"D");
     FieldObject& f = d.AddFieldObject(orders.FieldAt(6), 100, 20);
@@ -93,6 +99,7 @@ class RoundTripTest : public SampleReportTest {
     TextObject& t = r.Sections().Item(u"PH").AddTextObject(u"Amount\nline two", 0, 0);
     t.SetHorAlignment(2);
     t.SetTextSetting("leftPadding", 44);
+    t.SetTextSetting("canGrow", 1);
     t.SetTextSetting("bottomPadding", 22);
     LineObject& l = d.AddLineObject(1000, 500, 4000, 500);
     l.SetLineColor(8421504);
@@ -178,6 +185,15 @@ TEST_F(RoundTripTest, SavedReportLoadsBackWithEveryValue) {
   EXPECT_EQ(gh["name"], "GH");
   EXPECT_EQ(gh["backColor"], 12632256);
   EXPECT_EQ(gh["keepTogether"], true);
+  // Page layout settings are written only where set; page breaks in order.
+  EXPECT_EQ(gh["repeatSection"], 1);
+  EXPECT_EQ(gh["alternateBackColor"], 15921906);
+  EXPECT_FALSE(gh.contains("canGrow"));
+  EXPECT_EQ(gh["pageBreaks"], json({120, 600}));
+  EXPECT_FALSE(r["sections"][0].contains("pageBreaks"));
+  EXPECT_EQ(r["columnCount"], 3);
+  EXPECT_EQ(r["downThenAcross"], 1);
+  EXPECT_FALSE(r.contains("columnWidth"));
   json& amount = r["sections"][4]["objects"][0];
   EXPECT_EQ(amount["name"], "txtAmount");
   EXPECT_EQ(amount["field"], json({{"kind", "database"}, {"table", "Orders"}, {"field", "Amount"}}));
@@ -191,6 +207,8 @@ TEST_F(RoundTripTest, SavedReportLoadsBackWithEveryValue) {
   json& heading = r["sections"][1]["objects"][0];
   EXPECT_EQ(heading["leftPadding"], 44);
   EXPECT_EQ(heading["bottomPadding"], 22);
+  EXPECT_EQ(heading["canGrow"], 1);
+  EXPECT_FALSE(heading.contains("canShrink"));
   EXPECT_FALSE(heading.contains("topPadding"));
   json& picture = r["sections"][0]["objects"][1];
   EXPECT_EQ(picture["kind"], "picture");

@@ -185,7 +185,6 @@ Begin Report
             Name ="Detail"
             Begin
                 Begin Subform
-                    CanGrow = NotDefault
                     Width =9700
                     Height =1800
                     BorderColor =12632256

@@ -108,8 +108,9 @@ Counts CountExport(const std::string& text) {
   return counts;
 }
 
-// Counts from the written layout's lines: Group blocks, Section blocks, and
-// the blocks inside sections. Sort-only levels are what the summary says;
+// Counts from the written layout's lines: Group blocks, Section blocks (not
+// those written for a header or footer the export lacks: only "Height = 0"
+// and "Visible = 0", no control), and the blocks inside sections. Sort-only levels are what the summary says;
 // the count of RecordSortFields items is checked against it separately.
 Counts CountLayout(const std::string& layout, int sortOnly) {
   Counts counts;
@@ -118,8 +119,10 @@ Counts CountLayout(const std::string& layout, int sortOnly) {
   std::string line;
   bool inSection = false;
   int depth = 0;
+  std::vector<std::string> sectionLines;
   while (std::getline(in, line)) {
     const std::string t = Trimmed(line);
+    if (inSection) sectionLines.push_back(t);
     if (StartsWith(t, "Begin ")) {
       ++depth;
       std::istringstream words(t.substr(6));
@@ -128,13 +131,17 @@ Counts CountLayout(const std::string& layout, int sortOnly) {
       if (kind == "Section") {
         ++counts.sections;
         inSection = true;
+        sectionLines.clear();
       } else if (kind == "Group") {
         ++counts.groups;
       } else if (inSection && depth == 3) {
         ++counts.controls[kind];
       }
     } else if (t == "End") {
-      if (--depth == 1) inSection = false;
+      if (--depth == 1 && inSection) {
+        inSection = false;
+        if (sectionLines == std::vector<std::string>{"Height = 0", "Visible = 0", "End"}) --counts.sections;
+      }
     }
   }
   return counts;

@@ -197,7 +197,7 @@ TEST(ReportImport, ReportPropertiesFromRecordSourceFilterSortAndPrinterBlobs) {
   std::string labels = mip;
   labels[32] = 2;
   const ImportedReport sheet = Import(Export("    PrtMip = Begin\n" + Hex(labels) + "    End\n", ""));
-  EXPECT_NE(sheet.summary.notes.back().find("prints 2 columns across"), std::string::npos);
+  EXPECT_EQ(Value(&sheet.report, "Columns"), "2");
 
   // The narrow blob alone.
   const ImportedReport narrow = Import(Export("    PrtDevMode = Begin\n" + Hex(devMode) + "    End\n", ""));

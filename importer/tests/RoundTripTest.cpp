@@ -42,6 +42,26 @@ nlohmann::json Report(const fs::path& file) {
   return doc;
 }
 
+// What the export says beyond the hand-written layout, taken out of the
+// imported report (embedded ones too): the report's headers and footers it
+// lacks print nothing (hidden, 0 twips high, where the hand-written layout
+// leaves the converter's blank 240 twips), and its details and group
+// sections band in Access 2007's light grey.
+void AsHandWritten(nlohmann::json& imported, const nlohmann::json& hand) {
+  for (std::size_t i = 0; i < imported["sections"].size() && i < hand.at("sections").size(); ++i) {
+    nlohmann::json& section = imported["sections"][i];
+    const nlohmann::json& handSection = hand.at("sections")[i];
+    section.erase("alternateBackColor");
+    if (section["suppress"] == true && section["height"] == 0 && handSection["suppress"] == false) {
+      EXPECT_TRUE(section["objects"].empty() && handSection["objects"].empty()) << handSection["name"];
+      section = handSection;
+    }
+    for (std::size_t k = 0; k < section["objects"].size() && k < handSection["objects"].size(); ++k)
+      if (section["objects"][k].contains("report") && handSection["objects"][k].contains("report"))
+        AsHandWritten(section["objects"][k]["report"], handSection["objects"][k]["report"]);
+  }
+}
+
 TEST(RoundTrip, ImportedExportsConvertLikeTheHandWrittenLayouts) {
   TempDir dir;
   SqliteDataSource northwind(dir, "Northwind", ReadBytes(SourceDir() / "examples" / "northwind.sql"));
@@ -72,7 +92,9 @@ TEST(RoundTrip, ImportedExportsConvertLikeTheHandWrittenLayouts) {
 
   for (const char* name : {"rptOrderLines.rpt", "rptInvoice.rpt"}) {
     SCOPED_TRACE(name);
-    const nlohmann::json a = Report(imported / name), b = Report(hand / name);
+    nlohmann::json a = Report(imported / name);
+    const nlohmann::json b = Report(hand / name);
+    AsHandWritten(a["report"], b["report"]);
     const nlohmann::json& ra = a.at("report");
     const nlohmann::json& rb = b.at("report");
     EXPECT_EQ(ra.at("database").at("tables"), rb.at("database").at("tables"));

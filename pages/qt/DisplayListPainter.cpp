@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -35,27 +36,29 @@ void drawShadow(QPainter& painter, const Rect64& frame) {
 }
 
 // One side of a border from a to b; a double line draws a second line inside.
-void drawSide(QPainter& painter, LineStyle style, QColor colour, QPointF a, QPointF b, QPointF inward) {
+void drawSide(QPainter& painter, LineStyle style, QColor colour, double width, QPointF a, QPointF b,
+              QPointF inward) {
   if (style == LineStyle::None) return;
-  const QPen pen = stylePen(style, colour, double(kHairline));
+  const QPen pen = stylePen(style, colour, width);
   painter.setPen(pen);
   painter.drawLine(a, b);
   if (style == LineStyle::Double) {
-    const QPointF step = inward * double(2 * kHairline);
+    const QPointF step = inward * (2 * width);
     painter.drawLine(a + step, b + step);
   }
 }
 
 void drawBorders(QPainter& painter, const Border& border, const Rect64& frame) {
   const QColor colour = toQColor(border.colour);
+  const double width = double(border.width);
   // Each side on the frame's edge, inside it by half a pen.
-  const double h = double(kHairline) / 2;
+  const double h = width / 2;
   const double l = double(frame.left) + h, t = double(frame.top) + h;
   const double r = double(frame.right) - h, b = double(frame.bottom) - h;
-  drawSide(painter, border.left, colour, {l, t}, {l, b}, {1, 0});
-  drawSide(painter, border.right, colour, {r, t}, {r, b}, {-1, 0});
-  drawSide(painter, border.top, colour, {l, t}, {r, t}, {0, 1});
-  drawSide(painter, border.bottom, colour, {l, b}, {r, b}, {0, -1});
+  drawSide(painter, border.left, colour, width, {l, t}, {l, b}, {1, 0});
+  drawSide(painter, border.right, colour, width, {r, t}, {r, b}, {-1, 0});
+  drawSide(painter, border.top, colour, width, {l, t}, {r, t}, {0, 1});
+  drawSide(painter, border.bottom, colour, width, {l, b}, {r, b}, {0, -1});
 }
 
 void drawText(QPainter& painter, const QFont& font, const TextRun& run, const Rect64& box) {
@@ -143,6 +146,17 @@ void DisplayListPainter::paintPicture(QPainter& painter, const PictureShape& pic
   painter.setRenderHint(QPainter::SmoothPixmapTransform);
   painter.drawImage(QRectF(0, 0, naturalW, naturalH), *decoded);
   painter.restore();
+}
+
+std::int64_t DisplayListPainter::WrappedHeight(const TextRun& run) {
+  if (run.text.empty()) return 0;
+  FontSpec font = run.font;
+  font.family = fonts_.Family(run.font.family);
+  const QFontMetricsF metrics(fonts_.Resolve(font));
+  const QRectF needed = metrics.boundingRect(QRectF(0, 0, double(std::max<std::int64_t>(1, run.box.Width())), 1e9),
+                                             Qt::AlignTop | Qt::AlignLeft | Qt::TextWordWrap,
+                                             QString::fromStdU16String(run.text));
+  return std::int64_t(std::ceil(needed.height()));
 }
 
 void DisplayListPainter::Paint(QPainter& painter, const DisplayPage& page) {

@@ -20,13 +20,14 @@
 #include "pages/DisplayList.h"
 #include "pages/Notes.h"
 #include "pages/PageTarget.h"
+#include "pages/TextMeasure.h"
 #include "pages/qt/FontResolver.h"
 
 class QPainter;
 
 namespace velmora::pages {
 
-class DisplayListPainter final : public ContentResolver {
+class DisplayListPainter final : public ContentResolver, public TextMeasure {
  public:
   explicit DisplayListPainter(Notes& notes) : notes_(notes), fonts_(notes) {}
   // Paints every item of page in order, painter mapping twips to the device.
@@ -35,6 +36,8 @@ class DisplayListPainter final : public ContentResolver {
 
   const Text& ResolveFamily(const Text& family) override { return fonts_.Family(family); }
   bool Decodes(const PictureShape& picture) override { return image(picture) != nullptr; }
+  // Measured with the font that prints the run, wrapped as drawText wraps it.
+  std::int64_t WrappedHeight(const TextRun& run) override;
   FontResolver& Fonts() { return fonts_; }
 
  private:

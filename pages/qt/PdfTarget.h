@@ -34,6 +34,7 @@ class PdfTarget final : public PageTarget {
   ~PdfTarget() override;
   void Page(int number, const DisplayPage& page) override;
   ContentResolver* Resolver() override { return &items_; }
+  TextMeasure* Measure() override { return &items_; }
   // Ends the document and renames it into place. Throws PagesError kCannotWrite.
   void Commit();
 

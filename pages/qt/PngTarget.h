@@ -19,6 +19,7 @@ class PngTarget final : public PageTarget {
   // Draws the page and writes its file. Throws PagesError kCannotWrite.
   void Page(int number, const DisplayPage& page) override;
   ContentResolver* Resolver() override { return &items_; }
+  TextMeasure* Measure() override { return &items_; }
   // The file of page number.
   QString PagePath(int number) const;
 

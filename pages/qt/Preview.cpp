@@ -37,6 +37,7 @@ class PrinterTarget final : public PageTarget {
     items_.Paint(painter_, page);
   }
   ContentResolver* Resolver() override { return &items_; }
+  TextMeasure* Measure() override { return &items_; }
 
  private:
   QPrinter& printer_;

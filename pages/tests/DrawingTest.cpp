@@ -157,3 +157,62 @@ TEST_F(DrawingTest, SectionBackColourFillsItsBand) {
 
 }  // namespace
 }  // namespace velmora::pages::test
+
+namespace velmora::pages::test {
+namespace {
+
+TEST_F(DrawingTest, TextBordersPrintAtTheirWidth) {
+  struct Case {
+    int points;       // borderWidth
+    int inkedTwips;   // how far into the frame the left side is inked
+  };
+  const Case cases[] = {{0, 15}, {2, 40}, {4, 80}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.points);
+    auto report = NewReport({{"RH", 2000}});
+    auto& label = AddText(*report, u"RH", u"", 600, 300, 3000, 1200);
+    label.SetLeftLineStyle(1);
+    label.SetBorderColor(rgb(0, 0, 255));
+    label.SetTextSetting("borderWidth", c.points);
+    const QImage page = RenderImage(*report, FakeRun(*report, {{u"RH"}}), dir.path(), 96);
+    // Inked just inside the left edge; white beyond the pen's width.
+    expectColour(page, 600 + c.inkedTwips / 2, 900, QColor(0, 0, 255), "border");
+    expectColour(page, 600 + c.inkedTwips + 30, 900, QColor(255, 255, 255), "inside");
+  }
+}
+
+}  // namespace
+}  // namespace velmora::pages::test
+
+namespace velmora::pages::test {
+namespace {
+
+TEST_F(DrawingTest, GridlinesOfAControlLayoutPrintAlongTheirSides) {
+  struct Case {
+    const char* what;
+    int style;  // gridlineBottom
+    int inkAt;  // a y (twips) its line inks; -1 none
+  };
+  // Two points wide (40 twips) on the bottom edge at 900; a double line is
+  // two such lines one width above and below it.
+  const Case cases[] = {{"solid", 1, 900}, {"double", 8, 860}, {"none", 0, -1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto report = NewReport({{"RH", 2000}});
+    auto& cell = AddText(*report, u"RH", u"", 600, 300, 3000, 600);
+    cell.SetTextSetting("gridlineBottom", c.style);
+    cell.SetTextSetting("gridlineWidthBottom", 2);
+    cell.SetTextSetting("gridlineColor", rgb(255, 0, 0));
+    const QImage page = RenderImage(*report, FakeRun(*report, {{u"RH"}}), dir.path(), 96);
+    if (c.inkAt >= 0)
+      expectColour(page, 2000, c.inkAt, QColor(255, 0, 0), "bottom side");
+    else
+      expectColour(page, 2000, 900, QColor(255, 255, 255), "no bottom side");
+    // The other sides have none.
+    expectColour(page, 600, 600, QColor(255, 255, 255), "left side");
+    expectColour(page, 2000, 300 - 30, QColor(255, 255, 255), "above the top side");
+  }
+}
+
+}  // namespace
+}  // namespace velmora::pages::test

@@ -144,7 +144,8 @@ TEST_F(TextAppearanceTest, SettingsInOrderAndAFailingOneIsSkipped) {
                                              "TextSetting rightPadding",
                                              "TextSetting bottomPadding",
                                              "TextSetting runningSum",
-                                             "TextSetting hideDuplicates"};
+                                             "TextSetting hideDuplicates",
+                                             "TextSetting borderWidth"};
   EXPECT_EQ(o.calls, expected);
   EXPECT_EQ(o.name, u"lblTitle");
   EXPECT_EQ(o.suppress, true);

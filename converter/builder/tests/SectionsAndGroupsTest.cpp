@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <optional>
+#include <string>
+#include <vector>
 
+#include "converter/builder/ControlCreators.h"
 #include "converter/builder/SectionsAndGroups.h"
 #include "testing/BuilderFixture.h"
 
@@ -175,6 +179,81 @@ TEST_F(GroupsTest, RefusedGroupLogsTheDesignersDescriptionAndTheRetryFailsSilent
             "    CreateCrGroup( Field=CustomerID ) for Report object: rptOrders.GroupLevel1\r\n"
             "  error: Object required: no report is being created\r\n"
             "    CreateCrGroup( Field=NoBraces ) for Report object: rptOrders.GroupLevel1\r\n");
+}
+
+}  // namespace
+}  // namespace velmora
+
+namespace velmora {
+namespace {
+
+class PageLayoutSettingsTest : public testing::BuilderFixture, public ::testing::Test {};
+
+TEST_F(PageLayoutSettingsTest, SectionsKeepGrowthBandsAndRepeatOnlyWhenTheLayoutSaysSo) {
+  struct Case {
+    std::vector<std::pair<const char*, const char*>> properties;
+    std::map<std::string, std::int32_t> expected;
+  };
+  const Case cases[] = {
+      {{}, {}},
+      {{{"CanGrow", "-1"}, {"CanShrink", "0"}}, {{"canGrow", 1}, {"canShrink", 0}}},
+      {{{"AlternateBackColor", "15921906"}, {"RepeatSection", "-1"}},
+       {{"alternateBackColor", 15921906}, {"repeatSection", 1}}},
+  };
+  for (const Case& c : cases) {
+    testing::FakeReport fresh;
+    ProcessCrSection(ctx, u"ReportDetail", testing::Props(c.properties), &fresh);
+    EXPECT_EQ(fresh.Section("D").sectionSettings, c.expected);
+  }
+  EXPECT_EQ(Log(), "");
+}
+
+TEST_F(PageLayoutSettingsTest, AGroupWithoutHeaderOrFooterLeavesThatSectionOut) {
+  struct Case {
+    const char* header;
+    const char* footer;
+    bool headerOut, footerOut;
+  };
+  const Case cases[] = {{nullptr, nullptr, false, false}, {"0", nullptr, true, false}, {nullptr, "0", false, true},
+                        {"-1", "0", false, true}};
+  report->AddSection("GH");
+  report->AddSection("GF");
+  for (const Case& c : cases) {
+    for (const char* name : {"GH", "GF"}) {
+      report->Section(name).suppress.reset();
+      report->Section(name).height.reset();
+    }
+    std::vector<std::pair<const char*, const char*>> props{{"Field", "ShipDate"}};
+    if (c.header) props.emplace_back("GroupHeader", c.header);
+    if (c.footer) props.emplace_back("GroupFooter", c.footer);
+    CreateCrGroup(ctx, u"GroupLevel1", testing::Props(props), report);
+    for (const auto& [name, out] : {std::pair{"GH", c.headerOut}, std::pair{"GF", c.footerOut}}) {
+      SCOPED_TRACE(name);
+      EXPECT_EQ(report->Section(name).suppress, out ? std::optional(true) : std::nullopt);
+      EXPECT_EQ(report->Section(name).height, out ? std::optional(0) : std::nullopt);
+    }
+  }
+  EXPECT_EQ(report->groups.size(), 4u);
+  EXPECT_EQ(Log(), "");
+}
+
+TEST_F(PageLayoutSettingsTest, AGroupKeptTogetherSaysSoInItsHeader) {
+  auto& header = report->AddSection("GH");
+  CreateCrGroup(ctx, u"GroupLevel1", testing::Props({{"Field", "ShipDate"}}), report);
+  EXPECT_TRUE(header.sectionSettings.empty());
+  for (const char* mode : {"1", "2"}) {
+    CreateCrGroup(ctx, u"GroupLevel1", testing::Props({{"Field", "ShipDate"}, {"KeepTogether", mode}}), report);
+    EXPECT_EQ(header.sectionSettings["groupKeepTogether"], std::stoi(mode));
+  }
+  EXPECT_EQ(Log(), "");
+}
+
+TEST_F(PageLayoutSettingsTest, APageBreakControlBreaksItsSectionAtItsTop) {
+  auto& detail = report->Section("D");
+  CreateCrPageBreak(ctx, testing::Props({{"Left", "0"}, {"Top", "480"}}), report, &detail);
+  CreateCrPageBreak(ctx, testing::Props({{"Top", "-5"}}), report, &detail);  // refused: nothing
+  EXPECT_EQ(detail.pageBreaks, std::vector<std::int32_t>{480});
+  EXPECT_EQ(Log(), "");
 }
 
 }  // namespace
