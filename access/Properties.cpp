@@ -38,6 +38,10 @@ constexpr PropertyFact kProperties[] = {
     {"RightMargin", T::Twips, "", "", "0"},
     {"BottomMargin", T::Twips, "", "", "0"},
     {"LineSpacing", T::Twips, "", "", "0"},
+    // 0 context (the text's first letter decides), 1 left to right, 2 right to left.
+    {"ReadingOrder", T::Integer, "0", "", "0"},
+    // 0 system, 1 context, 2 national, 3 Arabic.
+    {"NumeralShapes", T::Integer, "0", "", "0"},
     // Read by the importer only.
     {"OldBorderStyle", T::Integer, "1", "", ""},  // 0 transparent, 1 solid
     {"Left", T::Twips, "0", "", ""},
@@ -55,6 +59,15 @@ constexpr PropertyFact kProperties[] = {
     {"GroupOn", T::Integer, "0", "", ""},            // each value
     {"GroupInterval", T::Integer, "1", "", ""},
     {"SortOrder", T::Flag, "0", "", ""},             // ascending
+    // A check box, option button or toggle button in an option group is on
+    // when the group's value equals its OptionValue. Access numbers the
+    // controls of a group 1, 2, 3 ... as they are placed, so an export
+    // leaves out the 1 of the first one.
+    {"OptionValue", T::Integer, "1", "", ""},
+    // The sheet from the printer settings (PrtDevMode), portrait, in twips.
+    {"PaperWidth", T::Twips, "", "", ""},
+    {"PaperHeight", T::Twips, "", "", ""},
+    {"TripleState", T::Flag, "0", "", ""},  // Null shows as "on" greyed
 };
 
 // Where a kind's default differs from every other kind's.
@@ -66,6 +79,11 @@ struct KindDefault {
 
 constexpr KindDefault kKindDefaults[] = {
     {ControlKind::Label, "OldBorderStyle", "0"},  // labels have no border
+    // A check box and an option button: the size Access gives a new one.
+    {ControlKind::CheckBox, "Width", "260"},
+    {ControlKind::CheckBox, "Height", "240"},
+    {ControlKind::OptionButton, "Width", "260"},
+    {ControlKind::OptionButton, "Height", "240"},
 };
 
 }  // namespace

@@ -350,6 +350,8 @@ class DesignerReport {
   virtual ~DesignerReport() = default;
   // 0 designer default, 1 portrait, 2 landscape.
   virtual void SetPaperOrientation(int orientation) = 0;
+  // The sheet's size, portrait, in twips; 0 by 0 (the default) asks for none.
+  virtual void SetPaperSize(std::int32_t widthTwips, std::int32_t heightTwips) = 0;
   virtual void SetLeftMargin(std::int32_t twips) = 0;
   virtual void SetTopMargin(std::int32_t twips) = 0;
   virtual void SetRightMargin(std::int32_t twips) = 0;

@@ -600,6 +600,7 @@ class FakeReport : public DesignerReport {
   }
 
   void SetPaperOrientation(int o) override { orientations.push_back(o); }
+  void SetPaperSize(std::int32_t w, std::int32_t h) override { paperSize = {w, h}; }
   void SetLeftMargin(std::int32_t v) override { leftMargin = v; }
   void SetTopMargin(std::int32_t v) override { topMargin = v; }
   void SetRightMargin(std::int32_t v) override { rightMargin = v; }
@@ -656,6 +657,7 @@ class FakeReport : public DesignerReport {
  public:
   Text title;
   std::vector<int> orientations;
+  std::pair<std::int32_t, std::int32_t> paperSize{0, 0};
   std::optional<std::int32_t> leftMargin, topMargin, rightMargin, bottomMargin;
   std::vector<int> syntaxHistory;
   Text selectionFormula;

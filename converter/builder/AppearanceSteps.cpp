@@ -32,6 +32,8 @@ constexpr CopiedTextSetting kCopiedTextSettings[] = {
     {u"TopMargin", "topPadding"},
     {u"RightMargin", "rightPadding"},
     {u"BottomMargin", "bottomPadding"},
+    {u"ReadingOrder", "readingOrder"},
+    {u"NumeralShapes", "numeralShapes"},
 };
 
 void applyCopiedSettings(const ConversionContext& ctx, const PropertySet& properties,

@@ -36,6 +36,7 @@ class InHouseReport final : public DesignerReport {
   ~InHouseReport() override;
 
   void SetPaperOrientation(int orientation) override;
+  void SetPaperSize(std::int32_t widthTwips, std::int32_t heightTwips) override;
   void SetLeftMargin(std::int32_t twips) override;
   void SetTopMargin(std::int32_t twips) override;
   void SetRightMargin(std::int32_t twips) override;
