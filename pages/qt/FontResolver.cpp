@@ -136,10 +136,15 @@ const QFont& FontResolver::Resolve(const FontSpec& font) {
 }
 
 const QFont& FontResolver::Resolve(const FontSpec& font, const Text& text) {
+  // Most text is ASCII, which every text font has: no lookup for it.
+  bool plain = true;
+  for (const char16_t c : text) plain = plain && c < 0x7F;
+  if (plain) return Resolve(font);
   const std::string family = toUtf8(font.family);
+  const void* own = Charset(family, font.italic);
   std::vector<std::string> fallbacks;
   for (const char32_t c : codePoints(text)) {
-    if (needsNoGlyph(c) || Covers(family, font.italic, c)) continue;
+    if (needsNoGlyph(c) || (own != nullptr && FcCharSetHasChar(static_cast<const FcCharSet*>(own), c))) continue;
     bool known = false;
     for (const std::string& f : fallbacks) known = known || Covers(f, font.italic, c);
     if (known) continue;
@@ -162,6 +167,11 @@ const QFont& FontResolver::Resolve(const FontSpec& font, const Text& text) {
 }
 
 bool FontResolver::Covers(const std::string& family, bool italic, char32_t c) {
+  const void* charset = Charset(family, italic);
+  return charset != nullptr && FcCharSetHasChar(static_cast<const FcCharSet*>(charset), c);
+}
+
+const void* FontResolver::Charset(const std::string& family, bool italic) {
   const auto key = std::make_pair(family, italic);
   auto it = charsets_.find(key);
   if (it == charsets_.end()) {
@@ -180,7 +190,7 @@ bool FontResolver::Covers(const std::string& family, bool italic, char32_t c) {
     FcPatternDestroy(pattern);
     it = charsets_.emplace(key, charset).first;
   }
-  return it->second != nullptr && FcCharSetHasChar(static_cast<FcCharSet*>(it->second), c);
+  return it->second;
 }
 
 const std::string& FontResolver::FamilyWithGlyph(char32_t c, bool italic) {

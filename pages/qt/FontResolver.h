@@ -57,6 +57,8 @@ class FontResolver {
   // Whether the face of the installed family that prints italic (or
   // upright) text has a glyph for c.
   bool Covers(const std::string& family, bool italic, char32_t c);
+  // The characters (an FcCharSet) of that face; nullptr when fontconfig finds none.
+  const void* Charset(const std::string& family, bool italic);
   // An installed family whose face for italic (or upright) text has a glyph
   // for c; "" when no installed font has it.
   const std::string& FamilyWithGlyph(char32_t c, bool italic);
