@@ -39,9 +39,9 @@ constexpr PropertyFact kProperties[] = {
     {"BottomMargin", T::Twips, "", "", "0"},
     {"LineSpacing", T::Twips, "", "", "0"},
     // 0 context (the text's first letter decides), 1 left to right, 2 right to left.
-    {"ReadingOrder", T::Integer, "0", "", "0"},
+    {"ReadingOrder", T::Integer, "0", "", ""},
     // 0 system, 1 context, 2 national, 3 Arabic.
-    {"NumeralShapes", T::Integer, "0", "", "0"},
+    {"NumeralShapes", T::Integer, "0", "", ""},
     // Read by the importer only.
     {"OldBorderStyle", T::Integer, "1", "", ""},  // 0 transparent, 1 solid
     {"Left", T::Twips, "0", "", ""},

@@ -22,7 +22,9 @@ void shrink(designer::ReportObject& object, const Position& read, std::int32_t b
 }
 
 // Access properties of labels and text boxes that the report keeps unchanged
-// as a text setting (its key in rpt::kTextIntegerSettings).
+// as a text setting (its key in rpt::kTextIntegerSettings). A property the
+// layout leaves out and the converter has no default for is passed over:
+// the setting keeps its default.
 struct CopiedTextSetting {
   TextView property;
   std::string_view setting;

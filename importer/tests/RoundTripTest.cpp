@@ -42,6 +42,16 @@ nlohmann::json Report(const fs::path& file) {
   return doc;
 }
 
+// The report's paper and every embedded report's, removed.
+void StripPaper(nlohmann::json& value) {
+  if (value.is_object()) {
+    value.erase("paper");
+    for (auto& [key, member] : value.items()) StripPaper(member);
+  } else if (value.is_array()) {
+    for (auto& element : value) StripPaper(element);
+  }
+}
+
 TEST(RoundTrip, ImportedExportsConvertLikeTheHandWrittenLayouts) {
   TempDir dir;
   SqliteDataSource northwind(dir, "Northwind", ReadBytes(SourceDir() / "examples" / "northwind.sql"));
@@ -72,7 +82,12 @@ TEST(RoundTrip, ImportedExportsConvertLikeTheHandWrittenLayouts) {
 
   for (const char* name : {"rptOrderLines.rpt", "rptInvoice.rpt"}) {
     SCOPED_TRACE(name);
-    const nlohmann::json a = Report(imported / name), b = Report(hand / name);
+    nlohmann::json a = Report(imported / name);
+    const nlohmann::json b = Report(hand / name);
+    // The exports ask for A4 in their printer settings; the hand-written
+    // layouts name no paper. Apart from that the files are the same.
+    EXPECT_EQ(a.at("report").at("paper"), nlohmann::json({{"width", 11906}, {"height", 16838}}));
+    StripPaper(a);
     const nlohmann::json& ra = a.at("report");
     const nlohmann::json& rb = b.at("report");
     EXPECT_EQ(ra.at("database").at("tables"), rb.at("database").at("tables"));
