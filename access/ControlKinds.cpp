@@ -13,19 +13,19 @@ constexpr ControlKindFact kControlKinds[] = {
     {ControlKind::Line, "Line", 102, true},
     {ControlKind::Image, "Image", 103, true},
     {ControlKind::CommandButton, "CommandButton", 104, false},
-    {ControlKind::OptionButton, "OptionButton", 105, false},
-    {ControlKind::CheckBox, "CheckBox", 106, false},
-    {ControlKind::OptionGroup, "OptionGroup", 107, false},
-    {ControlKind::BoundObjectFrame, "BoundObjectFrame", 108, false},
+    {ControlKind::OptionButton, "OptionButton", 105, true},
+    {ControlKind::CheckBox, "CheckBox", 106, true},
+    {ControlKind::OptionGroup, "OptionGroup", 107, true},
+    {ControlKind::BoundObjectFrame, "BoundObjectFrame", 108, true},  // its frame
     {ControlKind::TextBox, "TextBox", 109, true},
     {ControlKind::ListBox, "ListBox", 110, false},
     {ControlKind::ComboBox, "ComboBox", 111, false},
     {ControlKind::Subform, "Subform", 112, false},
     {ControlKind::SubReport, "SubReport", 112, true},
-    {ControlKind::UnboundObjectFrame, "UnboundObjectFrame", 114, false},
+    {ControlKind::UnboundObjectFrame, "UnboundObjectFrame", 114, true},  // its frame
     {ControlKind::PageBreak, "PageBreak", 118, true},  // accepted, and creates nothing
     {ControlKind::CustomControl, "CustomControl", 119, false},
-    {ControlKind::ToggleButton, "ToggleButton", 122, false},
+    {ControlKind::ToggleButton, "ToggleButton", 122, true},
     {ControlKind::Tab, "Tab", 123, false},
     {ControlKind::Page, "Page", 124, false},
     {ControlKind::Attachment, "Attachment", 126, false},
@@ -33,7 +33,7 @@ constexpr ControlKindFact kControlKinds[] = {
     {ControlKind::WebBrowser, "WebBrowser", 128, false},
     {ControlKind::NavigationControl, "NavigationControl", 129, false},
     {ControlKind::NavigationButton, "NavigationButton", 130, false},
-    {ControlKind::Chart, "Chart", 133, false},
+    {ControlKind::Chart, "Chart", 133, true},  // its frame
 };
 
 // FactOf indexes the table by the kind's number.

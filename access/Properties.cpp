@@ -57,6 +57,10 @@ constexpr PropertyFact kProperties[] = {
     {"GridlineWidthTop", T::Integer, "1", "", ""},
     {"GridlineWidthBottom", T::Integer, "1", "", ""},
     {"GridlineColor", T::Colour, "0", "", ""},
+    // 0 context (the text's first letter decides), 1 left to right, 2 right to left.
+    {"ReadingOrder", T::Integer, "0", "", ""},
+    // 0 system, 1 context, 2 national, 3 Arabic.
+    {"NumeralShapes", T::Integer, "0", "", ""},
     // Read by the importer only.
     {"OldBorderStyle", T::Integer, "1", "", ""},  // 0 transparent, 1 solid
     {"Left", T::Twips, "0", "", ""},
@@ -79,6 +83,15 @@ constexpr PropertyFact kProperties[] = {
     // group header.
     {"AlternateBackColor", T::Colour, "16777215", "15921906", ""},
     {"RepeatSection", T::Flag, "0", "", ""},
+    // A check box, option button or toggle button in an option group is on
+    // when the group's value equals its OptionValue. Access numbers the
+    // controls of a group 1, 2, 3 ... as they are placed, so an export
+    // leaves out the 1 of the first one.
+    {"OptionValue", T::Integer, "1", "", ""},
+    // The sheet from the printer settings (PrtDevMode), portrait, in twips.
+    {"PaperWidth", T::Twips, "", "", ""},
+    {"PaperHeight", T::Twips, "", "", ""},
+    {"TripleState", T::Flag, "0", "", ""},  // Null shows as "on" greyed
 };
 
 // Where a kind's default differs from every other kind's.
@@ -98,6 +111,11 @@ constexpr KindDefault kKindDefaults[] = {
     // extent Access caches for those whose block has no Height).
     {ControlKind::TextBox, "Height", "240"},
     {ControlKind::ComboBox, "Height", "240"},
+    // A check box and an option button: the size Access gives a new one.
+    {ControlKind::CheckBox, "Width", "260"},
+    {ControlKind::CheckBox, "Height", "240"},
+    {ControlKind::OptionButton, "Width", "260"},
+    {ControlKind::OptionButton, "Height", "240"},
 };
 
 // Where a section kind's default differs from the controls'.

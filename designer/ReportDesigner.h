@@ -364,6 +364,8 @@ class DesignerReport {
   // a label sheet) by its key. Refuses an unknown key and a value outside
   // the setting's range.
   virtual void SetReportSetting(std::string_view key, std::int32_t value) = 0;
+  // The sheet's size, portrait, in twips; 0 by 0 (the default) asks for none.
+  virtual void SetPaperSize(std::int32_t widthTwips, std::int32_t heightTwips) = 0;
   virtual void SetLeftMargin(std::int32_t twips) = 0;
   virtual void SetTopMargin(std::int32_t twips) = 0;
   virtual void SetRightMargin(std::int32_t twips) = 0;

@@ -102,7 +102,7 @@ class ControlImporter {
     if (width) ImportContext::AddInteger(out, r, "BorderWidth");
   }
 
-  LayoutBlock Control(const ExportBlock& control) {
+  LayoutBlock Control(const ExportBlock& control, const ExportBlock* optionGroup) {
     const PropertyResolver r = ctx_.For(control);
     LayoutBlock out;
     out.kind = control.kind;
@@ -144,6 +144,10 @@ class ControlImporter {
         if (r.Number(side) != 0) ImportContext::AddInteger(out, r, side);
       }
       AddGridlines(out, r);
+      // Right-to-left text and the shape of digits; most controls keep the defaults.
+      for (const char* setting : {"ReadingOrder", "NumeralShapes"}) {
+        if (r.Number(setting) != 0) ImportContext::AddInteger(out, r, setting);
+      }
       if (kind == ControlKind::TextBox) {
         ImportContext::AddFlag(out, "CanGrow", r.Flag("CanGrow"));
         ImportContext::AddFlag(out, "CanShrink", r.Flag("CanShrink"));
@@ -180,6 +184,32 @@ class ControlImporter {
       AddBack(out, r);
       AddBorder(out, r, true);
       ImportContext::AddInteger(out, r, "SpecialEffect");
+    } else if (kind == ControlKind::CheckBox || kind == ControlKind::OptionButton ||
+               kind == ControlKind::ToggleButton) {
+      AddPlacement(out, r);
+      AddOnOffControl(out, r, optionGroup);
+      if (kind == ControlKind::ToggleButton) {
+        ctx_.AddText(out, "Caption", r.Text("Caption"));
+        AddFont(out, r);
+        ctx_.AddColour(out, r, "ForeColor");
+      }
+    } else if (kind == ControlKind::OptionGroup) {
+      AddPlacement(out, r);
+      if (r.HasOwn("ControlSource")) ctx_.AddText(out, "ControlSource", r.Text("ControlSource"));
+      AddBack(out, r);
+      AddBorder(out, r, true);
+      ImportContext::AddInteger(out, r, "SpecialEffect");
+    } else if (kind == ControlKind::Chart || kind == ControlKind::UnboundObjectFrame ||
+               kind == ControlKind::BoundObjectFrame) {
+      // What the object shows is not read: its frame prints, a hairline in
+      // its border colour, so the page shows where it stands.
+      AddPlacement(out, r);
+      ImportContext::AddNumber(out, "BorderStyle", "1");
+      ctx_.AddColour(out, r, "BorderColor");
+      ImportContext::AddNumber(out, "BorderWidth", "0");
+      const std::string source = r.Text("ControlSource");
+      ctx_.Note(std::string(kind == ControlKind::Chart ? "chart " : "object frame ") + out.name +
+                (source.empty() ? "" : " (showing \"" + source + "\")") + " is passed over: its frame prints empty");
     } else if (kind == ControlKind::SubReport) {
       AddPlacement(out, r);
       ctx_.AddText(out, "SourceObject", r.Text("SourceObject"));
@@ -198,6 +228,24 @@ class ControlImporter {
     ++ctx_.out.summary.controlsByKind[out.kind];
     if (!IsCreatedKind(out.kind)) ++ctx_.out.summary.passedOverKinds[out.kind];
     return out;
+  }
+
+  // What decides whether a check box, option button or toggle button shows
+  // "on": its own ControlSource, or in an option group the group's
+  // ControlSource and its own OptionValue.
+  void AddOnOffControl(LayoutBlock& out, const PropertyResolver& r, const ExportBlock* optionGroup) {
+    std::string source = r.Text("ControlSource");
+    if (optionGroup != nullptr) {
+      source = ctx_.For(*optionGroup).Text("ControlSource");
+      ImportContext::AddInteger(out, r, "OptionValue");
+    }
+    if (source.empty()) {
+      ctx_.Note(LowerAscii(out.kind) + " " + out.name + " is unbound: the converter creates nothing for it");
+    } else {
+      ctx_.AddText(out, "ControlSource", source);
+    }
+    if (r.Flag("TripleState")) ImportContext::AddFlag(out, "TripleState", true);
+    ctx_.AddColour(out, r, "BorderColor");
   }
 
   // "[Code catégorie]" -> "Code catégorie", "[ID]; [startdate]" ->
@@ -260,8 +308,8 @@ class ControlImporter {
 
 }  // namespace
 
-LayoutBlock ImportControl(ImportContext& ctx, const ExportBlock& control) {
-  return ControlImporter(ctx).Control(control);
+LayoutBlock ImportControl(ImportContext& ctx, const ExportBlock& control, const ExportBlock* optionGroup) {
+  return ControlImporter(ctx).Control(control, optionGroup);
 }
 
 }  // namespace velmora::importer

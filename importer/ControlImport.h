@@ -11,8 +11,9 @@ namespace velmora::importer {
 // kind ("Subform" showing a report becomes "SubReport"), a unique name without
 // blanks, the properties the converter reads for that kind resolved through
 // the defaults, its picture written to ctx.out.pictures. Counts it in the
-// summary.
-LayoutBlock ImportControl(ImportContext& ctx, const ExportBlock& control);
+// summary. optionGroup: the option group whose own list holds control, if any
+// (its buttons show the group's value).
+LayoutBlock ImportControl(ImportContext& ctx, const ExportBlock& control, const ExportBlock* optionGroup = nullptr);
 
 // The kinds the converter creates an object for (PageBreak included, which it
 // accepts and passes over without a message).

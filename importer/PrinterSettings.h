@@ -1,5 +1,5 @@
 // The printer blobs of a report: PrtMip (margins) and PrtDevMode(W)
-// (orientation).
+// (orientation, paper).
 #pragma once
 
 #include <string_view>
@@ -32,5 +32,18 @@ bool ColumnsOfPrtMip(std::string_view blob, Columns& columns);
 // 2 landscape; 0 when the blob is too short, does not mark the orientation as
 // set (DM_ORIENTATION in dmFields) or holds another value.
 int OrientationFromDevMode(std::string_view blob, bool wide);
+
+// A sheet, portrait, in twips.
+struct PaperSize {
+  int width = 0, height = 0;
+};
+
+// The paper of a DEVMODEW (wide: true) or DEVMODEA blob: the size of its
+// dmPaperSize code (Windows' DMPAPER_ numbers: 1 Letter, 5 Legal, 9 A4 ...)
+// when dmFields marks it set and the code is known, else its own
+// dmPaperWidth by dmPaperLength (tenths of a millimetre) when both are
+// above 0 (drivers keep them for every paper). false: the blob is too short
+// or names no paper.
+bool PaperFromDevMode(std::string_view blob, bool wide, PaperSize& paper);
 
 }  // namespace velmora::importer

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "access/ControlKinds.h"
 #include "access/LayoutSyntax.h"
 #include "access/Sections.h"
 #include "importer/ControlImport.h"
@@ -95,6 +96,16 @@ class Importer {
       if (const std::string* narrow = ImportContext::Blob(report, "PrtDevMode")) orientation = OrientationFromDevMode(*narrow, false);
     }
     if (orientation != 0) ctx_.AddText(out, "PaperOrientation", orientation == 2 ? "Landscape" : "Portrait");
+    PaperSize paper;
+    bool paperRead = false;
+    if (const std::string* wide = ImportContext::Blob(report, "PrtDevModeW")) paperRead = PaperFromDevMode(*wide, true, paper);
+    if (!paperRead) {
+      if (const std::string* narrow = ImportContext::Blob(report, "PrtDevMode")) paperRead = PaperFromDevMode(*narrow, false, paper);
+    }
+    if (paperRead) {
+      ImportContext::AddNumber(out, "PaperWidth", std::to_string(paper.width));
+      ImportContext::AddNumber(out, "PaperHeight", std::to_string(paper.height));
+    }
 
     Margins margins;
     if (const std::string* mip = ImportContext::Blob(report, "PrtMip"); mip != nullptr && MarginsFromPrtMip(*mip, margins)) {
@@ -355,15 +366,18 @@ class Importer {
   }
 
   // Controls in file order; a control's own list (its attached label, an
-  // option group's buttons) follows it, flattened.
-  void WriteControls(const ExportBlock& block, LayoutBlock& section) {
+  // option group's buttons) follows it, flattened. optionGroup: the option
+  // group whose list block is.
+  void WriteControls(const ExportBlock& block, LayoutBlock& section, const ExportBlock* optionGroup = nullptr) {
     for (const ExportBlock& child : block.children) {
       if (child.kind.empty()) {
-        WriteControls(child, section);
+        WriteControls(child, section, optionGroup);
         continue;
       }
-      section.children.push_back(ImportControl(ctx_, child));
-      WriteControls(child, section);
+      section.children.push_back(ImportControl(ctx_, child, optionGroup));
+      const access::ControlKindFact* fact = access::FindControlKind(child.kind);
+      const bool group = fact != nullptr && fact->kind == access::ControlKind::OptionGroup;
+      WriteControls(child, section, group ? &child : nullptr);
     }
   }
 

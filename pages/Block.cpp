@@ -71,7 +71,7 @@ std::optional<DisplayItem> ShowOnPage(const Item& item, const Rect64& visible, P
     return std::nullopt;
   // Text and pictures outside the visible part are left out, not only clipped
   // away: a PDF keeps clipped text, and a reader would find it.
-  const bool content = shown.As<TextRun>() || shown.As<PictureShape>();
+  const bool content = shown.As<TextRun>() || shown.As<PictureShape>() || shown.As<OnOffShape>();
   const bool frameShows = !shown.frame.Intersected(clip).Empty();
   if (content && !frameShows && !shown.shadow && !shown.border.Any() && !shown.back) return std::nullopt;
 

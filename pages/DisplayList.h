@@ -93,6 +93,9 @@ struct TextRun {
   FontSpec font;
   Colour colour;
   TextAlign align = TextAlign::Left;
+  // The paragraph reads right to left (its words ordered from the right);
+  // align is the side the text keeps to on the page all the same.
+  bool rightToLeft = false;
   // The object's frame less kTextInset beside each side that has a border.
   Rect64 box;
 };
@@ -131,6 +134,18 @@ struct PictureShape {
   Text objectName, fileName;
 };
 
+// A check box, option button or toggle button showing a value, drawn in the
+// item's frame as Access prints it: a check box a square with a tick, an
+// option button a circle with a dot, a toggle button a raised button that is
+// pressed in when on. Greyed: a Null value of a control with TripleState.
+struct OnOffShape {
+  enum class Kind : std::uint8_t { CheckBox, OptionButton, ToggleButton };
+  enum class State : std::uint8_t { Off, On, Greyed };
+  Kind kind = Kind::CheckBox;
+  State state = State::Off;
+  Colour colour;  // the outline
+};
+
 // A section's back colour filling its band.
 struct SectionFill {
   Colour colour;
@@ -154,7 +169,7 @@ struct Border {
   }
 };
 
-using DisplayContent = std::variant<SectionFill, Frame, TextRun, LineShape, BoxShape, PictureShape>;
+using DisplayContent = std::variant<SectionFill, Frame, TextRun, LineShape, BoxShape, PictureShape, OnOffShape>;
 
 struct DisplayItem {
   DisplayContent content;

@@ -1,8 +1,10 @@
 #include "pages/ObjectItems.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "pages/Palette.h"
+#include "pages/TextDirection.h"
 
 namespace velmora::pages {
 
@@ -21,24 +23,26 @@ const LineSettings* lineSettingsOf(const rpt::Object& object) {
 }
 
 // Horizontal alignment 1 left, 2 centred, 3 right, 4 justified; any other
-// (0, general): numbers, currency, Yes/No values and dates right, other text left.
-TextAlign alignmentOf(int alignment, bool numeric) {
+// (0, general): numbers, currency, Yes/No values and dates right, other text
+// left; both mirrored in a right-to-left paragraph.
+TextAlign alignmentOf(int alignment, bool numeric, bool rightToLeft) {
   switch (alignment) {
     case 1: return TextAlign::Left;
     case 2: return TextAlign::Centre;
     case 3: return TextAlign::Right;
     case 4: return TextAlign::Justify;
-    default: return numeric ? TextAlign::Right : TextAlign::Left;
+    default: return numeric != rightToLeft ? TextAlign::Right : TextAlign::Left;
   }
 }
 
 TextRun textRunOf(const TextSettings& look, const engine::ShownObject& shown, bool numeric, const Rect64& frame) {
   const auto& styles = shown.definition->common.lineStyles;
   TextRun run;
-  run.text = shown.text;
+  run.text = ShapeNumerals(shown.text, look.numeralShapes);
   run.font = FontSpecOf(look.font);
   run.colour = ColourOr(shown.textColor ? shown.textColor : look.textColor, kBlack);
-  run.align = alignmentOf(look.horAlignment, numeric);
+  run.rightToLeft = ReadsRightToLeft(run.text, look.readingOrder);
+  run.align = alignmentOf(look.horAlignment, numeric, run.rightToLeft);
   run.box = {frame.left + (styles[kLeftSide] ? kTextInset : 0) + look.leftPadding, frame.top + look.topPadding,
              frame.right - (styles[kRightSide] ? kTextInset : 0) - look.rightPadding,
              frame.bottom - look.bottomPadding};
@@ -63,6 +67,39 @@ PictureShape pictureOf(const rpt::Object& object) {
   picture.objectName = object.common.name;
   picture.fileName = settings.image.fileName;
   return picture;
+}
+
+// The control a field object shows its value as; none for text.
+std::optional<OnOffShape::Kind> onOffKindOf(const TextSettings& look) {
+  switch (look.showAs) {
+    case rpt::kShowAsCheckBox: return OnOffShape::Kind::CheckBox;
+    case rpt::kShowAsOptionButton: return OnOffShape::Kind::OptionButton;
+    case rpt::kShowAsToggleButton: return OnOffShape::Kind::ToggleButton;
+    default: return std::nullopt;
+  }
+}
+
+// On for a true value (a number other than 0, True, a text that is not
+// empty); a Null value greyed when the control has TripleState, else off,
+// as is #Error.
+OnOffShape onOffOf(OnOffShape::Kind kind, const rpt::Object& object, const engine::Value& value) {
+  OnOffShape shape;
+  shape.kind = kind;
+  shape.colour = ColourOr(object.common.borderColor, kBlack);
+  bool on = false;
+  switch (value.kind) {
+    case engine::ValueKind::Null:
+      if (object.look.tripleState != 0) shape.state = OnOffShape::State::Greyed;
+      return shape;
+    case engine::ValueKind::Boolean: on = value.boolean; break;
+    case engine::ValueKind::Number:
+    case engine::ValueKind::Date: on = value.number != 0; break;
+    case engine::ValueKind::Currency: on = value.currency != 0; break;
+    case engine::ValueKind::String: on = !value.text.empty(); break;
+    case engine::ValueKind::Error: on = false; break;
+  }
+  shape.state = on ? OnOffShape::State::On : OnOffShape::State::Off;
+  return shape;
 }
 
 }  // namespace
@@ -112,6 +149,10 @@ Item ObjectItem(const engine::ShownObject& shown, const Rect64& frame, const Rec
 
   switch (kind) {
     case ObjectKind::Field: {
+      if (const auto onOff = onOffKindOf(object.look)) {
+        d.content = onOffOf(*onOff, object, shown.value);
+        break;
+      }
       const bool numeric = shown.value.isNumeric() || shown.value.kind == engine::ValueKind::Date;
       d.content = textRunOf(object.look, shown, numeric, frame);
       item.pageDependent = shown.pageDependent;

@@ -30,4 +30,17 @@ struct PageGeometry {
 // margins leave no room (a body of zero or negative width or height).
 PageGeometry ComputeGeometry(const rpt::ReportSettings& settings, Paper paper);
 
+// The same on the sheet the report asks for (ReportSettings::paperWidth by
+// paperHeight), or on fallback when it asks for none.
+PageGeometry ComputeReportGeometry(const rpt::ReportSettings& settings, Paper fallback);
+
+// The paper of a locale name as the environment gives it ("en_US.UTF-8",
+// "de_DE@euro"): Letter in the United States and Canada, A4 in every other
+// region; Letter for a name without a region ("C", "POSIX", "").
+Paper LocalePaper(std::string_view localeName);
+
+// The locale name that decides the paper: LC_ALL, else LC_PAPER, else LANG
+// (the first one set and not empty); "" when none is.
+std::string PaperLocaleFromEnvironment();
+
 }  // namespace velmora::pages

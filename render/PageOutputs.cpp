@@ -54,8 +54,9 @@ void ensureApplication() {
 
 PageGeometry geometryOf(const RenderJob& job) {
   auto it = job.settings.find("--paper");
-  const Paper paper = it == job.settings.end() ? Paper::Letter : ParsePaper(it->second);
-  return ComputeGeometry(job.report->settings, paper);
+  // --paper first, then the report's own sheet, then the locale's paper.
+  if (it != job.settings.end()) return ComputeGeometry(job.report->settings, ParsePaper(it->second));
+  return ComputeReportGeometry(job.report->settings, LocalePaper(PaperLocaleFromEnvironment()));
 }
 
 int dpiOf(const RenderJob& job) {
@@ -105,7 +106,7 @@ QString titleOf(const RenderJob& job) {
 
 std::vector<RenderSetting> PageSettings() {
   return {
-      {"--paper", "SIZE", "paper of -o, --png, --html, --preview and --xlsx: Letter (default), A4 or Legal"},
+      {"--paper", "SIZE", "paper of -o, --png, --html, --preview and --xlsx: Letter, A4 or Legal (default: the report's own, else A4 outside the US and Canada)"},
       {"--dpi", "N", "resolution of --png, 10 to 1200 dots per inch (default 96)"},
       {"--pdf-a", "", "write -o as PDF/A-1b (fonts embedded, XMP metadata) for archiving"},
   };

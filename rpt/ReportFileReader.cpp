@@ -385,6 +385,11 @@ std::shared_ptr<const Report> readReport(const json& r, int depth) {
   report->generation = generationOf(r);
   report->settings.title = textOf(r, "title");
   report->settings.paperOrientation = intOf(r, "paperOrientation");
+  if (r.contains("paper")) {
+    const json& paper = objectOf(r, "paper");
+    report->settings.paperWidth = static_cast<std::int32_t>(integerIn(paper, "width", 1, kMaxPaperTwips));
+    report->settings.paperHeight = static_cast<std::int32_t>(integerIn(paper, "height", 1, kMaxPaperTwips));
+  }
   const json& margins = objectOf(r, "margins");
   report->settings.leftMargin = int32Of(margins, "left");
   report->settings.topMargin = int32Of(margins, "top");

@@ -36,8 +36,14 @@ struct ReportParameter {
   Text type;  // Access's declared type ("DateTime", "Long", "Text ( 255 )"); empty: not declared
 };
 
+// The longest side of a sheet a report may ask for, in twips (100 inches).
+constexpr std::int32_t kMaxPaperTwips = 100 * 1440;
+
 struct ReportSettings {
   int paperOrientation = 0;
+  // The sheet the report asks for, portrait, in twips; 0 by 0: none asked
+  // (the program's choice prints it).
+  std::int32_t paperWidth = 0, paperHeight = 0;
   std::int32_t leftMargin = kDefaultMargin, topMargin = kDefaultMargin;
   std::int32_t rightMargin = kDefaultMargin, bottomMargin = kDefaultMargin;
   Text title;
@@ -159,6 +165,25 @@ struct TextSettings {
   std::int32_t gridlineLeft = 0, gridlineRight = 0, gridlineTop = 0, gridlineBottom = 0;
   std::int32_t gridlineWidthLeft = 0, gridlineWidthRight = 0, gridlineWidthTop = 0, gridlineWidthBottom = 0;
   std::int32_t gridlineColor = 0;
+  // How a field object shows its value: as text (kShowAsText), or as a
+  // control that is on when the value is true (ShowAs).
+  std::int32_t showAs = 0;
+  // 1: a Null value shows the control greyed rather than off.
+  std::int32_t tripleState = 0;
+  // Access's ReadingOrder: 0 from the text's first letter, 1 left to right,
+  // 2 right to left.
+  std::int32_t readingOrder = 0;
+  // Access's NumeralShapes: 0 system, 1 context, 2 national, 3 Arabic (0-9).
+  std::int32_t numeralShapes = 0;
+};
+
+// The values of TextSettings::showAs: text, or the control of Access's
+// ControlType number (access/ControlKinds.h), which the converter writes.
+enum ShowAs : std::int32_t {
+  kShowAsText = 0,
+  kShowAsOptionButton = 105,
+  kShowAsCheckBox = 106,
+  kShowAsToggleButton = 122,
 };
 
 // The whole-number text settings that the report file keeps under a key of
@@ -198,6 +223,10 @@ inline constexpr TextIntegerSetting kTextIntegerSettings[] = {
     {"gridlineWidthTop", &TextSettings::gridlineWidthTop, 0, 6},
     {"gridlineWidthBottom", &TextSettings::gridlineWidthBottom, 0, 6},
     {"gridlineColor", &TextSettings::gridlineColor, 0, 0xFFFFFF},
+    {"showAs", &TextSettings::showAs, kShowAsText, kShowAsToggleButton},
+    {"tripleState", &TextSettings::tripleState, 0, 1},
+    {"readingOrder", &TextSettings::readingOrder, 0, 2},
+    {"numeralShapes", &TextSettings::numeralShapes, 0, 3},
 };
 
 inline constexpr ReportIntegerSetting kReportIntegerSettings[] = {

@@ -18,7 +18,7 @@ packages=(
   clang-14 libclang-rt-14-dev
   fonts-dejavu-core xdg-utils
   libfontconfig-dev fonts-liberation2 poppler-utils
-  fonts-crosextra-carlito fonts-crosextra-caladea fonts-noto-core
+  fonts-crosextra-carlito fonts-crosextra-caladea fonts-noto-core fonts-noto-cjk
   libxlsxwriter-dev python3-openpyxl xlsx2csv chromium
   python3
   locales

@@ -613,6 +613,7 @@ class FakeReport : public DesignerReport {
   void SetPaperOrientation(int o) override { orientations.push_back(o); }
   void SetReportSetting(std::string_view key, std::int32_t v) override { reportSettings[std::string(key)] = v; }
   std::map<std::string, std::int32_t> reportSettings;
+  void SetPaperSize(std::int32_t w, std::int32_t h) override { paperSize = {w, h}; }
   void SetLeftMargin(std::int32_t v) override { leftMargin = v; }
   void SetTopMargin(std::int32_t v) override { topMargin = v; }
   void SetRightMargin(std::int32_t v) override { rightMargin = v; }
@@ -670,6 +671,7 @@ class FakeReport : public DesignerReport {
  public:
   Text title;
   std::vector<int> orientations;
+  std::pair<std::int32_t, std::int32_t> paperSize{0, 0};
   std::optional<std::int32_t> leftMargin, topMargin, rightMargin, bottomMargin;
   std::vector<int> syntaxHistory;
   Text selectionFormula;

@@ -51,9 +51,10 @@ INSTANTIATE_TEST_SUITE_P(
                                  true},
                       LookupCase{"SubformIsPassedOver", "Subform", true, ControlKind::Subform, 112, false},
                       LookupCase{"PageBreakIsAccepted", "PageBreak", true, ControlKind::PageBreak, 118, true},
-                      LookupCase{"CheckBoxIsPassedOver", "CheckBox", true, ControlKind::CheckBox, 106, false},
+                      LookupCase{"CheckBoxPrints", "CheckBox", true, ControlKind::CheckBox, 106, true},
+                      LookupCase{"ListBoxIsPassedOver", "ListBox", true, ControlKind::ListBox, 110, false},
                       LookupCase{"UnboundObjectFrame", "UnboundObjectFrame", true, ControlKind::UnboundObjectFrame,
-                                 114, false},
+                                 114, true},
                       LookupCase{"Unknown", "Gauge", false, ControlKind::Label, 0, false},
                       LookupCase{"Section", "Section", false, ControlKind::Label, 0, false},
                       LookupCase{"Empty", "", false, ControlKind::Label, 0, false},
@@ -67,7 +68,9 @@ TEST(ControlKinds, TheConvertedKinds) {
   for (const ControlKindFact& fact : ControlKinds()) {
     if (fact.converted) converted.insert(std::string(fact.name.Utf8()));
   }
-  EXPECT_EQ(converted, (std::set<std::string>{"Image", "Label", "Line", "PageBreak", "Rectangle", "SubReport", "TextBox"}));
+  EXPECT_EQ(converted, (std::set<std::string>{"BoundObjectFrame", "Chart", "CheckBox", "Image", "Label", "Line",
+                                                "OptionButton", "OptionGroup", "PageBreak", "Rectangle", "SubReport",
+                                                "TextBox", "ToggleButton", "UnboundObjectFrame"}));
 }
 
 }  // namespace

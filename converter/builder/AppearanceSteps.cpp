@@ -22,8 +22,9 @@ void shrink(designer::ReportObject& object, const Position& read, std::int32_t b
 }
 
 // Access properties of labels and text boxes that the report keeps unchanged
-// as a text setting (its key in rpt::kTextIntegerSettings).
-// A yes/no property becomes 1 or 0.
+// as a text setting (its key in rpt::kTextIntegerSettings). A yes/no
+// property becomes 1 or 0. A property the layout leaves out and the
+// converter has no default for is passed over: the setting keeps its default.
 struct CopiedTextSetting {
   TextView property;
   std::string_view setting;
@@ -46,6 +47,8 @@ constexpr CopiedTextSetting kCopiedTextSettings[] = {
     {u"GridlineWidthTop", "gridlineWidthTop"},
     {u"GridlineWidthBottom", "gridlineWidthBottom"},
     {u"GridlineColor", "gridlineColor"},
+    {u"ReadingOrder", "readingOrder"},
+    {u"NumeralShapes", "numeralShapes"},
 };
 
 // Access properties of text boxes that the report keeps unchanged as a

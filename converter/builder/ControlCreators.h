@@ -24,7 +24,8 @@ void CreateCrLabel(ConversionContext& ctx, const PropertySet& properties,
 void CreateCrLine(ConversionContext& ctx, const PropertySet& properties,
                   designer::DesignerReport* report, designer::DesignerSection* section);
 
-// A box whose corners keep the centre line of the Access border.
+// A box whose corners keep the centre line of the Access border (a
+// rectangle; the frame of an option group, of a chart, of an OLE object).
 void CreateCrRect(ConversionContext& ctx, const PropertySet& properties,
                   designer::DesignerReport* report, designer::DesignerSection* section);
 
@@ -37,6 +38,14 @@ void CreateCrImage(ConversionContext& ctx, const PropertySet& properties,
 // output folder, linked through LinkMasterFields / LinkChildFields.
 void CreateCrSubReport(ConversionContext& ctx, const PropertySet& properties,
                        designer::DesignerReport* report, designer::DesignerSection* section);
+
+// A field object for a check box, option button or toggle button that shows
+// its ControlSource (in an option group: whether the group's source equals
+// OptionValue) as the control, on for True (text setting "showAs": Access's
+// ControlType of the kind; "tripleState" from TripleState). A toggle button's
+// Caption is a text object over it. Unbound creates nothing.
+void CreateCrOnOffControl(ConversionContext& ctx, const PropertySet& properties,
+                          designer::DesignerReport* report, designer::DesignerSection* section);
 
 // Page breaks create nothing.
 void CreateCrPageBreak(ConversionContext& ctx, const PropertySet& properties,

@@ -41,7 +41,15 @@ ControlCreator CreatorOf(access::ControlKind kind) {
     case ControlKind::Line:
       return CreateCrLine;
     case ControlKind::Rectangle:
+    case ControlKind::OptionGroup:
+    case ControlKind::Chart:
+    case ControlKind::UnboundObjectFrame:
+    case ControlKind::BoundObjectFrame:
       return CreateCrRect;
+    case ControlKind::CheckBox:
+    case ControlKind::OptionButton:
+    case ControlKind::ToggleButton:
+      return CreateCrOnOffControl;
     case ControlKind::SubReport:
       return CreateCrSubReport;
     case ControlKind::PageBreak:

@@ -95,6 +95,13 @@ void CreateCrReport(ConversionContext& ctx, const Text& reportName, const Proper
     const int code = PaperOrientationCode(orientation);
     if (code != 0) current.SetPaperOrientation(code);
   });
+  // The sheet the report asks for (portrait, twips), when the layout names one.
+  if (!GetProperty(ctx, properties, u"PaperWidth").empty() && !GetProperty(ctx, properties, u"PaperHeight").empty()) {
+    RunSkippingFailure([&] {
+      ReportOrFail(ctx).SetPaperSize(ReadWholeNumber(ctx, properties, u"PaperWidth"),
+                                     ReadWholeNumber(ctx, properties, u"PaperHeight"));
+    });
+  }
 
   using R = designer::DesignerReport;
   RunSkippingFailure([&] { SetMargin(properties, u"LeftMargin", &R::SetLeftMargin, state.currentReport.get()); });

@@ -28,6 +28,15 @@ void InHouseReport::SetReportSetting(std::string_view key, std::int32_t value) {
   settings_.*setting->member = value;
 }
 
+void InHouseReport::SetPaperSize(std::int32_t widthTwips, std::int32_t heightTwips) {
+  requireRange(widthTwips, 0, rpt::kMaxPaperTwips, u"The paper width");
+  requireRange(heightTwips, 0, rpt::kMaxPaperTwips, u"The paper height");
+  if ((widthTwips == 0) != (heightTwips == 0))
+    throw DesignerError(designer_errnum::kInvalidArgument, u"A paper size needs both a width and a height");
+  settings_.paperWidth = widthTwips;
+  settings_.paperHeight = heightTwips;
+}
+
 void InHouseReport::SetLeftMargin(std::int32_t twips) {
   requireNonNegative(twips, u"The left margin");
   settings_.leftMargin = twips;

@@ -37,6 +37,7 @@ class InHouseReport final : public DesignerReport {
 
   void SetPaperOrientation(int orientation) override;
   void SetReportSetting(std::string_view key, std::int32_t value) override;
+  void SetPaperSize(std::int32_t widthTwips, std::int32_t heightTwips) override;
   void SetLeftMargin(std::int32_t twips) override;
   void SetTopMargin(std::int32_t twips) override;
   void SetRightMargin(std::int32_t twips) override;

@@ -138,6 +138,7 @@ std::unique_ptr<InHouseReport> buildReport(const rpt::Report& model) {
   const rpt::ReportSettings& settings = model.settings;
   report->SetReportTitle(settings.title);
   report->SetPaperOrientation(settings.paperOrientation);
+  report->SetPaperSize(settings.paperWidth, settings.paperHeight);
   report->SetLeftMargin(settings.leftMargin);
   report->SetTopMargin(settings.topMargin);
   report->SetRightMargin(settings.rightMargin);

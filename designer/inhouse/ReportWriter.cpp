@@ -388,6 +388,12 @@ void writeReport(JsonOut& out, const InHouseReport& report) {
   out.Key("generation").String(GenerationText(report.DesignerGeneration()));
   out.Key("title").String(s.title);
   out.Key("paperOrientation").Int(s.paperOrientation);
+  if (s.paperWidth != 0) {
+    out.Key("paper").StartObject();
+    out.Key("width").Int(s.paperWidth);
+    out.Key("height").Int(s.paperHeight);
+    out.EndObject();
+  }
   out.Key("margins").StartObject();
   out.Key("left").Int(s.leftMargin);
   out.Key("top").Int(s.topMargin);

@@ -39,6 +39,7 @@ class RoundTripTest : public SampleReportTest {
     r.Database().Links().Add(orders, customers, u"{Orders.CustomerID}", u"{Customers.CustomerID}",
                              join_type::kEqual, 3, 1, 2);
     r.SetPaperOrientation(2);
+    r.SetPaperSize(11906, 16838);
     r.SetLeftMargin(1440);
     r.SetTopMargin(720);
     r.SetRightMargin(1000);
@@ -94,13 +95,17 @@ class RoundTripTest : public SampleReportTest {
     font.SetUnderline(true);
     font.SetCharset(238);
     f.SetFont(font);
-    d.AddFieldObject(total, 3000, 0);
+    FieldObject& check = d.AddFieldObject(total, 3000, 0);
+    check.SetTextSetting("showAs", 106);
+    check.SetTextSetting("tripleState", 1);
     r.Sections().Item(u"RH").AddFieldObject(year, 9000, 0).SetSuppress(true);
     TextObject& t = r.Sections().Item(u"PH").AddTextObject(u"Amount\nline two", 0, 0);
     t.SetHorAlignment(2);
     t.SetTextSetting("leftPadding", 44);
     t.SetTextSetting("canGrow", 1);
     t.SetTextSetting("bottomPadding", 22);
+    t.SetTextSetting("readingOrder", 2);
+    t.SetTextSetting("numeralShapes", 2);
     LineObject& l = d.AddLineObject(1000, 500, 4000, 500);
     l.SetLineColor(8421504);
     l.SetLineStyle(3);
@@ -163,6 +168,7 @@ TEST_F(RoundTripTest, SavedReportLoadsBackWithEveryValue) {
   json& r = file["report"];
   EXPECT_EQ(r["generation"], "11");
   EXPECT_EQ(r["paperOrientation"], 2);
+  EXPECT_EQ(r["paper"], json({{"width", 11906}, {"height", 16838}}));
   EXPECT_EQ(r["margins"], json({{"left", 1440}, {"top", 720}, {"right", 1000}, {"bottom", 0}}));
   EXPECT_EQ(r["recordSelectionFormula"], "{Orders.Freight} > 10");
   json& table = r["database"]["tables"][1];
@@ -210,6 +216,13 @@ TEST_F(RoundTripTest, SavedReportLoadsBackWithEveryValue) {
   EXPECT_EQ(heading["canGrow"], 1);
   EXPECT_FALSE(heading.contains("canShrink"));
   EXPECT_FALSE(heading.contains("topPadding"));
+  EXPECT_EQ(heading["readingOrder"], 2);
+  EXPECT_EQ(heading["numeralShapes"], 2);
+  EXPECT_FALSE(amount.contains("showAs"));
+  EXPECT_FALSE(amount.contains("readingOrder"));
+  json& check = r["sections"][4]["objects"][1];
+  EXPECT_EQ(check["showAs"], 106);
+  EXPECT_EQ(check["tripleState"], 1);
   json& picture = r["sections"][0]["objects"][1];
   EXPECT_EQ(picture["kind"], "picture");
   EXPECT_EQ(picture["image"]["format"], "png");
@@ -379,6 +392,9 @@ TEST_F(RoundTripTest, DamagedFilesAreRefusedWithABadReportFileError) {
       {"version as text", "/version", "1"},
       {"generation", "/report/generation", "10"},
       {"orientation", "/report/paperOrientation", 7},
+      {"paper too large", "/report/paper/width", 144001},
+      {"paper without a height", "/report/paper/height", nullptr},
+      {"paper of no size", "/report/paper/width", 0},
       {"negative margin", "/report/margins/left", -1},
       {"margin too large", "/report/margins/top", 4294967296LL},
       {"margin as number with fraction", "/report/margins/top", 1.5},
@@ -398,6 +414,7 @@ TEST_F(RoundTripTest, DamagedFilesAreRefusedWithABadReportFileError) {
       {"object name clash", "/report/sections/4/objects/1/name", "TXTAMOUNT"},
       {"negative width", "/report/sections/4/objects/0/width", -1},
       {"line style", "/report/sections/4/objects/0/lineStyles/left", 5},
+      {"unknown control", "/report/sections/4/objects/1/showAs", 123},
       {"font size", "/report/sections/4/objects/0/font/size", 0},
       {"font name", "/report/sections/4/objects/0/font/name", ""},
       {"picture data", "/report/pictureData/0", "not base64!"},

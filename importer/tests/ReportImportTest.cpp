@@ -2,6 +2,7 @@
 // levels, sections, controls, pictures and the values written to the layout.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <ostream>
 #include <string>
@@ -202,6 +203,99 @@ TEST(ReportImport, ReportPropertiesFromRecordSourceFilterSortAndPrinterBlobs) {
   // The narrow blob alone.
   const ImportedReport narrow = Import(Export("    PrtDevMode = Begin\n" + Hex(devMode) + "    End\n", ""));
   EXPECT_EQ(Value(&narrow.report, "PaperOrientation"), "Portrait");
+}
+
+struct PaperCase {
+  const char* name;
+  bool wide;
+  std::uint32_t fields;
+  int code, tenthsLong, tenthsWide;
+  const char* width;   // the layout's PaperWidth, "<absent>" for none
+  const char* height;
+  friend void PrintTo(const PaperCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class Paper : public ::testing::TestWithParam<PaperCase> {};
+
+// dmPaperSize when dmFields marks it, else the blob's own width and length.
+TEST_P(Paper, ComesFromThePrinterSettings) {
+  const PaperCase& c = GetParam();
+  const std::size_t fields = c.wide ? 72 : 40;
+  std::string blob(c.wide ? 220 : 156, '\0');
+  for (int i = 0; i < 4; ++i) blob[fields + static_cast<std::size_t>(i)] = static_cast<char>(c.fields >> (8 * i));
+  for (const auto& [at, value] : {std::pair{fields + 6, c.code}, {fields + 8, c.tenthsLong}, {fields + 10, c.tenthsWide}}) {
+    blob[at] = static_cast<char>(value & 0xFF);
+    blob[at + 1] = static_cast<char>(value >> 8);
+  }
+  const ImportedReport r =
+      Import(Export(std::string("    ") + (c.wide ? "PrtDevModeW" : "PrtDevMode") + " = Begin\n" + Hex(blob) + "    End\n", ""));
+  EXPECT_EQ(Value(&r.report, "PaperWidth"), c.width);
+  EXPECT_EQ(Value(&r.report, "PaperHeight"), c.height);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sheets, Paper,
+    ::testing::Values(PaperCase{"LetterAsKallalsExportsHaveIt", true, 0x384ff03, 1, 2794, 2159, "12240", "15840"},
+                      PaperCase{"A4", true, 0x3, 9, 2970, 2100, "11906", "16838"},
+                      PaperCase{"A4InTheNarrowBlob", false, 0x3, 9, 0, 0, "11906", "16838"},
+                      PaperCase{"Legal", true, 0x2, 5, 0, 0, "12240", "20160"},
+                      PaperCase{"A5", true, 0x2, 11, 0, 0, "8391", "11906"},
+                      PaperCase{"EnvelopeDL", true, 0x2, 27, 0, 0, "6236", "12472"},
+                      PaperCase{"UnknownCodeTakesItsOwnSize", true, 0x2, 256, 2000, 1000, "5669", "11339"},
+                      PaperCase{"UnmarkedCodeTakesItsOwnSize", true, 0x1, 9, 2794, 2159, "12240", "15840"},
+                      PaperCase{"NoPaperAtAll", true, 0x1, 0, 0, 0, "<absent>", "<absent>"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ReportImport, OnOffControlsShowTheirSourceOrTheirGroupsValue) {
+  const std::string controls =
+      "                Begin CheckBox\n                    Name =\"chkPaid\"\n                    Left =100\n"
+      "                    ControlSource =\"Paid\"\n                    TripleState = NotDefault\n"
+      "                    BorderColor =255\n                End\n"
+      "                Begin CheckBox\n                    Name =\"chkLoose\"\n                End\n"
+      "                Begin OptionGroup\n                    Name =\"grpShip\"\n                    Width =2000\n"
+      "                    Height =900\n                    ControlSource =\"ShipVia\"\n                    Begin\n"
+      "                        Begin OptionButton\n                            Name =\"optAir\"\n"
+      "                            OptionValue =2\n                            Begin\n"
+      "                                Begin Label\n                                    Name =\"lblAir\"\n"
+      "                                End\n                            End\n                        End\n"
+      "                        Begin ToggleButton\n                            Name =\"tglFirst\"\n"
+      "                            Caption =\"Road\"\n                        End\n"
+      "                    End\n                End\n"
+      "                Begin Chart\n                    Name =\"graph\"\n                    OldBorderStyle =0\n"
+      "                    Width =3000\n                End\n"
+      "                Begin BoundObjectFrame\n                    Name =\"photo\"\n"
+      "                    ControlSource =\"Photo\"\n                End\n";
+  const ImportedReport r = Import(Export("", DetailWith(controls)));
+  // A chart and an OLE object print their frame, noted as passed over.
+  EXPECT_EQ(Value(Block(r.report, "graph"), "BorderStyle"), "1");
+  EXPECT_EQ(Value(Block(r.report, "graph"), "Width"), "3000");
+  const std::vector<std::string> frameNotes = {"chart graph is passed over: its frame prints empty",
+                                               "object frame photo (showing \"Photo\") is passed over: its frame prints empty"};
+  for (const std::string& note : frameNotes)
+    EXPECT_NE(std::find(r.summary.notes.begin(), r.summary.notes.end(), note), r.summary.notes.end()) << note;
+  const LayoutBlock* paid = Block(r.report, "chkPaid");
+  EXPECT_EQ(Value(paid, "ControlSource"), "Paid");
+  EXPECT_EQ(Value(paid, "OptionValue"), "<absent>");
+  EXPECT_EQ(Value(paid, "TripleState"), "-1");
+  EXPECT_EQ(Value(paid, "BorderColor"), "255");
+  EXPECT_EQ(Value(paid, "Width"), "260");  // the size of a new check box
+  EXPECT_EQ(Value(paid, "Height"), "240");
+  EXPECT_EQ(Value(Block(r.report, "chkLoose"), "ControlSource"), "<absent>");
+  EXPECT_EQ(Value(Block(r.report, "grpShip"), "ControlSource"), "ShipVia");
+  EXPECT_EQ(Value(Block(r.report, "grpShip"), "BorderStyle"), "1");
+  const LayoutBlock* air = Block(r.report, "optAir");
+  EXPECT_EQ(Value(air, "ControlSource"), "ShipVia");
+  EXPECT_EQ(Value(air, "OptionValue"), "2");
+  EXPECT_EQ(Value(air, "TripleState"), "<absent>");
+  EXPECT_EQ(Value(Block(r.report, "lblAir"), "ControlSource"), "<absent>");
+  const LayoutBlock* road = Block(r.report, "tglFirst");
+  EXPECT_EQ(Value(road, "ControlSource"), "ShipVia");
+  EXPECT_EQ(Value(road, "OptionValue"), "1");  // Access's number for the first control of a group
+  EXPECT_EQ(Value(road, "Caption"), "Road");
+  bool unboundNoted = false;
+  for (const std::string& note : r.summary.notes) unboundNoted = unboundNoted || note == "checkbox chkLoose is unbound: the converter creates nothing for it";
+  EXPECT_TRUE(unboundNoted) << ::testing::PrintToString(r.summary.notes);
+  EXPECT_TRUE(r.summary.passedOverKinds.empty());
 }
 
 TEST(ReportImport, SectionsByBlockKindAndGroupsByLevel) {
@@ -426,7 +520,7 @@ TEST(ReportImport, ControlsAreFlattenedInFileOrderWithTheirOwnKinds) {
   EXPECT_EQ(r.subreports, (std::vector<std::string>{"Sous-état ventes", "Shifts"}));
   EXPECT_EQ(r.summary.controlsByKind.at("Label"), 4);
   EXPECT_EQ(r.summary.passedOverKinds.at("Subform"), 1);
-  EXPECT_EQ(r.summary.passedOverKinds.at("OptionButton"), 1);
+  EXPECT_EQ(r.summary.passedOverKinds.count("OptionButton"), 0u);
   EXPECT_EQ(r.summary.passedOverKinds.count("PageBreak"), 0u);
 }
 

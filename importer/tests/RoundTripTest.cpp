@@ -62,6 +62,16 @@ void AsHandWritten(nlohmann::json& imported, const nlohmann::json& hand) {
   }
 }
 
+// The report's paper and every embedded report's, removed.
+void StripPaper(nlohmann::json& value) {
+  if (value.is_object()) {
+    value.erase("paper");
+    for (auto& [key, member] : value.items()) StripPaper(member);
+  } else if (value.is_array()) {
+    for (auto& element : value) StripPaper(element);
+  }
+}
+
 TEST(RoundTrip, ImportedExportsConvertLikeTheHandWrittenLayouts) {
   TempDir dir;
   SqliteDataSource northwind(dir, "Northwind", ReadBytes(SourceDir() / "examples" / "northwind.sql"));
@@ -94,6 +104,10 @@ TEST(RoundTrip, ImportedExportsConvertLikeTheHandWrittenLayouts) {
     SCOPED_TRACE(name);
     nlohmann::json a = Report(imported / name);
     const nlohmann::json b = Report(hand / name);
+    // The exports ask for A4 in their printer settings; the hand-written
+    // layouts name no paper. Apart from that the files are the same.
+    EXPECT_EQ(a.at("report").at("paper"), nlohmann::json({{"width", 11906}, {"height", 16838}}));
+    StripPaper(a);
     AsHandWritten(a["report"], b["report"]);
     const nlohmann::json& ra = a.at("report");
     const nlohmann::json& rb = b.at("report");

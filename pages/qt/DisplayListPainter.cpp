@@ -70,6 +70,11 @@ void drawText(QPainter& painter, const QFont& font, const TextRun& run, const Re
     case TextAlign::Right: flags |= Qt::AlignRight; break;
     case TextAlign::Justify: flags |= Qt::AlignJustify; break;
   }
+  // A right-to-left paragraph: the alignment is already the side it prints on.
+  if (run.rightToLeft) {
+    flags |= Qt::AlignAbsolute;
+    painter.setLayoutDirection(Qt::RightToLeft);
+  }
   painter.setFont(font);
   painter.setPen(toQColor(run.colour));
   // drawText with a rectangle clips to it.
@@ -105,6 +110,80 @@ void drawBox(QPainter& painter, const BoxShape& box, const Rect64& frame) {
   }
   painter.drawRect(rect.adjusted(-width, -width, width, width));
   painter.drawRect(rect.adjusted(width, width, -width, -width));
+}
+
+// The side of the square or circle of a check box or option button: 11
+// pixels at 96 dpi (a new check box is 260 x 240 twips), less where the
+// frame is smaller.
+constexpr double kOnOffGlyph = 165;
+const QColor kGreyed(160, 160, 160);
+
+void drawCheckBox(QPainter& painter, const OnOffShape& shape, const QRectF& square) {
+  const double pen = double(kHairline);
+  if (shape.state == OnOffShape::State::Greyed) painter.fillRect(square, QColor(224, 224, 224));
+  painter.setBrush(Qt::NoBrush);
+  painter.setPen(QPen(toQColor(shape.colour), pen, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+  painter.drawRect(square.adjusted(pen / 2, pen / 2, -pen / 2, -pen / 2));
+  if (shape.state == OnOffShape::State::Off) return;
+  // The tick: down from the left third, then up to the top right.
+  const double x = square.left(), y = square.top(), w = square.width(), h = square.height();
+  QPainterPath tick;
+  tick.moveTo(x + 0.22 * w, y + 0.50 * h);
+  tick.lineTo(x + 0.42 * w, y + 0.70 * h);
+  tick.lineTo(x + 0.78 * w, y + 0.30 * h);
+  const QColor colour = shape.state == OnOffShape::State::Greyed ? kGreyed : QColor(Qt::black);
+  painter.setPen(QPen(colour, 2 * pen, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+  painter.drawPath(tick);
+}
+
+void drawOptionButton(QPainter& painter, const OnOffShape& shape, const QRectF& square) {
+  const double pen = double(kHairline);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(QPen(toQColor(shape.colour), pen));
+  painter.setBrush(shape.state == OnOffShape::State::Greyed ? QBrush(QColor(224, 224, 224)) : QBrush(Qt::NoBrush));
+  painter.drawEllipse(square.adjusted(pen / 2, pen / 2, -pen / 2, -pen / 2));
+  if (shape.state == OnOffShape::State::Off) return;
+  const double dot = square.width() * 0.42;
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(shape.state == OnOffShape::State::Greyed ? kGreyed : QColor(Qt::black));
+  painter.drawEllipse(QRectF(square.center().x() - dot / 2, square.center().y() - dot / 2, dot, dot));
+}
+
+// A raised button; pressed in (the light and dark edges swapped, the face a
+// shade darker) when on.
+void drawToggleButton(QPainter& painter, const OnOffShape& shape, const QRectF& frame) {
+  const double pen = double(kHairline);
+  const bool in = shape.state != OnOffShape::State::Off;
+  painter.fillRect(frame, in ? QColor(224, 224, 224) : QColor(240, 240, 240));
+  const QRectF edge = frame.adjusted(pen / 2, pen / 2, -pen / 2, -pen / 2);
+  const QColor light(Qt::white), dark(128, 128, 128);
+  painter.setPen(QPen(in ? dark : light, pen));
+  painter.drawLine(edge.topLeft(), edge.topRight());
+  painter.drawLine(edge.topLeft(), edge.bottomLeft());
+  painter.setPen(QPen(in ? light : dark, pen));
+  painter.drawLine(edge.bottomLeft(), edge.bottomRight());
+  painter.drawLine(edge.topRight(), edge.bottomRight());
+  painter.setPen(QPen(toQColor(shape.colour), pen));
+  painter.setBrush(Qt::NoBrush);
+  painter.drawRect(frame.adjusted(-pen / 2, -pen / 2, pen / 2, pen / 2));
+}
+
+void drawOnOff(QPainter& painter, const OnOffShape& shape, const Rect64& frame) {
+  const QRectF box = toRectF(frame);
+  if (shape.kind == OnOffShape::Kind::ToggleButton) {
+    drawToggleButton(painter, shape, box);
+    return;
+  }
+  // The glyph centred in the frame.
+  const double side = std::min({kOnOffGlyph, box.width(), box.height()});
+  if (side <= 0) return;
+  const QRectF square(box.center().x() - side / 2, box.center().y() - side / 2, side, side);
+  painter.save();
+  if (shape.kind == OnOffShape::Kind::CheckBox)
+    drawCheckBox(painter, shape, square);
+  else
+    drawOptionButton(painter, shape, square);
+  painter.restore();
 }
 
 }  // namespace
@@ -180,7 +259,7 @@ void DisplayListPainter::Paint(QPainter& painter, const DisplayItem& item) {
   if (item.back) painter.fillRect(toRectF(frame), toQColor(*item.back));
 
   if (const auto* text = item.As<TextRun>()) {
-    drawText(painter, fonts_.Resolve(text->font), *text, text->box.Translated(-dx, -dy));
+    drawText(painter, fonts_.Resolve(text->font, text->text), *text, text->box.Translated(-dx, -dy));
   } else if (const auto* line = item.As<LineShape>()) {
     drawLine(painter, *line, QPointF(double(line->from.x - dx), double(line->from.y - dy)),
              QPointF(double(line->to.x - dx), double(line->to.y - dy)));
@@ -188,6 +267,8 @@ void DisplayListPainter::Paint(QPainter& painter, const DisplayItem& item) {
     drawBox(painter, *box, frame);
   } else if (const auto* picture = item.As<PictureShape>()) {
     paintPicture(painter, *picture, frame);
+  } else if (const auto* onOff = item.As<OnOffShape>()) {
+    drawOnOff(painter, *onOff, frame);
   }
   if (item.border.Any()) drawBorders(painter, item.border, frame);
   painter.restore();

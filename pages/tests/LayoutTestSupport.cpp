@@ -45,6 +45,7 @@ void StreamFake(const rpt::Report& report, const std::vector<FakeInstance>& inst
         shown.value = engine::Value::Str(it->second);
       }
       if (fake.numeric.count(o)) shown.value = engine::Value::Num(1);
+      if (auto it = fake.values.find(o); it != fake.values.end()) shown.value = it->second;
       for (std::size_t p : fake.pageOfPages)
         if (p == o) {
           shown.pageDependent = std::make_shared<PageOfPages>();

@@ -27,6 +27,7 @@ struct FakeInstance {
   Text section;                              // short name: RH, PH, GH, D, ...
   std::map<std::size_t, Text> texts;         // field objects' shown text, by object index
   std::map<std::size_t, bool> numeric;       // field objects shown as numbers
+  std::map<std::size_t, engine::Value> values;  // field objects' values, by object index
   std::map<std::size_t, std::vector<FakeInstance>> subreports;  // by object index
   // Field objects whose text is "Page n of m", by object index.
   std::vector<std::size_t> pageOfPages;
