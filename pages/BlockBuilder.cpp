@@ -106,7 +106,7 @@ std::int64_t textChange(const engine::ShownObject& shown, const Rect64& frame, T
   const std::int64_t textHeight = measure.WrappedHeight(*run);
   if (textHeight > run->box.Height()) return object.look.canGrow != 0 ? textHeight - run->box.Height() : 0;
   if (object.look.canShrink == 0) return 0;
-  const TextRun oneLine{Text(1, u'X'), run->font, run->colour, run->align, run->box};
+  const TextRun oneLine{Text(1, u'X'), run->font, run->colour, run->align, run->rightToLeft, run->box};
   const std::int64_t line = std::max<std::int64_t>(1, measure.WrappedHeight(oneLine));
   const std::int64_t fit = std::max<std::int64_t>(1, run->box.Height() / line);
   const std::int64_t used = (textHeight + line - 1) / line;

@@ -78,7 +78,8 @@ void Paginator::Place(const engine::SectionInstance& instance, Block block) {
       const bool last = (keptMode_ == 2 && instance.kind == SectionKind::Details) ||
                         (instance.kind == SectionKind::GroupFooter && instance.groupLevel <= keptLevel_);
       kept_.push_back({instance.kind, instance.groupLevel, instance.depth,
-                       instance.definition ? instance.definition->settings.repeatSection != 0 : false, std::move(block)});
+                       instance.definition ? instance.definition->settings.repeatSection != 0 : false,
+                       instance.pageRecord, std::move(block)});
       if (last) placeKept();
       return;
     }
@@ -88,11 +89,12 @@ void Paginator::Place(const engine::SectionInstance& instance, Block block) {
     keptLevel_ = instance.groupLevel;
     keptMode_ = instance.definition->settings.groupKeepTogether;
     kept_.push_back({instance.kind, instance.groupLevel, instance.depth,
-                     instance.definition->settings.repeatSection != 0, std::move(block)});
+                     instance.definition->settings.repeatSection != 0, instance.pageRecord, std::move(block)});
     return;
   }
   placeOne(instance.kind, instance.groupLevel, instance.depth,
-           instance.definition && instance.definition->settings.repeatSection != 0, std::move(block));
+           instance.definition && instance.definition->settings.repeatSection != 0, instance.pageRecord,
+           std::move(block));
 }
 
 void Paginator::placeKept() {
@@ -103,10 +105,13 @@ void Paginator::placeKept() {
   if (!open_) openPage();
   const std::int64_t emptyPage = contentBottom() - (geometry_.bodyTop + repeatedHeight());
   if (hasContent_ && !inGrid_ && total > contentBottom() - cursor_ && total <= emptyPage) newPage();
-  for (KeptBlock& k : kept) placeOne(k.kind, k.groupLevel, k.depth, k.repeats, std::move(k.block));
+  for (KeptBlock& k : kept) placeOne(k.kind, k.groupLevel, k.depth, k.repeats, k.record, std::move(k.block));
 }
 
-void Paginator::placeOne(SectionKind kind, int groupLevel, int depth, bool repeats, Block block) {
+void Paginator::placeOne(SectionKind kind, int groupLevel, int depth, bool repeats,
+                         std::shared_ptr<const engine::PageRecord> record, Block block) {
+  if (record && depth == 0 && kind != SectionKind::PageHeader && kind != SectionKind::PageFooter)
+    placing_ = std::move(record);
   switch (kind) {
     case SectionKind::PageHeader:
       if (!open_) openPage();
@@ -149,7 +154,6 @@ void Paginator::placeOne(SectionKind kind, int groupLevel, int depth, bool repea
       flow(block);
       return;
     default:
-      if (instance.pageRecord && instance.depth == 0) placing_ = instance.pageRecord;
       flow(block);
   }
 }

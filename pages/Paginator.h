@@ -77,7 +77,10 @@ class Paginator {
   void drawPiece(const Block& block, std::int64_t from, std::int64_t to, std::int64_t y, std::int64_t dx = 0,
                  std::int64_t width = 0);
   // Places one instance's block.
-  void placeOne(engine::SectionKind kind, int groupLevel, int depth, bool repeats, Block block);
+  // record: the record the page header and footer show while this block
+  // is the last placed (null: the one before stays).
+  void placeOne(engine::SectionKind kind, int groupLevel, int depth, bool repeats,
+                std::shared_ptr<const engine::PageRecord> record, Block block);
   // Places the blocks of a group kept together: on a new page when they do
   // not fit the rest of this one and fit an empty one.
   void placeKept();
@@ -119,6 +122,7 @@ class Paginator {
     engine::SectionKind kind;
     int groupLevel, depth;
     bool repeats;
+    std::shared_ptr<const engine::PageRecord> record;
     Block block;
   };
   std::vector<KeptBlock> kept_;

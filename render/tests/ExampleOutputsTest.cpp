@@ -181,8 +181,8 @@ TEST_F(ExampleOutputs, TheInvoicesWorkbookHasTheOrdersAndASheetOfTheirLines) {
   const auto sheets = ReadWorkbook(xlsx);
   ASSERT_EQ(sheets.size(), 2u);
 
-  // The orders: a header row per order (number, date as a date in the
-  // locale's short date), its footer with the freight as a number.
+  // The orders: a header row per order (number, date as a date in its
+  // display format), its footer with the freight as a number.
   const ReadSheet& orders = sheets[0];
   EXPECT_EQ(orders.title, "rptInvoice");
   ASSERT_GE(orders.rows.size(), 2u);
@@ -193,7 +193,8 @@ TEST_F(ExampleOutputs, TheInvoicesWorkbookHasTheOrdersAndASheetOfTheirLines) {
   EXPECT_EQ(header.cells[1].value, "10248");
   EXPECT_EQ(header.cells[3].type, "d");
   EXPECT_EQ(header.cells[3].value, "1996-07-04T00:00:00");
-  EXPECT_EQ(header.cells[3].format, "mm/dd/yyyy");
+  // The order date's display format (dd\.mm\.yyyy in the export) as Excel writes it.
+  EXPECT_EQ(header.cells[3].format, "dd\\.mm\\.yyyy");
   const ReadRow& footer = orders.rows[1];
   ASSERT_EQ(footer.cells.size(), 2u);
   EXPECT_EQ(footer.cells[0].value, "Freight");
