@@ -47,24 +47,6 @@ std::size_t NameEnd(TextView text, std::size_t from) {
   return from;
 }
 
-// The end (exclusive) of the string literal opening at from: its closing
-// quote, a doubled quote standing for one; the text's end when unclosed.
-std::size_t LiteralEnd(TextView text, std::size_t from) {
-  const char16_t quote = text[from];
-  std::size_t i = from + 1;
-  while (i < text.size()) {
-    if (text[i] == quote) {
-      if (i + 1 < text.size() && text[i + 1] == quote) {
-        i += 2;
-        continue;
-      }
-      return i + 1;
-    }
-    ++i;
-  }
-  return text.size();
-}
-
 // What stands for the index-th string literal (or parameter, with a mark of
 // its own) while the expression is translated: a literal with no bracket,
 // name or call in it.
@@ -92,7 +74,7 @@ class FilterScanner {
     while (i_ < s_.size()) {
       const char16_t c = s_[i_];
       if (c == u'"' || c == u'\'') {
-        const std::size_t end = LiteralEnd(s_, i_);
+        const std::size_t end = QuotedTextEnd(s_, i_);
         out_.text += Placeholder(out_.literals.size());
         out_.literals.emplace_back(s_.substr(i_, end - i_));
         i_ = end;

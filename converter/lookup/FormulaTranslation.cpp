@@ -52,24 +52,6 @@ void RewriteFixedNames(Text& expression) {
 
 // ------------------------------------------------------------ texts and names
 
-// The end (0-based, past the closing quote) of the quoted text starting at
-// start; a doubled quote stands for one inside it.
-std::size_t QuotedEnd(TextView text, std::size_t start) {
-  const char16_t quote = text[start];
-  std::size_t i = start + 1;
-  while (i < text.size()) {
-    if (text[i] == quote) {
-      if (i + 1 < text.size() && text[i + 1] == quote) {
-        i += 2;
-        continue;
-      }
-      return i + 1;
-    }
-    ++i;
-  }
-  return text.size();
-}
-
 bool IsNameCharacter(char16_t c) {
   return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_' || c >= 0x80;
 }
@@ -102,7 +84,7 @@ Text PutQuotedBracketsAside(TextView expression, SetAside& aside) {
   for (std::size_t i = 0; i < expression.size();) {
     const char16_t c = expression[i];
     if (c == u'"' || c == u'\'') {
-      const std::size_t end = QuotedEnd(expression, i);
+      const std::size_t end = QuotedTextEnd(expression, i);
       const TextView quoted = expression.substr(i, end - i);
       if (quoted.find(u'[') != TextView::npos) {
         out += u'\x01' + NumberText(static_cast<std::int32_t>(aside.texts.size())) + u'\x01';
@@ -159,7 +141,7 @@ Text RewriteSubreportReferences(TextView expression) {
   while (i < expression.size()) {
     const char16_t c = expression[i];
     if (c == u'"' || c == u'\'') {
-      const std::size_t end = QuotedEnd(expression, i);
+      const std::size_t end = QuotedTextEnd(expression, i);
       out += expression.substr(i, end - i);
       i = end;
       continue;
@@ -317,6 +299,22 @@ Text TranslateExpression(ConversionContext& ctx, TextView expression) {
   }
   result = PutBack(result, aside);
   return result;
+}
+
+std::size_t QuotedTextEnd(TextView text, std::size_t start) {
+  const char16_t quote = text[start];
+  std::size_t i = start + 1;
+  while (i < text.size()) {
+    if (text[i] == quote) {
+      if (i + 1 < text.size() && text[i + 1] == quote) {
+        i += 2;
+        continue;
+      }
+      return i + 1;
+    }
+    ++i;
+  }
+  return text.size();
 }
 
 }  // namespace velmora
