@@ -109,24 +109,33 @@ void MariaDbServer::Start() {
   fs::create_directory(server_);
   log_ = dir_.path() / "mariadb.log";
   const std::string user = geteuid() == 0 ? "--user=root" : "--user=" + std::to_string(geteuid());
+  // A folder of its own for temporary tables: servers of tests run side by
+  // side would otherwise share /tmp and clash on their files' names.
+  const std::string tmpdir = "--tmpdir=" + (server_ / "tmp").string();
+  fs::create_directory(server_ / "tmp");
   if (Wait(Spawn({"mariadb-install-db", "--no-defaults", "--datadir=" + (server_ / "data").string(), user,
-                  "--auth-root-authentication-method=socket", "--skip-test-db"},
+                  "--auth-root-authentication-method=socket", "--skip-test-db", tmpdir},
                  log_)) != 0) {
     skipReason_ = "mariadb-install-db failed: " + ReadWholeFile(log_);
     return;
   }
-  const int port = FreePort();
-  pid_ = Spawn({kServerProgram, "--no-defaults", "--datadir=" + (server_ / "data").string(),
-                "--socket=" + (server_ / "socket").string(), "--port=" + std::to_string(port),
-                "--bind-address=127.0.0.1", "--pid-file=" + (server_ / "pid").string(), user,
-                "--innodb-buffer-pool-size=32M", "--innodb-log-file-size=16M", "--skip-name-resolve",
-                "--character-set-server=utf8mb4", "--collation-server=utf8mb4_unicode_ci"},
-               log_);
-  for (int i = 0; i < 600 && !fs::exists(server_ / "socket"); ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
-      pid_ = -1;
-      break;
+  // The free port may be taken by another test's server before this one
+  // binds it: a server that stops at once is started again on another.
+  int port = -1;
+  for (int attempt = 0; attempt < 5 && !fs::exists(server_ / "socket"); ++attempt) {
+    port = FreePort();
+    pid_ = Spawn({kServerProgram, "--no-defaults", "--datadir=" + (server_ / "data").string(),
+                  "--socket=" + (server_ / "socket").string(), "--port=" + std::to_string(port),
+                  "--bind-address=127.0.0.1", "--pid-file=" + (server_ / "pid").string(), user, tmpdir,
+                  "--innodb-buffer-pool-size=32M", "--innodb-log-file-size=16M", "--skip-name-resolve",
+                  "--character-set-server=utf8mb4", "--collation-server=utf8mb4_unicode_ci"},
+                 log_);
+    for (int i = 0; i < 600 && !fs::exists(server_ / "socket"); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
+        pid_ = -1;
+        break;
+      }
     }
   }
   if (pid_ < 0 || !fs::exists(server_ / "socket")) {
