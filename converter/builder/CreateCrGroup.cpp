@@ -62,14 +62,17 @@ void groupOnBracedField(const Text& fieldText, designer::DesignerReport* report,
 void leaveOutAbsentSections(ConversionContext& ctx, const PropertySet& properties,
                             designer::DesignerReport& report, int level) {
   const Text number = fromUtf8(std::to_string(level));
-  for (const auto& [flag, layoutName] : {std::pair<TextView, Text>{u"GroupHeader", u"GroupLevelHeader" + number},
-                                        std::pair<TextView, Text>{u"GroupFooter", u"GroupLevelFooter" + number}}) {
+  for (const auto& section : {std::pair<TextView, Text>{u"GroupHeader", u"GroupLevelHeader" + number},
+                               std::pair<TextView, Text>{u"GroupFooter", u"GroupLevelFooter" + number}}) {
+    // Named, not bound, so that the lambda may capture them (clang before 16).
+    const TextView flag = section.first;
+    const Text& layoutName = section.second;
     RunSkippingFailure([&] {
       if (ReadTruthValue(ctx, properties, flag)) return;
-      designer::DesignerSection* section = report.Sections().Find(MapSectionName(layoutName));
-      if (section == nullptr) return;
-      section->SetSuppress(true);
-      section->SetHeight(0);
+      designer::DesignerSection* found = report.Sections().Find(MapSectionName(layoutName));
+      if (found == nullptr) return;
+      found->SetSuppress(true);
+      found->SetHeight(0);
     });
   }
 }
