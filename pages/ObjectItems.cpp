@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "engine/formula/FormulaEval.h"
 #include "pages/Palette.h"
 #include "pages/TextDirection.h"
 
@@ -79,25 +80,18 @@ std::optional<OnOffShape::Kind> onOffKindOf(const TextSettings& look) {
   }
 }
 
-// On for a true value (a number other than 0, True, a text that is not
-// empty); a Null value greyed when the control has TripleState, else off,
-// as is #Error.
+// On for a value the formula language takes as true (engine's TruthOf); a
+// Null value greyed when the control has TripleState, else off, as is
+// #Error or a text that is no truth value.
 OnOffShape onOffOf(OnOffShape::Kind kind, const rpt::Object& object, const engine::Value& value) {
   OnOffShape shape;
   shape.kind = kind;
   shape.colour = ColourOr(object.common.borderColor, kBlack);
-  bool on = false;
-  switch (value.kind) {
-    case engine::ValueKind::Null:
-      if (object.look.tripleState != 0) shape.state = OnOffShape::State::Greyed;
-      return shape;
-    case engine::ValueKind::Boolean: on = value.boolean; break;
-    case engine::ValueKind::Number:
-    case engine::ValueKind::Date: on = value.number != 0; break;
-    case engine::ValueKind::Currency: on = value.currency != 0; break;
-    case engine::ValueKind::String: on = !value.text.empty(); break;
-    case engine::ValueKind::Error: on = false; break;
+  if (value.isNull()) {
+    if (object.look.tripleState != 0) shape.state = OnOffShape::State::Greyed;
+    return shape;
   }
+  const bool on = engine::formula::TruthOf(value).value_or(false);
   shape.state = on ? OnOffShape::State::On : OnOffShape::State::Off;
   return shape;
 }

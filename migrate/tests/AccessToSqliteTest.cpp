@@ -91,14 +91,8 @@ std::string AsMdbExportWrites(sqlite3_stmt* statement, int i, const std::string&
     std::snprintf(text, sizeof text, "%.4f", sqlite3_column_double(statement, i));
     return text;
   }
-  if (declared == "REAL") {
-    std::snprintf(text, sizeof text, "%.8g", static_cast<double>(static_cast<float>(sqlite3_column_double(statement, i))));
-    return text;
-  }
-  if (declared == "DOUBLE") {
-    std::snprintf(text, sizeof text, "%.16g", sqlite3_column_double(statement, i));
-    return text;
-  }
+  if (declared == "REAL" || declared == "DOUBLE")
+    return AsMdbExportWritesFloat(sqlite3_column_double(statement, i), declared == "REAL");
   return reinterpret_cast<const char*>(sqlite3_column_text(statement, i));
 }
 

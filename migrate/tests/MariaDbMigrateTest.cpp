@@ -85,13 +85,8 @@ class MariaDbMigrate : public ::testing::Test {
     ASSERT_TRUE(status_ == kExitComplete || status_ == kExitIncomplete) << summary_;
   }
 
-  static std::vector<std::pair<std::string, std::string>> UserTables() {
-    std::vector<std::pair<std::string, std::string>> tables;
-    for (const std::string& source : sources_)
-      for (const std::string& table : Lines(RunCommand("mdb-tables -1 " + ShellQuote(source))))
-        tables.emplace_back(source, table);
-    return tables;
-  }
+  static std::vector<std::pair<std::string, std::string>> UserTables() { return UserTablesOf(sources_); }
+
 
   static inline std::string source_, skip_, summary_;
   static inline std::vector<std::string> sources_;
@@ -126,20 +121,13 @@ TEST_F(MariaDbMigrate, EveryColumnsChecksumMatchesMdbExport) {
       if (type == "datetime") expression = "DATE_FORMAT(" + column + ", '%Y-%m-%d %H:%i:%s')";
       const bool floating = type == "float" || type == "double";
       if (floating) expression = column;
-      std::uint64_t expected = 0, got = 0;
-      for (std::size_t r = 1; r < csv.size(); ++r) expected += Fnv1a(csv[r][c]);
+      const std::uint64_t expected = ColumnChecksum(csv, c);
+      std::uint64_t got = 0;
       const OdbcRows values = Query("SELECT " + expression + " FROM " + Quote(table));
       for (const auto& row : values) {
         std::string text = row[0].value_or("");
         if (row[0] && floating) {
-          char formatted[64];
-          const double value = std::strtod(text.c_str(), nullptr);
-          if (type == "float") {
-            std::snprintf(formatted, sizeof formatted, "%.8g", static_cast<double>(static_cast<float>(value)));
-          } else {
-            std::snprintf(formatted, sizeof formatted, "%.16g", value);
-          }
-          text = formatted;
+          text = AsMdbExportWritesFloat(std::strtod(text.c_str(), nullptr), type == "float");
         }
         got += Fnv1a(text);
       }
@@ -150,15 +138,7 @@ TEST_F(MariaDbMigrate, EveryColumnsChecksumMatchesMdbExport) {
 }
 
 TEST_F(MariaDbMigrate, KeysIndexesAndForeignKeysMatchMdbSchema) {
-  std::set<std::string> tables;
-  for (const auto& [source, table] : UserTables()) tables.insert(Lower(table));
-  SchemaFacts expected;
-  for (const std::string& source : sources_) {
-    const SchemaFacts facts = FromMdbSchema(RunCommand("mdb-schema " + ShellQuote(source) + " postgres"), tables);
-    expected.primaryKeys.insert(facts.primaryKeys.begin(), facts.primaryKeys.end());
-    expected.indexes.insert(facts.indexes.begin(), facts.indexes.end());
-    expected.foreignKeys.insert(facts.foreignKeys.begin(), facts.foreignKeys.end());
-  }
+  const SchemaFacts expected = ExpectedSchemaFacts(sources_);
   SchemaFacts got;
   std::set<std::string> foreignKeyColumns;
   for (const auto& row : Query(

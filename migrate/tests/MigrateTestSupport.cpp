@@ -125,6 +125,30 @@ std::uint64_t Fnv1a(const std::string& text) {
   return hash;
 }
 
+std::uint64_t ColumnChecksum(const std::vector<std::vector<std::string>>& csv, std::size_t c) {
+  std::uint64_t sum = 0;
+  for (std::size_t r = 1; r < csv.size(); ++r) sum += Fnv1a(csv[r][c]);
+  return sum;
+}
+
+std::string AsMdbExportWritesFloat(double value, bool single) {
+  char text[64];
+  if (single) {
+    std::snprintf(text, sizeof text, "%.8g", static_cast<double>(static_cast<float>(value)));
+  } else {
+    std::snprintf(text, sizeof text, "%.16g", value);
+  }
+  return text;
+}
+
+std::vector<std::pair<std::string, std::string>> UserTablesOf(const std::vector<std::string>& sources) {
+  std::vector<std::pair<std::string, std::string>> tables;
+  for (const std::string& source : sources)
+    for (const std::string& table : Lines(RunCommand("mdb-tables -1 " + ShellQuote(source))))
+      tables.emplace_back(source, table);
+  return tables;
+}
+
 std::string Hex(const void* data, std::size_t size) {
   static const char* const digits = "0123456789ABCDEF";
   std::string out;
@@ -157,6 +181,19 @@ std::string QuotedList(const std::string& text) {
     out += (out.empty() ? "" : ",") + Lower((*it)[1]);
   }
   return out;
+}
+
+SchemaFacts ExpectedSchemaFacts(const std::vector<std::string>& sources) {
+  std::set<std::string> tables;
+  for (const auto& [source, table] : UserTablesOf(sources)) tables.insert(Lower(table));
+  SchemaFacts expected;
+  for (const std::string& source : sources) {
+    const SchemaFacts facts = FromMdbSchema(RunCommand("mdb-schema " + ShellQuote(source) + " postgres"), tables);
+    expected.primaryKeys.insert(facts.primaryKeys.begin(), facts.primaryKeys.end());
+    expected.indexes.insert(facts.indexes.begin(), facts.indexes.end());
+    expected.foreignKeys.insert(facts.foreignKeys.begin(), facts.foreignKeys.end());
+  }
+  return expected;
 }
 
 SchemaFacts FromMdbSchema(const std::string& schema, const std::set<std::string>& tables) {

@@ -44,6 +44,18 @@ std::vector<std::vector<std::string>> ParseCsv(const std::string& text);
 // FNV-1a of text.
 std::uint64_t Fnv1a(const std::string& text);
 
+// The sum of Fnv1a over column c of the records of a CSV text as
+// mdb-export writes it (its header row left out): a checksum that a
+// target's values, each written as mdb-export writes it, must give.
+std::uint64_t ColumnChecksum(const std::vector<std::vector<std::string>>& csv, std::size_t c);
+
+// A Single (8 significant digits) or Double (16) as mdb-export writes it.
+std::string AsMdbExportWritesFloat(double value, bool single);
+
+// Each user table of the databases (as mdb-tables lists them), with the
+// database it comes from.
+std::vector<std::pair<std::string, std::string>> UserTablesOf(const std::vector<std::string>& sources);
+
 std::string Hex(const void* data, std::size_t size);
 
 std::string Lower(std::string text);
@@ -60,6 +72,9 @@ struct SchemaFacts {
 // The facts of the tables named in tables (lower-cased) from what
 // mdb-schema writes for PostgreSQL.
 SchemaFacts FromMdbSchema(const std::string& schema, const std::set<std::string>& tables);
+// The keys, indexes and foreign keys mdb-schema gives for every user table
+// of the databases together.
+SchemaFacts ExpectedSchemaFacts(const std::vector<std::string>& sources);
 // The names in double quotes in text, lower-cased, joined by commas.
 std::string QuotedList(const std::string& text);
 

@@ -82,15 +82,8 @@ class PostgresMigrate : public ::testing::Test {
   }
 
   // Each user table with the database it comes from.
-  static std::vector<std::pair<std::string, std::string>> UserTables() {
-    std::vector<std::pair<std::string, std::string>> tables;
-    for (const std::string& source : sources_) {
-      for (const std::string& table : Lines(RunCommand("mdb-tables -1 " + ShellQuote(source)))) {
-        tables.emplace_back(source, table);
-      }
-    }
-    return tables;
-  }
+  static std::vector<std::pair<std::string, std::string>> UserTables() { return UserTablesOf(sources_); }
+
 
   static inline std::string source_, skip_, summary_;
   static inline std::vector<std::string> sources_;
@@ -138,20 +131,13 @@ TEST_F(PostgresMigrate, EveryColumnsChecksumMatchesMdbExport) {
       if (type == "boolean") expression = "(" + column + "::int)::text";
       if (type.rfind("timestamp", 0) == 0) expression = "to_char(" + column + ", 'YYYY-MM-DD HH24:MI:SS')";
       if (type == "real" || type == "double precision") expression = column + "::float8::text";
-      std::uint64_t expected = 0, got = 0;
-      for (std::size_t r = 1; r < csv.size(); ++r) expected += Fnv1a(csv[r][c]);
+      const std::uint64_t expected = ColumnChecksum(csv, c);
+      std::uint64_t got = 0;
       const Rows values = Query("SELECT " + expression + " FROM " + Quote(table));
       for (const auto& row : values) {
         std::string text = row[0].value_or("");
         if (row[0] && (type == "real" || type == "double precision")) {
-          char formatted[64];
-          const double value = std::strtod(text.c_str(), nullptr);
-          if (type == "real") {
-            std::snprintf(formatted, sizeof formatted, "%.8g", static_cast<double>(static_cast<float>(value)));
-          } else {
-            std::snprintf(formatted, sizeof formatted, "%.16g", value);
-          }
-          text = formatted;
+          text = AsMdbExportWritesFloat(std::strtod(text.c_str(), nullptr), type == "real");
         }
         got += Fnv1a(text);
       }
@@ -162,15 +148,7 @@ TEST_F(PostgresMigrate, EveryColumnsChecksumMatchesMdbExport) {
 }
 
 TEST_F(PostgresMigrate, KeysIndexesAndForeignKeysMatchMdbSchema) {
-  std::set<std::string> tables;
-  for (const auto& [source, table] : UserTables()) tables.insert(Lower(table));
-  SchemaFacts expected;
-  for (const std::string& source : sources_) {
-    const SchemaFacts facts = FromMdbSchema(RunCommand("mdb-schema " + ShellQuote(source) + " postgres"), tables);
-    expected.primaryKeys.insert(facts.primaryKeys.begin(), facts.primaryKeys.end());
-    expected.indexes.insert(facts.indexes.begin(), facts.indexes.end());
-    expected.foreignKeys.insert(facts.foreignKeys.begin(), facts.foreignKeys.end());
-  }
+  const SchemaFacts expected = ExpectedSchemaFacts(sources_);
   SchemaFacts got;
   const std::string columnsOf =
       "(SELECT string_agg(a.attname, ',' ORDER BY k.n) FROM unnest(ix.indkey) WITH ORDINALITY k(attnum, n) "

@@ -14,6 +14,7 @@
 
 #include <QImage>
 
+#include "testing/qt/ImageDifference.h"
 #include "engine/ReportRun.h"
 #include "pages/PageRun.h"
 #include "pages/qt/PngTarget.h"
@@ -39,21 +40,8 @@ std::string readFile(const fs::path& path) {
   return text.str();
 }
 
-// Share of pixels that differ beyond the tolerance (1 when the sizes differ).
 double difference(const QImage& a, const QImage& b) {
-  if (a.size() != b.size()) return 1;
-  const QImage x = a.convertToFormat(QImage::Format_RGB32), y = b.convertToFormat(QImage::Format_RGB32);
-  long differing = 0;
-  for (int row = 0; row < x.height(); ++row) {
-    const auto* p = reinterpret_cast<const QRgb*>(x.constScanLine(row));
-    const auto* q = reinterpret_cast<const QRgb*>(y.constScanLine(row));
-    for (int col = 0; col < x.width(); ++col)
-      if (std::abs(qRed(p[col]) - qRed(q[col])) > kChannelTolerance ||
-          std::abs(qGreen(p[col]) - qGreen(q[col])) > kChannelTolerance ||
-          std::abs(qBlue(p[col]) - qBlue(q[col])) > kChannelTolerance)
-        ++differing;
-  }
-  return double(differing) / (double(x.width()) * x.height());
+  return velmora::testing::DifferingPixelShare(a, b, kChannelTolerance);
 }
 
 TEST(ExampleReferenceTest, EveryExampleReportDrawsAsItsReference) {

@@ -13,6 +13,7 @@
 #include <memory>
 #include <sstream>
 
+#include "testing/qt/ImageDifference.h"
 #include "WorkbookReader.h"
 #include "engine/tests/EngineTestSupport.h"
 #include "testing/TestDataSource.h"
@@ -239,21 +240,8 @@ TEST_F(ExampleOutputs, Xlsx2csvReadsEveryExampleWorkbookWithoutComplaint) {
   }
 }
 
-// Share of pixels of a that differ from b beyond the tolerance (1 when the sizes differ).
 double difference(const QImage& a, const QImage& b) {
-  if (a.size() != b.size()) return 1;
-  const QImage x = a.convertToFormat(QImage::Format_RGB32), y = b.convertToFormat(QImage::Format_RGB32);
-  long differing = 0;
-  for (int row = 0; row < x.height(); ++row) {
-    const auto* p = reinterpret_cast<const QRgb*>(x.constScanLine(row));
-    const auto* q = reinterpret_cast<const QRgb*>(y.constScanLine(row));
-    for (int col = 0; col < x.width(); ++col)
-      if (std::abs(qRed(p[col]) - qRed(q[col])) > kChannelTolerance ||
-          std::abs(qGreen(p[col]) - qGreen(q[col])) > kChannelTolerance ||
-          std::abs(qBlue(p[col]) - qBlue(q[col])) > kChannelTolerance)
-        ++differing;
-  }
-  return double(differing) / (double(x.width()) * x.height());
+  return velmora::testing::DifferingPixelShare(a, b, kChannelTolerance);
 }
 
 // The text of each page block of an HTML file, in document order, words

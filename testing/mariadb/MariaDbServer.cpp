@@ -1,17 +1,13 @@
 #include "testing/mariadb/MariaDbServer.h"
 
-#include <arpa/inet.h>
-#include <fcntl.h>
-#include <netinet/in.h>
 #include <signal.h>
-#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <fstream>
-#include <sstream>
 #include <thread>
+
+#include "testing/ServerProcesses.h"
 
 namespace velmora::testing {
 
@@ -21,58 +17,6 @@ namespace fs = std::filesystem;
 
 constexpr const char* kDriverLibrary = "/usr/lib/x86_64-linux-gnu/odbc/libmaodbc.so";
 constexpr const char* kServerProgram = "/usr/sbin/mariadbd";
-
-// Starts a program (no shell), its output appended to log, stdin from
-// input when not empty. Returns its process id, or -1.
-pid_t Spawn(const std::vector<std::string>& args, const fs::path& log, const fs::path& input = {}) {
-  const pid_t pid = fork();
-  if (pid != 0) return pid;
-  const int out = open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-  if (out >= 0) {
-    dup2(out, 1);
-    dup2(out, 2);
-    close(out);
-  }
-  if (!input.empty()) {
-    const int in = open(input.c_str(), O_RDONLY);
-    if (in >= 0) {
-      dup2(in, 0);
-      close(in);
-    }
-  }
-  std::vector<char*> argv;
-  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  execvp(argv[0], argv.data());
-  _exit(127);
-}
-
-int Wait(pid_t pid) {
-  int status = 0;
-  if (pid < 0 || waitpid(pid, &status, 0) < 0) return -1;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-int FreePort() {
-  const int s = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof a;
-  int port = -1;
-  if (bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
-      getsockname(s, reinterpret_cast<sockaddr*>(&a), &length) == 0)
-    port = ntohs(a.sin_port);
-  close(s);
-  return port;
-}
-
-std::string ReadWholeFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 // A literal of MariaDB's SQL.
 std::string Quoted(const std::string& text) {
@@ -113,18 +57,18 @@ void MariaDbServer::Start() {
   // side would otherwise share /tmp and clash on their files' names.
   const std::string tmpdir = "--tmpdir=" + (server_ / "tmp").string();
   fs::create_directory(server_ / "tmp");
-  if (Wait(Spawn({"mariadb-install-db", "--no-defaults", "--datadir=" + (server_ / "data").string(), user,
+  if (RunProgram({"mariadb-install-db", "--no-defaults", "--datadir=" + (server_ / "data").string(), user,
                   "--auth-root-authentication-method=socket", "--skip-test-db", tmpdir},
-                 log_)) != 0) {
-    skipReason_ = "mariadb-install-db failed: " + ReadWholeFile(log_);
+                 log_) != 0) {
+    skipReason_ = "mariadb-install-db failed: " + ReadTextFile(log_);
     return;
   }
   // The free port may be taken by another test's server before this one
   // binds it: a server that stops at once is started again on another.
   int port = -1;
   for (int attempt = 0; attempt < 5 && !fs::exists(server_ / "socket"); ++attempt) {
-    port = FreePort();
-    pid_ = Spawn({kServerProgram, "--no-defaults", "--datadir=" + (server_ / "data").string(),
+    port = FreeLoopbackPort();
+    pid_ = SpawnProgram({kServerProgram, "--no-defaults", "--datadir=" + (server_ / "data").string(),
                   "--socket=" + (server_ / "socket").string(), "--port=" + std::to_string(port),
                   "--bind-address=127.0.0.1", "--pid-file=" + (server_ / "pid").string(), user, tmpdir,
                   "--innodb-buffer-pool-size=32M", "--innodb-log-file-size=16M", "--skip-name-resolve",
@@ -139,14 +83,14 @@ void MariaDbServer::Start() {
     }
   }
   if (pid_ < 0 || !fs::exists(server_ / "socket")) {
-    skipReason_ = "the MariaDB server did not start: " + ReadWholeFile(log_);
+    skipReason_ = "the MariaDB server did not start: " + ReadTextFile(log_);
     return;
   }
   started_ = true;
   if (!RunAdministratorSql("CREATE DATABASE `" + database_ + "` CHARACTER SET utf8mb4;\nCREATE USER " +
                            Quoted(user_) + "@'127.0.0.1' IDENTIFIED BY " + Quoted(password_) + ";\nGRANT ALL ON `" +
                            database_ + "`.* TO " + Quoted(user_) + "@'127.0.0.1';\n")) {
-    skipReason_ = "the test database could not be made: " + ReadWholeFile(log_);
+    skipReason_ = "the test database could not be made: " + ReadTextFile(log_);
     started_ = false;
     return;
   }
@@ -158,8 +102,8 @@ void MariaDbServer::Start() {
 
 bool MariaDbServer::RunAdministratorSql(const std::string& sql) const {
   const fs::path script = dir_.write("mariadb-setup.sql", sql);
-  return Wait(Spawn({"mariadb", "--no-defaults", "--socket=" + (server_ / "socket").string(), "-u", "root"}, log_,
-                    script)) == 0;
+  return RunProgram({"mariadb", "--no-defaults", "--socket=" + (server_ / "socket").string(), "-u", "root"}, log_,
+                    script) == 0;
 }
 
 MariaDbServer::~MariaDbServer() {

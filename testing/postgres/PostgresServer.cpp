@@ -1,20 +1,13 @@
 #include "testing/postgres/PostgresServer.h"
 
-#include <arpa/inet.h>
-#include <fcntl.h>
-#include <netinet/in.h>
 #include <pwd.h>
 #include <sql.h>
 #include <sqlext.h>
-#include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <optional>
-#include <sstream>
 
 namespace velmora::testing {
 
@@ -23,44 +16,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kDriverLibrary = "/usr/lib/x86_64-linux-gnu/odbc/psqlodbcw.so";
-
-// Runs a program (no shell), its output appended to log. Returns the exit
-// status, or -1 when it could not be run.
-int RunProgram(const std::vector<std::string>& args, const fs::path& log) {
-  pid_t pid = fork();
-  if (pid < 0) return -1;
-  if (pid == 0) {
-    int fd = open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-    if (fd >= 0) {
-      dup2(fd, 1);
-      dup2(fd, 2);
-      close(fd);
-    }
-    std::vector<char*> argv;
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execvp(argv[0], argv.data());
-    _exit(127);
-  }
-  int status = 0;
-  if (waitpid(pid, &status, 0) < 0) return -1;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-int FreePort() {
-  int s = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  a.sin_port = 0;
-  socklen_t length = sizeof a;
-  int port = -1;
-  if (bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
-      getsockname(s, reinterpret_cast<sockaddr*>(&a), &length) == 0)
-    port = ntohs(a.sin_port);
-  close(s);
-  return port;
-}
 
 std::optional<fs::path> PostgresBinaries() {
   std::error_code ec;
@@ -73,13 +28,6 @@ std::optional<fs::path> PostgresBinaries() {
 }
 
 }  // namespace
-
-std::string ReadTextFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 PostgresServer::PostgresServer(const TempDir& dir, std::string user, std::string password,
                                std::string dsn)
@@ -133,7 +81,7 @@ void PostgresServer::Start() {
     skipReason_ = "initdb failed: " + ReadTextFile(log_);
     return;
   }
-  const int port = FreePort();
+  const int port = FreeLoopbackPort();
   const std::string options =
       "-p " + std::to_string(port) + " -k " + server.string() + " -c listen_addresses=127.0.0.1";
   if (RunProgram(command({(*bin / "pg_ctl").string(), "-D", data.string(), "-l",

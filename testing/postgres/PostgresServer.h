@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "testing/ServerProcesses.h"
 #include "testing/TestDataSource.h"
 
 namespace velmora::testing {
@@ -48,7 +49,5 @@ class PostgresServer {
   std::string skipReason_;
 };
 
-// The whole content of a text file ("" when it cannot be read).
-std::string ReadTextFile(const std::filesystem::path& path);
 
 }  // namespace velmora::testing
