@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QPainter>
 #include <cmath>
 #include <cstdio>
 
@@ -78,16 +79,20 @@ std::string filled(const Rect64& r, Colour c, std::int64_t ox, std::int64_t oy) 
          colour(c) + "\"/></svg>";
 }
 
-// One side of a border from (x1, y1) to (x2, y2), and for a double line a
-// second one 2 hairlines further in (dx, dy), as Qt draws them.
-std::string borderSide(LineStyle style, Colour c, double x1, double y1, double x2, double y2, double dx, double dy) {
+// One side of a border from (x1, y1) to (x2, y2) with a pen of width, and
+// for a double line a second one 2 pens further in (dx, dy), as Qt draws them.
+std::string borderSide(LineStyle style, Colour c, std::int64_t width, double x1, double y1, double x2, double y2,
+                       double dx, double dy) {
   if (style == LineStyle::None) return "";
   auto line = [&](double step) {
     return "<line x1=\"" + number(x1 + dx * step) + "\" y1=\"" + number(y1 + dy * step) + "\" x2=\"" +
-           number(x2 + dx * step) + "\" y2=\"" + number(y2 + dy * step) + "\"" + stroke(style, c, kHairline) + "/>";
+           number(x2 + dx * step) + "\" y2=\"" + number(y2 + dy * step) + "\"" + stroke(style, c, width) + "/>";
   };
-  return line(0) + (style == LineStyle::Double ? line(double(2 * kHairline)) : "");
+  return line(0) + (style == LineStyle::Double ? line(double(2 * width)) : "");
 }
+
+// CSS pixels per twip in the pictures drawn for the page (twice the page's).
+constexpr double kPictureScale = 2 / 15.0;
 
 }  // namespace
 
@@ -157,11 +162,13 @@ void HtmlPagesTarget::item(const DisplayItem& item, std::string& out) {
         // Qt sets lines apart by ascent, descent and leading, the first at the box's top.
         const double lineHeight = metrics.ascent() + metrics.descent() + metrics.leading();
         const FontSpec& look = text->font;
-        std::string style = place(text->box, ox, oy) + ";font-family:'" + HtmlEscaped(look.family) +
+        // The family that prints (a stand-in for one not installed), as in the PDF.
+        std::string style = place(text->box, ox, oy) + ";font-family:'" + HtmlEscaped(items_.ResolveFamily(look.family)) +
                             "';font-size:" + number(look.points) + "pt;line-height:" + px(lineHeight) +
                             ";color:" + colour(text->colour);
         if (look.weight != 400) style += ";font-weight:" + std::to_string(look.weight);
         if (look.italic) style += ";font-style:italic";
+        if (text->rightToLeft) style += ";direction:rtl";
         if (look.underline || look.strikeout)
           style += std::string(";text-decoration:") + (look.underline ? "underline " : "") +
                    (look.strikeout ? "line-through" : "");
@@ -235,19 +242,49 @@ void HtmlPagesTarget::item(const DisplayItem& item, std::string& out) {
                ";top:" + px(-picture->cropping.top * picture->yScale) + ";width:" + px(naturalW * picture->xScale) +
                ";height:" + px(naturalH * picture->yScale) + "\"></div>";
       }
+    } else if (item.As<OnOffShape>()) {
+      const std::string uri = onOffUri(item);
+      if (!uri.empty()) out += "<img alt=\"\" src=\"" + uri + "\" style=\"" + place(f, ox, oy) + "\">";
     }
     if (item.border.Any()) {
-      // Each side on the frame's edge, inside it by half a hairline.
+      // Each side on the frame's edge, inside it by half a pen.
       const Border& b = item.border;
-      const double h = double(kHairline) / 2;
+      const double h = double(b.width) / 2;
       const double l = double(f.left) + h, t = double(f.top) + h, r = double(f.right) - h, d = double(f.bottom) - h;
-      out += svgOpen(f, ox, oy) + borderSide(b.left, b.colour, l, t, l, d, 1, 0) +
-             borderSide(b.right, b.colour, r, t, r, d, -1, 0) + borderSide(b.top, b.colour, l, t, r, t, 0, 1) +
-             borderSide(b.bottom, b.colour, l, d, r, d, 0, -1) + "</svg>";
+      out += svgOpen(f, ox, oy) + borderSide(b.left, b.colour, b.width, l, t, l, d, 1, 0) +
+             borderSide(b.right, b.colour, b.width, r, t, r, d, -1, 0) +
+             borderSide(b.top, b.colour, b.width, l, t, r, t, 0, 1) +
+             borderSide(b.bottom, b.colour, b.width, l, d, r, d, 0, -1) + "</svg>";
     }
   }
   if (item.clipped) out += "</div>";
   out += '\n';
+}
+
+std::string HtmlPagesTarget::onOffUri(const DisplayItem& item) {
+  const Rect64& f = item.frame;
+  const int width = int(std::ceil(double(f.Width()) * kPictureScale)), height = int(std::ceil(double(f.Height()) * kPictureScale));
+  if (width <= 0 || height <= 0) return "";
+  // Only the control itself: its frame's back colour, border and shadow are the page's.
+  DisplayItem control = item;
+  control.back.reset();
+  control.shadow = false;
+  control.border = Border{};
+  control.clipped = false;
+  QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  {
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(kPictureScale, kPictureScale);
+    painter.translate(double(-f.left), double(-f.top));
+    items_.Paint(painter, control);
+  }
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  if (!image.save(&buffer, "PNG")) return "";
+  return "data:image/png;base64," + png.toBase64().toStdString();
 }
 
 const std::string& HtmlPagesTarget::pictureUri(const PictureShape& picture) {

@@ -37,6 +37,9 @@ class HtmlPagesTarget final : public pages::PageTarget {
   void item(const pages::DisplayItem& item, std::string& out);
   // The picture's PNG as a data URI ("" when it does not decode).
   const std::string& pictureUri(const pages::PictureShape& picture);
+  // A check box, option button or toggle button drawn as the painter draws
+  // it, at twice the page's pixels, as a PNG data URI of its frame.
+  std::string onOffUri(const pages::DisplayItem& item);
 
   pages::PageGeometry geometry_;
   pages::DisplayListPainter items_;

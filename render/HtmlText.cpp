@@ -1,13 +1,11 @@
 #include "render/HtmlText.h"
 
+#include "render/PlainText.h"
+
 namespace velmora::render {
 
 std::string HtmlEscaped(TextView text) {
-  Text kept;
-  kept.reserve(text.size());
-  for (char16_t c : text)
-    if (c >= 0x20 || c == u'\t' || c == u'\n') kept.push_back(c);
-  const std::string utf8 = toUtf8(kept);
+  const std::string utf8 = toUtf8(WithoutControlCharacters(text));
   std::string out;
   out.reserve(utf8.size());
   for (char c : utf8) {

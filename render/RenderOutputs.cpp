@@ -5,9 +5,7 @@ namespace velmora::render {
 // Each output is defined in a file of its own in this folder.
 RenderOutput TextOutput();     // --text (TextOutput.cpp)
 RenderOutput CsvOutput();      // --csv OUT.csv (CsvOutput.cpp)
-#ifdef VELMORA_RENDER_XLSX
 RenderOutput XlsxOutput();     // --xlsx OUT.xlsx (XlsxOutput.cpp)
-#endif
 RenderOutput HtmlFlowOutput();  // --html-flow OUT.html (HtmlFlowOutput.cpp)
 #ifdef VELMORA_RENDER_PAGES
 RenderOutput PdfOutput();      // -o OUT.pdf (PageOutputs.cpp)
@@ -21,9 +19,7 @@ const std::vector<RenderOutput>& RenderOutputs() {
   static const std::vector<RenderOutput> outputs = {
       TextOutput(),
       CsvOutput(),
-#ifdef VELMORA_RENDER_XLSX
       XlsxOutput(),
-#endif
       HtmlFlowOutput(),
 #ifdef VELMORA_RENDER_PAGES
       PdfOutput(),

@@ -1,5 +1,7 @@
 #include "render/SheetNames.h"
 
+#include "render/PlainText.h"
+
 namespace velmora::render {
 
 namespace {
@@ -48,10 +50,7 @@ std::string SheetNames::Unique(const Text& wanted) {
 }
 
 std::string CellText(const Text& text) {
-  Text kept;
-  kept.reserve(text.size());
-  for (char16_t c : text)
-    if (c >= 0x20 || c == u'\t' || c == u'\n') kept.push_back(c);
+  Text kept = WithoutControlCharacters(text);
   if (characters(kept) > kMaxCellText) kept = firstCharacters(kept, kMaxCellText);
   return toUtf8(kept);
 }

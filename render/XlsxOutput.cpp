@@ -83,7 +83,6 @@ struct Sheet {
   lxw_worksheet* current = nullptr;
   lxw_row_t row = 0;       // the next row to write in the current segment
   lxw_row_t firstRow = 0;  // the first row of a segment below its titles
-  int levelOffset = 0;
   // Values of the lead columns for the rows of the current run.
   std::vector<Value> lead;
   RowMark run;
@@ -261,7 +260,7 @@ class XlsxFile final : public StreamedOutput, private engine::RunSink {
   lxw_row_t startRow(Sheet& sheet, int level) {
     if (sheet.row >= LXW_ROW_MAX) startSegment(sheet);
     const lxw_row_t row = sheet.row++;
-    level = std::clamp(level + sheet.levelOffset, 0, kMaxOutlineLevel);
+    level = std::clamp(level, 0, kMaxOutlineLevel);
     if (level > 0) {
       lxw_row_col_options options{};
       options.level = std::uint8_t(level);
@@ -307,11 +306,10 @@ class XlsxFile final : public StreamedOutput, private engine::RunSink {
   // the object's display format where Excel has one, else by the value's type.
   lxw_format* formatOf(const Value& value, const rpt::Object* object) {
     if (object && !object->look.format.empty()) {
-      const std::int32_t places = object->look.decimalPlaces;
-      const std::optional<std::string> code =
-          ExcelNumberFormat(toUtf8(object->look.format),
-                            places == rpt::kAutoDecimalPlaces ? std::nullopt : std::optional<int>(places), locale_);
-      if (code) return numberFormat(*code);
+      // Translated once per object: the format depends on nothing else.
+      auto it = objectFormats_.find(object);
+      if (it == objectFormats_.end()) it = objectFormats_.emplace(object, excelFormatOf(*object)).first;
+      if (it->second) return *it->second;
     }
     switch (value.kind) {
       case ValueKind::Currency: return currency_;
@@ -320,6 +318,17 @@ class XlsxFile final : public StreamedOutput, private engine::RunSink {
         return value.number == std::floor(value.number) ? date_ : dateTime_;
       default: return nullptr;
     }
+  }
+
+  // The object's display format as an Excel format; nullopt when Excel has
+  // none for it.
+  std::optional<lxw_format*> excelFormatOf(const rpt::Object& object) {
+    const std::int32_t places = object.look.decimalPlaces;
+    const std::optional<std::string> code =
+        ExcelNumberFormat(toUtf8(object.look.format),
+                          places == rpt::kAutoDecimalPlaces ? std::nullopt : std::optional<int>(places), locale_);
+    if (!code) return std::nullopt;
+    return numberFormat(*code);
   }
 
   lxw_format* numberFormat(const std::string& code) {
@@ -389,6 +398,7 @@ class XlsxFile final : public StreamedOutput, private engine::RunSink {
   lxw_format* bold_ = nullptr;
   lxw_format *currency_ = nullptr, *date_ = nullptr, *dateTime_ = nullptr, *time_ = nullptr;
   std::map<std::string, lxw_format*> formats_;
+  std::map<const rpt::Object*, std::optional<lxw_format*>> objectFormats_;
   SheetNames names_;
   std::vector<std::unique_ptr<Sheet>> sheets_;
   Sheet* main_ = nullptr;
