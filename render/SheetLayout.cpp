@@ -47,7 +47,13 @@ bool isBand(SectionKind kind) {
   return kind == SectionKind::GroupHeader || kind == SectionKind::GroupFooter || kind == SectionKind::ReportFooter;
 }
 
-}  // namespace
+// The total an object shows when its field is a formula that is only
+// Sum, Count, Avg, Min or Max of one field shown in a detail column:
+// that column's index among details, and the function.
+struct DetailTotal {
+  std::size_t detail = 0;
+  SubtotalFunction function = SubtotalFunction::Sum;
+};
 
 std::optional<DetailTotal> DetailTotalOf(const rpt::Report& report, const Object& object,
                                          const std::vector<DetailColumn>& details) {
@@ -63,6 +69,8 @@ std::optional<DetailTotal> DetailTotalOf(const rpt::Report& report, const Object
     if (refersTo(report, *call->args[0], details[i].definition->field)) return DetailTotal{i, *function};
   return std::nullopt;
 }
+
+}  // namespace
 
 SheetLayout LayoutSheet(const rpt::Report& report, const std::vector<Text>& leadTitles) {
   SheetLayout layout;

@@ -48,14 +48,4 @@ struct SheetLayout {
 // The layout of report's sheet; leadTitles head the lead columns.
 SheetLayout LayoutSheet(const rpt::Report& report, const std::vector<Text>& leadTitles);
 
-// The total an object shows when its field is a formula that is only
-// Sum, Count, Avg, Min or Max of one field shown in a detail column:
-// that column's index among details, and the function.
-struct DetailTotal {
-  std::size_t detail = 0;
-  SubtotalFunction function = SubtotalFunction::Sum;
-};
-std::optional<DetailTotal> DetailTotalOf(const rpt::Report& report, const rpt::Object& object,
-                                         const std::vector<DetailColumn>& details);
-
 }  // namespace velmora::render
